@@ -1,0 +1,47 @@
+# MinGW build: the stub (small: no exceptions, no RTTI, no libstdc++ containers),
+# the Windows builder and, for x86_64, the Wine test helper.
+enable_language(RC)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${SRC}/platform/win32/*.cpp)
+set(STUB_WIN32_SOURCES "")
+foreach(sub ${SUBSYSTEMS})
+  file(GLOB found CONFIGURE_DEPENDS ${SRC}/${sub}/win32/*.cpp)
+  list(APPEND STUB_WIN32_SOURCES ${found})
+endforeach()
+
+set(STUB_FLAGS -Os -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
+    -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector)
+set(STUB_LINK -static -s -mwindows -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  list(APPEND STUB_LINK -Wl,--high-entropy-va)
+endif()
+
+add_executable(setup ${CORE_SOURCES} ${PLATFORM_SOURCES} ${STUB_WIN32_SOURCES}
+               ${SRC}/dialogs/resources/stub.rc)
+target_include_directories(setup PRIVATE ${SRC})
+target_compile_options(setup PRIVATE ${WARNINGS} $<$<COMPILE_LANGUAGE:CXX>:${STUB_FLAGS}>)
+target_compile_definitions(setup PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX QX_STUB)
+target_link_options(setup PRIVATE ${STUB_LINK})
+target_link_libraries(setup PRIVATE comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+set_target_properties(setup PROPERTIES OUTPUT_NAME setup)
+add_custom_command(TARGET setup POST_BUILD
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-stub.sh $<TARGET_FILE:setup> ${CMAKE_SYSTEM_PROCESSOR}
+  VERBATIM)
+
+# The builder for Windows: the same core, with the full standard library.
+add_executable(quorvix ${CORE_SOURCES} ${PLATFORM_SOURCES} ${BUILDER_SOURCES} ${SRC}/builder/main.cpp)
+target_include_directories(quorvix PRIVATE ${SRC} ${HOST_LIBS})
+target_compile_options(quorvix PRIVATE ${WARNINGS} -O2)
+target_compile_definitions(quorvix PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX FMT_HEADER_ONLY QX_STUB_DEFAULT="setup.exe")
+target_link_options(quorvix PRIVATE -static -s)
+
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  file(GLOB HELPER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/helper/*.cpp)
+  if(HELPER_SOURCES)
+    add_executable(qxprobe ${HELPER_SOURCES})
+    target_compile_definitions(qxprobe PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+    target_link_options(qxprobe PRIVATE -static)
+    target_link_libraries(qxprobe PRIVATE user32 kernel32)
+  endif()
+endif()

@@ -1,0 +1,4 @@
+#include "builder/version.h"
+namespace builder {
+const char* const kVersion = "0.1.0";
+}

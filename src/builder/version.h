@@ -1,0 +1,4 @@
+#pragma once
+namespace builder {
+extern const char* const kVersion;
+}

@@ -1,0 +1,35 @@
+// Files and folders for the portable core. Paths are 8-bit texts in the system
+// code page; the Win32 side passes them to the ANSI API unchanged, the POSIX
+// side turns "\" into "/" first.
+#pragma once
+#include "common/types.h"
+
+typedef void* FileHandle;  // nullptr = no file
+
+enum SeekOrigin { SeekFromStart, SeekFromCurrent };
+
+// Read access, read sharing, existing files only.
+FileHandle FileOpenRead(const char* path);
+// Write access, write sharing, always creates (truncates) the file.
+FileHandle FileCreateWrite(const char* path);
+// Write access, write sharing, existing files only (to set the date).
+FileHandle FileOpenWriteExisting(const char* path);
+bool FileClose(FileHandle file);
+
+// Bytes transferred; fewer than asked at the end of the file or on an error.
+i32 FileRead(FileHandle file, void* buffer, i32 count);
+i32 FileWrite(FileHandle file, const void* buffer, i32 count);
+// New position from the start, or -1 when the move failed.
+i64 FileSeek(FileHandle file, i64 offset, SeekOrigin origin);
+// File size, or -1 when it cannot be read.
+i64 FileSize(FileHandle file);
+// Sets the last-write time from a DOS date (high half) and time (low half), local time.
+bool FileSetDosTime(FileHandle file, u32 dosTime);
+
+// True when a file or folder of this name exists (no wildcards).
+bool FileExists(const char* path);
+// True when the path names a file (not a folder).
+bool IsRegularFile(const char* path);
+bool IsFolder(const char* path);
+// One CreateDirectory call: the parent must exist.
+bool MakeFolder(const char* path);

@@ -1,0 +1,102 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "common/text.h"
+#include "platform/file_io.h"
+
+namespace {
+
+Text NativePath(const char* path) {
+  Text t(path);
+  for (i32 i = 0; i < t.Length(); i++)
+    if (t.Data()[i] == '\\') t.Data()[i] = '/';
+  return t;
+}
+
+FileHandle FromFd(int fd) { return fd < 0 ? nullptr : (FileHandle)(intptr_t)(fd + 1); }
+int ToFd(FileHandle h) { return (int)(intptr_t)h - 1; }
+
+FileHandle Open(const char* path, int flags) {
+  return FromFd(open(NativePath(path).c_str(), flags | O_CLOEXEC, 0644));
+}
+
+}  // namespace
+
+FileHandle FileOpenRead(const char* path) {
+  if (!IsRegularFile(path)) return nullptr;
+  return Open(path, O_RDONLY);
+}
+FileHandle FileCreateWrite(const char* path) { return Open(path, O_WRONLY | O_CREAT | O_TRUNC); }
+FileHandle FileOpenWriteExisting(const char* path) { return Open(path, O_WRONLY); }
+
+bool FileClose(FileHandle file) { return file && close(ToFd(file)) == 0; }
+
+i32 FileRead(FileHandle file, void* buffer, i32 count) {
+  i32 done = 0;
+  while (done < count) {
+    ssize_t n = read(ToFd(file), (char*)buffer + done, (size_t)(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += (i32)n;
+  }
+  return done;
+}
+
+i32 FileWrite(FileHandle file, const void* buffer, i32 count) {
+  i32 done = 0;
+  while (done < count) {
+    ssize_t n = write(ToFd(file), (const char*)buffer + done, (size_t)(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += (i32)n;
+  }
+  return done;
+}
+
+i64 FileSeek(FileHandle file, i64 offset, SeekOrigin origin) {
+  off_t r = lseek(ToFd(file), (off_t)offset, origin == SeekFromStart ? SEEK_SET : SEEK_CUR);
+  return r < 0 ? -1 : (i64)r;
+}
+
+i64 FileSize(FileHandle file) {
+  struct stat st;
+  return fstat(ToFd(file), &st) == 0 ? (i64)st.st_size : -1;
+}
+
+bool FileSetDosTime(FileHandle file, u32 dosTime) {
+  struct tm t = {};
+  t.tm_year = (int)((dosTime >> 25) & 0x7F) + 80;
+  t.tm_mon = (int)((dosTime >> 21) & 0x0F) - 1;
+  t.tm_mday = (int)((dosTime >> 16) & 0x1F);
+  t.tm_hour = (int)((dosTime >> 11) & 0x1F);
+  t.tm_min = (int)((dosTime >> 5) & 0x3F);
+  t.tm_sec = (int)(dosTime & 0x1F) * 2;
+  t.tm_isdst = -1;
+  time_t when = mktime(&t);
+  if (when == (time_t)-1) return false;
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = when;
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  return futimens(ToFd(file), times) == 0;
+}
+
+bool FileExists(const char* path) {
+  struct stat st;
+  return stat(NativePath(path).c_str(), &st) == 0;
+}
+
+bool IsRegularFile(const char* path) {
+  struct stat st;
+  return stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFolder(const char* path) {
+  struct stat st;
+  return stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolder(const char* path) { return mkdir(NativePath(path).c_str(), 0755) == 0; }

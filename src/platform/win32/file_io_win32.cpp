@@ -1,0 +1,77 @@
+#include <windows.h>
+
+#include "platform/file_io.h"
+
+namespace {
+
+FileHandle Wrap(HANDLE h) { return h == INVALID_HANDLE_VALUE ? nullptr : (FileHandle)h; }
+
+}  // namespace
+
+FileHandle FileOpenRead(const char* path) {
+  return Wrap(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+FileHandle FileCreateWrite(const char* path) {
+  return Wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+FileHandle FileOpenWriteExisting(const char* path) {
+  return Wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool FileClose(FileHandle file) { return file && CloseHandle((HANDLE)file); }
+
+i32 FileRead(FileHandle file, void* buffer, i32 count) {
+  DWORD got = 0;
+  if (count <= 0 || !ReadFile((HANDLE)file, buffer, (DWORD)count, &got, nullptr)) return 0;
+  return (i32)got;
+}
+
+i32 FileWrite(FileHandle file, const void* buffer, i32 count) {
+  DWORD put = 0;
+  if (count <= 0) return 0;
+  if (!WriteFile((HANDLE)file, buffer, (DWORD)count, &put, nullptr)) return 0;
+  return (i32)put;
+}
+
+i64 FileSeek(FileHandle file, i64 offset, SeekOrigin origin) {
+  LONG high = (LONG)(offset >> 32);
+  SetLastError(NO_ERROR);
+  DWORD low = SetFilePointer((HANDLE)file, (LONG)(u32)offset, &high,
+                             origin == SeekFromStart ? FILE_BEGIN : FILE_CURRENT);
+  if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return -1;
+  return ((i64)high << 32) | low;
+}
+
+i64 FileSize(FileHandle file) {
+  DWORD high = 0;
+  SetLastError(NO_ERROR);
+  DWORD low = GetFileSize((HANDLE)file, &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return -1;
+  return ((i64)high << 32) | low;
+}
+
+bool FileSetDosTime(FileHandle file, u32 dosTime) {
+  FILETIME local, utc;
+  if (!DosDateTimeToFileTime((WORD)(dosTime >> 16), (WORD)dosTime, &local)) return false;
+  if (!LocalFileTimeToFileTime(&local, &utc)) return false;
+  return SetFileTime((HANDLE)file, nullptr, nullptr, &utc) != 0;
+}
+
+bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsRegularFile(const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolder(const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool MakeFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
