@@ -1,0 +1,41 @@
+// The installer settings: the record the data block is read into, its one
+// instance, and the reader. The data block's byte layout is in data_block_layout.h.
+#pragma once
+#include "common/text.h"
+#include "common/types.h"
+
+struct TSetupRec {
+  // Fixed part, offsets 0 to 88 of the data block.
+  u8 Signature[6];
+  i32 BlockLength;
+  u8 BitmapTiled;
+  i32 PictureArchive;  // a length in the file; an absolute offset once read
+  u8 EffectsEnabled;
+  i32 TitleEffect, TitleEffectDelay, TitleEffectBatch, TitleEffectCell;
+  i32 BitmapEffect, BitmapEffectDelay, BitmapEffectBatch, BitmapEffectCell;
+  i32 BitmapPosition, BitmapOffsetX, BitmapOffsetY;
+  i32 BackgroundColor, GradientTop, GradientBottom;  // negative: system colour index
+  u8 GradientEnabled, BackgroundCaption, AgreementMode;
+  u8 OverwritePolicy;
+
+  // Texts, in the order they are stored.
+  Text OpenAfterInstall, LaunchProgram, AgreementText, GroupName, ProductName, BackgroundTitle;
+  Text ReservedText1, ReservedText2;
+  Text DefaultDir, FolderMap, UninstallCommand, RegistryEntries, PostInstallCommand, TitleFont;
+
+  i32 TitleFontSize;
+  u32 TitleFontStyle;
+  i32 TitleColor;  // negative: automatic
+  u8 ShowBanner, TextShadow;
+
+  u32 Version;  // high 16 bits major, low 16 bits minor; 0 when the block has none
+  // Version tail A.
+  u8 WaitForPostInstall;
+  u32 OsFlags;
+  i32 ReservedValue;
+  Text ReservedText3;
+  // Version tail B.
+  Text TempRunCommand;
+};
+
+extern TSetupRec Settings;
