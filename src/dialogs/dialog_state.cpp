@@ -1,0 +1,3 @@
+#include "dialogs/dialog_state.h"
+
+char DestDir[256];
