@@ -1,7 +1,27 @@
 // State the installer's dialogs share with the portable core: the destination
 // folder and the answers the extraction reads back.
 #pragma once
+#include "common/text.h"
 #include "common/types.h"
 
 // Destination folder chosen in the wizard, at most 255 characters.
 extern char DestDir[256];
+
+// Set by the progress dialog's Cancel; the extraction tests it after each header.
+extern u8 AbortInstall;
+// Stop the extraction at once: Cancel in the password and next-volume
+// questions, or a write error. Never cleared during a run.
+extern u8 StopExtract;
+// Existing files: 0 or 2 = ask when the policy says so, 1 = keep without asking.
+extern u8 OverwriteMode;
+// The file-exists answer: 1 = replace, 0 = keep. (windows.h takes the plain
+// name ReplaceFile for a macro, hence the suffix.)
+extern u8 ReplaceFileFlag;
+// 0 = ask for a password, 1 = reuse it for this entry, 2 = reuse it for all.
+extern u8 PasswordMode;
+// Entries that failed in the last extraction run.
+extern u32 FailedFiles;
+// Texts the questions show, set by the extraction before each question.
+extern Text CurrentFileName;
+extern Text ExistingFileInfo;
+extern Text NewFileInfo;
