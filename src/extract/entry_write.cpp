@@ -61,7 +61,7 @@ void ReportFileError(ExtractHost& host, const Text& path) {
 }
 
 EntryOutcome WriteFileEntry(ExtractHost& host, const Text& path) {
-  FileSize = Header.OrigSize();
+  CurrentFileSize = Header.OrigSize();
   Text written;
   OutputHandle = CreateOutput(host, path, written);
   if (!OutputHandle) {

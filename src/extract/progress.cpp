@@ -1,11 +1,10 @@
 #include "extract/progress.h"
 
-#include "archive/archive_reader.h"
-#include "decode/decoder.h"
+#include "extract/engine_links.h"
 #include "extract/extract_host.h"
 
 u64 TotalSize;
-u64 FileSize;
+u64 CurrentFileSize;
 i32 LastPercent = -1;
 ExtractHost* ProgressHost;
 
@@ -38,7 +37,7 @@ i32 ProgressPercent(u64 done, u64 total) {
 
 void UpdateProgress() {
   if (!ProgressHost) return;
-  i32 percent = SingleVolume ? ProgressPercent(RunDone, TotalSize) : ProgressPercent(FileDone, FileSize);
+  i32 percent = SingleVolume ? ProgressPercent(RunDone, TotalSize) : ProgressPercent(FileDone, CurrentFileSize);
   if (percent == LastPercent) return;
   if (percent >= 0 && percent <= 100) ProgressHost->SetProgress(percent);
   ProgressHost->ProcessMessages();

@@ -8,7 +8,8 @@ class ExtractHost;
 // scan did not run or the archive has volumes.
 extern u64 TotalSize;
 // Unpacked size of the entry being written (progress in multi-volume archives).
-extern u64 FileSize;
+// (FileSize is the file seam's size query.)
+extern u64 CurrentFileSize;
 // Percentage last shown; -1 at program start, carried over between runs.
 extern i32 LastPercent;
 // The host that shows the bar; nothing is shown while it is null.

@@ -6,7 +6,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "postinstall/replace_at_restart.h"
-#include "startup/macros.h"
+#include "startup/folder_map.h"
 
 namespace {
 
