@@ -12,7 +12,8 @@
 #include "decode/decoder.h"
 #include "dialogs/dialog_state.h"
 #include "postinstall/uninstall_log.h"
-#include "startup/path_helpers.h"
+#include "startup/file_helpers.h"
+#include "startup/path_text.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
 
@@ -27,6 +28,3 @@ inline void CloseArchive() {
   if (ArchiveHandle) FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
 }
-
-// One [Files] line of the uninstall log: the absolute path and what it was.
-void LogInstalledPath(const Text& path, const char* value);

@@ -15,7 +15,7 @@ Text FileInfoText(ExtractHost& host, u32 size, u32 dosTime) {
 bool DecideAboutExistingFile(ExtractHost& host, const Text& path) {
   CurrentFileName = CapitalizeWords(StripTrailingNuls(path));
   u32 existingSize = 0;
-  u32 existingTime = FileDosTimeAndSize(path.c_str(), existingSize);
+  u32 existingTime = FileDosTimeAndSize(path, existingSize);
   ExistingFileInfo = FileInfoText(host, existingSize, existingTime);
   NewFileInfo = FileInfoText(host, (u32)Header.OrigSize(), Header.FileTime());
   bool newer = ArchiveCopyIsNewer(Header.FileTime(), existingTime);

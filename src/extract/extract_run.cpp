@@ -20,8 +20,10 @@ void SlashesToBackslashesIn(Text& text) {
 
 Text FolderPart(const Text& path) { return path.Left(path.FindLast('\\') + 1); }
 
+// One [Files] line of the uninstall log: the absolute path and what it was.
 void LogFile(const Text& path, const char* value) {
-  if (UninstallLogEnabled) LogInstalledPath(path, value);
+  if (!UninstallLogEnabled || !UninstallLog) return;
+  UninstallLog->WriteString("Files", FullPathName(StripTrailingNuls(path).c_str()), value);
 }
 
 // False when the run must stop at once (the keep-password question was cancelled).

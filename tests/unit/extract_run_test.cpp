@@ -15,6 +15,7 @@
 #include "extract/extraction.h"
 #include "extract/progress.h"
 #include "extract_fixture.h"
+#include "postinstall/uninstall_log.h"
 #include "startup/settings.h"
 
 namespace extract_test {
@@ -253,6 +254,29 @@ TEST_F(ExtractTest, QuestionTextsDescribeBothFiles) {
   EXPECT_EQ(shown.substr(shown.size() - 14), "\\Some File.txt");
   EXPECT_EQ(std::string(NewFileInfo.c_str()), "4KB|" + std::to_string(e.dosTime));
   EXPECT_EQ(std::string(ExistingFileInfo.c_str()).substr(0, 4), "2KB|");
+}
+
+TEST_F(ExtractTest, UninstallLogRecordsNewExistingAndReplacedPaths) {
+  WriteFile(Dest("old.txt"), "old");
+  WriteFile(Dest("kept.txt"), "kept");
+  Settings.OverwritePolicy = 1;
+  host_.fileExistsAnswer = 1;  // replace old.txt ...
+  CreateUninstallLog((Dest() / "!sfxunst.ini").string().c_str());
+  UninstallLogEnabled = 1;
+  TestEntry kept = File("kept.txt", "new");
+  Run(ArchiveBytes({File("sub\\new.txt", "n"), Folder("empty"), File("old.txt", "new")}));
+  host_.fileExistsAnswer = 2;  // ... and keep kept.txt in a second run
+  Run(ArchiveBytes({kept}));
+  std::string log = UninstallLog->Contents().c_str();
+  UninstallLogEnabled = 0;
+  ReleaseUninstallLog();
+
+  std::string d = Dest().string();
+  EXPECT_NE(log.find(d + "/sub=<new>\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(d + "/sub/new.txt=<new>\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(d + "/empty=<new>\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(d + "/old.txt=<overwrite>\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(d + "/kept.txt=<exists>\r\n"), std::string::npos) << log;
 }
 
 TEST_F(ExtractTest, ProgressFollowsTheWholeArchive) {
