@@ -2,9 +2,9 @@
 
 // Stand-in until the background window is built: it ends as soon as it has
 // been created, so the run sequence carries on to its end.
-INT_PTR CALLBACK BackgroundDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+INT_PTR CALLBACK BackDlgProc(HWND window, UINT message, WPARAM, LPARAM) {
   if (message == WM_INITDIALOG) {
-    EndDialog(dialog, 0);
+    EndDialog(window, 0);
     return TRUE;
   }
   return FALSE;

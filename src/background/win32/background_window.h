@@ -1,5 +1,5 @@
-// The full-screen window behind the wizard, shown modally by the run sequence.
+// The full-screen background window BACKDLG behind the wizard.
 #pragma once
 #include <windows.h>
 
-INT_PTR CALLBACK BackgroundDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK BackDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
