@@ -9,6 +9,7 @@ The output depends only on this folder's sources, so builds are reproducible.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import formats  # noqa: E402
