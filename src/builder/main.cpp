@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "builder/commands/commands.h"
+#include "builder/commands/extract_command.h"
 #include "builder/version.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
   CLI::App* testCmd = app.add_subcommand("test", "decode every entry and check its CRC");
   testCmd->add_option("package", package, "the package")->required()->check(CLI::ExistingFile);
 
+  ExtractArguments extract;
+  CLI::App* extractCmd = AddExtractCommand(app, extract);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -41,5 +45,6 @@ int main(int argc, char** argv) {
   if (*infoCmd) return RunInfo(package);
   if (*listCmd) return RunList(package);
   if (*testCmd) return RunTest(package);
+  if (*extractCmd) return RunExtract(extract);
   return 2;
 }
