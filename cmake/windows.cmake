@@ -45,3 +45,30 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
     target_link_libraries(qxprobe PRIVATE user32 kernel32)
   endif()
 endif()
+
+# ---- The stub's pictures --------------------------------------------------
+# Bitmaps, icons and the progress animation are drawn at build time from the
+# sources in tools/resources (nothing generated is committed) and found by
+# stub.rc through an include path into the build folder.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(STUB_PICTURES_DIR ${CMAKE_BINARY_DIR}/stub-pictures)
+set(STUB_PICTURES ${STUB_PICTURES_DIR}/wizard_side.bmp ${STUB_PICTURES_DIR}/header_picture.bmp
+    ${STUB_PICTURES_DIR}/progress.avi)
+foreach(icon setup destination replace password volume)
+  list(APPEND STUB_PICTURES ${STUB_PICTURES_DIR}/${icon}_32.icon
+       ${STUB_PICTURES_DIR}/${icon}_16.icon ${STUB_PICTURES_DIR}/${icon}.group)
+endforeach()
+file(GLOB STUB_PICTURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/resources/*.py)
+add_custom_command(OUTPUT ${STUB_PICTURES}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/resources/make_resources.py ${STUB_PICTURES_DIR}
+  DEPENDS ${STUB_PICTURE_SOURCES}
+  COMMENT "Drawing the stub's pictures" VERBATIM)
+add_custom_target(stub_pictures DEPENDS ${STUB_PICTURES})
+add_dependencies(setup stub_pictures)
+# windres sees neither the pictures nor the included .rc files as inputs.
+file(GLOB STUB_RC_PARTS CONFIGURE_DEPENDS ${SRC}/dialogs/resources/*.rc
+     ${SRC}/dialogs/resources/dialogs/*.rc ${SRC}/dialogs/resources/*.manifest)
+set_source_files_properties(${SRC}/dialogs/resources/stub.rc PROPERTIES
+  INCLUDE_DIRECTORIES ${STUB_PICTURES_DIR}
+  OBJECT_DEPENDS "${STUB_PICTURES};${STUB_RC_PARTS}")
+# ---- end of the stub's pictures -------------------------------------------
