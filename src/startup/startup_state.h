@@ -1,0 +1,10 @@
+// What the start-up decides once and later steps read.
+#pragma once
+#include "common/types.h"
+
+// 1 when the command line carries the AUTO switch: no questions are asked.
+extern u8 AutoMode;
+// File offset where the main archive's search begins, from the data block reader.
+extern i32 ArchiveStart;
+// Set just before the background window is shown: the extraction takes every entry.
+extern u8 ExtractAll;
