@@ -39,8 +39,9 @@ class BitWriter {
  private:
   void FlushWord() {
     uint32_t w = (uint32_t)word_;
-    uint8_t b[4] = {(uint8_t)w, (uint8_t)(w >> 8), (uint8_t)(w >> 16), (uint8_t)(w >> 24)};
-    bytes_.insert(bytes_.end(), b, b + 4);
+    size_t at = bytes_.size();
+    bytes_.resize(at + 4);
+    for (int k = 0; k < 4; k++) bytes_[at + k] = (uint8_t)(w >> (8 * k));
     word_ = 0;
     free_ = 32;
   }
