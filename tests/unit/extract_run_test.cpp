@@ -42,6 +42,19 @@ time_t LocalTimeOf(uint32_t dos) {
   return mktime(&t);
 }
 
+void SetModificationTime(const fs::path& path, uint32_t dos) {
+  struct timespec times[2] = {{LocalTimeOf(dos), 0}, {LocalTimeOf(dos), 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// The engine builds paths with "\" only; the file seam turns them back.
+std::string Backslashed(const fs::path& path) {
+  std::string s = path.string();
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
 time_t ModificationTime(const fs::path& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
@@ -150,7 +163,7 @@ TEST_F(ExtractTest, WriteErrorStopsTheRunWithOneMessage) {
 
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].caption, kStrError);
-  EXPECT_EQ(host_.messages[0].text, "write error " + Dest().string() + "\\big.txt");
+  EXPECT_EQ(host_.messages[0].text, "write error " + Backslashed(Dest("big.txt")));
   EXPECT_EQ(FailedFiles, 1u);
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(StopExtract, 1);
@@ -171,7 +184,7 @@ TEST_F(ExtractTest, FileThatCannotBeCreatedGoesToItsSubstituteOrFails) {
   Run(ArchiveBytes({File("busy.dll", "new")}));
   ASSERT_EQ(host_.messages.size(), 2u);
   EXPECT_EQ(host_.messages[0].caption, kStrErrorOpeningFile);
-  EXPECT_EQ(host_.messages[0].text, Dest().string() + "\\busy.dll");
+  EXPECT_EQ(host_.messages[0].text, Backslashed(Dest("busy.dll")));
   EXPECT_EQ(FailedFiles, 1u);
 }
 
@@ -211,9 +224,9 @@ TEST_F(ExtractTest, ExistingFilesFollowThePolicy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "policy " << int(c.policy) << " mode " << int(c.mode) << " newer disk "
                                       << c.diskIsNewer << " answer " << c.answer);
-    WriteFile(Dest("x.txt"), "old");
+    WriteFile(Dest("x.txt"), "old");  // dated now, after the archive's copy
+    if (!c.diskIsNewer) SetModificationTime(Dest("x.txt"), 0x2A210000);  // 2001-01-01
     TestEntry e = File("x.txt", "new");
-    if (c.diskIsNewer) e.dosTime = 0x3A000000;  // 2009
     Settings.OverwritePolicy = c.policy;
     OverwriteMode = c.mode;
     ReplaceFileFlag = 0;
@@ -229,8 +242,7 @@ TEST_F(ExtractTest, EqualDatesReplaceUnderPolicyZero) {
   TestEntry e = File("x.txt", "new");
   Settings.OverwritePolicy = 0;
   WriteFile(Dest("x.txt"), "old");
-  struct timespec times[2] = {{LocalTimeOf(e.dosTime), 0}, {LocalTimeOf(e.dosTime), 0}};
-  utimensat(AT_FDCWD, Dest("x.txt").c_str(), times, 0);
+  SetModificationTime(Dest("x.txt"), e.dosTime);
   Run(ArchiveBytes({e}));
   EXPECT_EQ(ReadFile(Dest("x.txt")), "new");
 }
@@ -271,12 +283,8 @@ TEST_F(ExtractTest, UninstallLogRecordsNewExistingAndReplacedPaths) {
   UninstallLogEnabled = 0;
   ReleaseUninstallLog();
 
-  std::string d = Dest().string();
-  EXPECT_NE(log.find(d + "/sub=<new>\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(d + "/sub/new.txt=<new>\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(d + "/empty=<new>\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(d + "/old.txt=<overwrite>\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(d + "/kept.txt=<exists>\r\n"), std::string::npos) << log;
+  for (const char* line : {"sub=<new>", "sub\\new.txt=<new>", "empty=<new>", "old.txt=<overwrite>", "kept.txt=<exists>"})
+    EXPECT_NE(log.find(Backslashed(Dest()) + "\\" + line + "\r\n"), std::string::npos) << line << "\n" << log;
 }
 
 TEST_F(ExtractTest, ProgressFollowsTheWholeArchive) {
