@@ -5,11 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 #include <fmt/format.h>
 
 #include "archive/archive_file.h"
+#include "archive/crc.h"
 #include "archive/error_code.h"
 #include "decode/cipher.h"
 #include "dialogs/dialog_state.h"
@@ -42,6 +42,14 @@ bool ReadPackageSettings(const std::string& package) {
   return true;
 }
 
+OverwriteChoice ChoiceFor(const std::string& name) {
+  if (name == "always") return OverwriteChoice::Always;
+  if (name == "never") return OverwriteChoice::Never;
+  if (name == "newer") return OverwriteChoice::Newer;
+  if (name == "ask") return OverwriteChoice::Ask;
+  return OverwriteChoice::Package;
+}
+
 void ResetAnswers() {
   AbortInstall = 0;
   StopExtract = 0;
@@ -53,17 +61,13 @@ void ResetAnswers() {
 }  // namespace
 
 CLI::App* AddExtractCommand(CLI::App& app, ExtractArguments& args) {
-  static const std::map<std::string, OverwriteChoice> kChoices = {{"always", OverwriteChoice::Always},
-                                                                  {"never", OverwriteChoice::Never},
-                                                                  {"newer", OverwriteChoice::Newer},
-                                                                  {"ask", OverwriteChoice::Ask}};
   CLI::App* cmd = app.add_subcommand("extract", kHelp);
   cmd->add_option("package", args.package, "the package")->required()->check(CLI::ExistingFile);
   cmd->add_option("-o,--output", args.output, "the folder to install into (created when missing)")->required();
   cmd->add_option("--overwrite", args.overwrite,
                   "existing files: always, never, newer (replace when the package's copy is not older), "
                   "ask; default: the package's own policy")
-      ->transform(CLI::CheckedTransformer(kChoices, CLI::ignore_case));
+      ->check(CLI::IsMember({"always", "never", "newer", "ask"}));
   cmd->add_option("--password-file", args.passwordFile,
                   "file holding the password (accepted and kept for now: encrypted entries cannot be "
                   "decrypted yet and are reported as failed)")
@@ -72,6 +76,11 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractArguments& args) {
 }
 
 int RunExtract(const ExtractArguments& args) {
+  static u32 crcTable[260];
+  if (!CrcTable) {
+    CrcTable = crcTable;
+    BuildCrcTable();
+  }
   std::error_code error;
   fs::create_directories(args.output, error);
   fs::path destination = fs::absolute(args.output, error);
@@ -91,7 +100,7 @@ int RunExtract(const ExtractArguments& args) {
     std::ifstream in(args.passwordFile);
     std::getline(in, password);  // kept for decryption, which comes later
   }
-  Settings.OverwritePolicy = OverwritePolicyFor(args.overwrite, Settings.OverwritePolicy);
+  Settings.OverwritePolicy = OverwritePolicyFor(ChoiceFor(args.overwrite), Settings.OverwritePolicy);
   ResetAnswers();
 
   TerminalExtractHost host(args.package, isatty(2) != 0);

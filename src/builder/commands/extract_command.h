@@ -10,7 +10,7 @@
 struct ExtractArguments {
   std::string package;
   std::string output;
-  OverwriteChoice overwrite = OverwriteChoice::Package;
+  std::string overwrite;  // always, never, newer, ask; empty: the package's policy
   std::string passwordFile;
 };
 

@@ -38,6 +38,16 @@ const char* TerminalText(u32 id) {
 
 std::string Str(const Text& text) { return std::string(text.c_str(), (size_t)text.Length()); }
 
+// The engine writes paths with "\"; show them the way this system writes them.
+std::string PathForDisplay(const Text& path) {
+  std::string s = Str(path);
+#ifndef _WIN32
+  for (char& c : s)
+    if (c == '\\') c = '/';
+#endif
+  return s;
+}
+
 bool ReadAnswer(std::string& answer) {
   if (!std::getline(std::cin, answer)) return false;
   return true;
@@ -66,13 +76,13 @@ Text TerminalExtractHost::LoadText(u32 id) { return Text(TerminalText(id)); }
 void TerminalExtractHost::ShowMessage(u32 captionId, const Text& text, MessageIcon icon) {
   ClearProgressLine();
   messages_++;
-  std::string body = Str(text);
+  std::string body = PathForDisplay(text);
   for (char& c : body)
     if (c == '\n') c = ' ';
   fmt::print(stderr, "quorvix extract: {}: {}\n", TerminalText(captionId), body);
 }
 
-void TerminalExtractHost::SetStatus(const Text& first, const Text& second) { current_ = Str(second); }
+void TerminalExtractHost::SetStatus(const Text& first, const Text& second) { current_ = PathForDisplay(second); }
 
 void TerminalExtractHost::SetOwnerStatus(const Text& text) { summary_ = Str(text); }
 
@@ -97,7 +107,7 @@ void TerminalExtractHost::ClearProgressLine() {
 void TerminalExtractHost::AskFileExists() {
   ClearProgressLine();
   std::string existing = Str(ExistingFileInfo), incoming = Str(NewFileInfo);
-  fmt::print(stderr, "{} exists ({}); the package holds {}.\n", Str(CurrentFileName), existing, incoming);
+  fmt::print(stderr, "{} exists ({}); the package holds {}.\n", PathForDisplay(CurrentFileName), existing, incoming);
   for (;;) {
     fmt::print(stderr, "Replace it? [y]es, [n]o, [a]ll, n[o]ne, only [f]iles not newer: ");
     std::string answer;
