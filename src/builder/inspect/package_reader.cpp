@@ -10,6 +10,7 @@
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
 #include "builder/archive/crc_helpers.h"
+#include "builder/package/data_block_writer.h"
 #include "builder/util/failure.h"
 #include "startup/settings.h"
 
@@ -30,7 +31,8 @@ PackageLayout ReadPackageSettings(const fs::path& package) {
   PackageLayout layout;
   layout.blockOffset = LocateDataBlock();
   layout.archiveStart = ReadDataBlock();
-  layout.hasBlock = layout.archiveStart != layout.blockOffset || Settings.BlockLength != 0;
+  layout.hasBlock = layout.blockOffset > 0 &&
+                    std::memcmp(Settings.Signature, kDataBlockSignature, sizeof Settings.Signature) == 0;
   layout.blockDamaged = DataBlockDamaged;
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
