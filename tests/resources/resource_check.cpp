@@ -5,6 +5,7 @@
 //   qxrescheck strings          every string-table text: "id hex-bytes" (ANSI)
 //   qxrescheck check            templates, controls, pictures, icons, animation
 //   qxrescheck show NAME MS     one dialog on screen for MS milliseconds
+// tests/e2e/test_resources.sh runs all three.
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
