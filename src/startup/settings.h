@@ -2,6 +2,7 @@
 // instance, and the reader. The data block's byte layout is in data_block_layout.h.
 #pragma once
 #include "common/text.h"
+#include "common/text_list.h"
 #include "common/types.h"
 
 struct TSetupRec {
@@ -39,3 +40,22 @@ struct TSetupRec {
 };
 
 extern TSetupRec Settings;
+
+// The name=folder lines of Settings.FolderMap, filled by ReadDataBlock.
+extern TextList FolderMap;
+
+// Set by ReadDataBlock when a text claims more bytes than the file holds: the
+// block is damaged, and the fields behind that text kept their start values.
+extern bool DataBlockDamaged;
+
+// Every field 0 or empty, except a blue-to-black gradient and a caption bar.
+void SetStartValues();
+
+// Reads the data block of the file open in ArchiveHandle into Settings and
+// FolderMap. Returns where the search for the main archive begins (0 when the
+// file holds no data block).
+i32 ReadDataBlock();
+// Offset of the signature within the first DataBlock::kSearchLimit bytes, 0 when absent.
+i32 LocateDataBlock();
+// One stored text (signed 32-bit length, then the bytes) from the current position.
+Text ReadSettingString();

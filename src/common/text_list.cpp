@@ -1,0 +1,47 @@
+#include "common/text_list.h"
+
+#include <new>
+#include <stdlib.h>
+
+TextList::~TextList() {
+  Clear();
+  free(items_);
+}
+
+void TextList::Clear() {
+  for (i32 i = 0; i < count_; i++) items_[i].~Text();
+  count_ = 0;
+}
+
+bool TextList::Grow() {
+  if (capacity_ > 0x3FFFFFF) return false;
+  i32 grown = capacity_ < 8 ? 8 : capacity_ * 2;
+  Text* fresh = (Text*)malloc(sizeof(Text) * (size_t)grown);
+  if (!fresh) return false;
+  for (i32 i = 0; i < count_; i++) {
+    new (&fresh[i]) Text(static_cast<Text&&>(items_[i]));
+    items_[i].~Text();
+  }
+  free(items_);
+  items_ = fresh;
+  capacity_ = grown;
+  return true;
+}
+
+void TextList::Add(const Text& item) {
+  if (count_ == capacity_ && !Grow()) return;
+  new (&items_[count_]) Text(item);
+  count_++;
+}
+
+void TextList::SetLines(const char* text, i32 length) {
+  Clear();
+  i32 start = 0;
+  for (i32 i = 0; i < length; i++) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    Add(Text(text + start, i - start));
+    if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n') i++;
+    start = i + 1;
+  }
+  if (start < length) Add(Text(text + start, length - start));
+}

@@ -1,0 +1,3 @@
+#include "startup/macros.h"
+
+Text ExpandMacros(const Text& text) { return text; }
