@@ -1,6 +1,7 @@
 #include "background/win32/background_window.h"
 
 #include "background/win32/pictures.h"
+#include "dialogs/resource_ids.h"
 #include "dialogs/win32/main_dialog.h"
 #include "startup/settings.h"
 
@@ -10,8 +11,6 @@ HBITMAP BackgroundBitmap;
 HBITMAP WizardBitmap;
 bool BackgroundComposed;
 bool WizardShown;
-
-static const int kProgramIcon = 101;
 
 // Lets the first paint (and its effects) happen before the wizard's modal loop starts.
 static void PumpPendingMessages() {
@@ -44,7 +43,7 @@ static void OnInitDialog(HWND window) {
 // to the wizard; when the wizard returns the installer is done.
 static void OnFirstActivation(HWND window) {
   WizardShown = true;
-  HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgramIcon));
+  HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconSetup));
   SetClassLongPtrA(window, GCLP_HICON, (LONG_PTR)icon);
   SetWindowPos(window, nullptr, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

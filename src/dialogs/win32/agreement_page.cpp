@@ -1,24 +1,19 @@
 #include "dialogs/win32/agreement_page.h"
 
 #include "dialogs/dialog_state.h"
+#include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_icon.h"
 #include "dialogs/win32/painting.h"
 #include "startup/settings.h"
-
-// Dialog templates and their controls.
-static const int kAgreementDialog = 133;
-static const char kInfoDialog[] = "Info";
-static const int kHeaderBand = 6000;
-static const int kTextEdit = 101;
-static const int kQuestion = 103;
 
 // The page's texts in the string table, for the agreement and the information mode.
 struct TPageTexts {
   int Caption, Title, Subtitle, Button1, Button2;
 };
-static const TPageTexts kAgreementTexts = {65401, 65401, 65402, 65385, 65386};
-static const TPageTexts kInfoTexts = {65361, 65405, 65406, 65379, 65380};
-static const int kQuestionText = 65403;
+static const TPageTexts kAgreementTexts = {kStrAgreementTitle, kStrAgreementTitle,
+                                           kStrAgreementSubtitle, kStrYesButton, kStrNoButton};
+static const TPageTexts kInfoTexts = {kStrInfoCaption, kStrInfoTitle, kStrInfoSubtitle,
+                                      kStrNextButton, kStrCancelButton};
 
 static const int kHeaderPictureMargin = 70;  // keeps the texts clear of the picture
 
@@ -51,10 +46,10 @@ static void OnInitDialog(HWND window) {
   CenterWindowOnScreen(window);
   const TPageTexts& texts = PageTexts();
   SetTextFromTable(window, 0, texts.Caption);
-  SetTextFromTable(window, IDOK, texts.Button1);
-  SetTextFromTable(window, IDCANCEL, texts.Button2);
-  SetDlgItemTextA(window, kTextEdit, Settings.AgreementText.c_str());
-  if (IsAgreement()) SetTextFromTable(window, kQuestion, kQuestionText);
+  SetTextFromTable(window, kIdcOk, texts.Button1);
+  SetTextFromTable(window, kIdcCancel, texts.Button2);
+  SetDlgItemTextA(window, kIdcPageText, Settings.AgreementText.c_str());
+  if (IsAgreement()) SetTextFromTable(window, kIdcPageQuestion, kStrAgreementQuestion);
 }
 
 // The white header band with the page's title, subtitle and the program icon.
@@ -64,7 +59,7 @@ static void OnPaint(HWND window) {
   if (dc) {
     const TPageTexts& texts = PageTexts();
     RECT band;
-    GetControlRect(window, kHeaderBand, &band);
+    GetControlRect(window, kIdcHeaderBand, &band);
     FillSolidRect(dc, band, RGB(255, 255, 255));
     band.right -= kHeaderPictureMargin;
 
@@ -108,7 +103,7 @@ INT_PTR CALLBACK AgreementDialogProc(HWND window, UINT message, WPARAM wParam, L
 }
 
 bool ShowAgreementPage(HWND owner) {
-  LPCSTR page = IsAgreement() ? MAKEINTRESOURCEA(kAgreementDialog) : kInfoDialog;
+  LPCSTR page = IsAgreement() ? MAKEINTRESOURCEA(kDlgAgreement) : kDlgInformation;
   INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), page, owner, AgreementDialogProc, 0);
   // A page that could not be shown was not accepted either.
   if (result != IDOK) AbortInstall = 1;

@@ -1,3 +1,5 @@
 #include "dialogs/win32/dialog_icon.h"
 
-HICON DialogIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101));
+#include "dialogs/resource_ids.h"
+
+HICON DialogIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconSetup));
