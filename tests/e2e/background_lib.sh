@@ -16,7 +16,7 @@ make_package() {
   mkdir -p "$dir/files"
   echo "readme" >"$dir/files/readme.txt"
   {
-    echo 'files = ["files/readme.txt"]'
+    echo 'files = "files"'
     echo '[settings]'
     echo 'ProductName = "Background Test"'
     cat
