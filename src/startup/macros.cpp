@@ -1,3 +1,182 @@
 #include "startup/macros.h"
 
-Text ExpandMacros(const Text& text) { return text; }
+#include "common/text_case.h"
+#include "dialogs/dialog_state.h"
+#include "platform/system_lookups.h"
+#include "startup/environment.h"
+#include "startup/registry_macros.h"
+
+namespace {
+
+// Values may themselves hold macros, which a later pass expands again. A value
+// that refers to itself would be expanded without end, so passes beyond one
+// per macro written in the text are limited.
+const i32 kMaxExtraPasses = 16;
+
+i32 CountChar(const Text& text, char c) {
+  i32 n = 0;
+  for (i32 i = 0; i < text.Length(); i++) n += text[i] == c;
+  return n;
+}
+
+// The folder part of a path: up to and including the last "\" or ":".
+Text FolderPart(const Text& path) {
+  for (i32 i = path.Length() - 1; i >= 0; i--)
+    if (path[i] == '\\' || path[i] == ':') return path.Left(i + 1);
+  return Text();
+}
+
+// The offset of the ">" that closes the "<" at start, counting nested
+// brackets; the last character when the text ends first.
+i32 MacroEnd(const Text& text, i32 start) {
+  i32 depth = 0;
+  for (i32 i = start; i < text.Length(); i++) {
+    if (text[i] == '<') depth++;
+    if (text[i] == '>' && --depth == 0) return i;
+  }
+  return text.Length() - 1;
+}
+
+// The first registry macro led by lead, e.g. <#REG:root\path?default>, is
+// read; every occurrence of that same macro text is replaced.
+Text ExpandRegistryMacro(const Text& text, const char* lead, bool folderOnly) {
+  i32 start = FindIgnoringCase(text, lead);
+  if (start < 0) return text;
+  Text macro = text.Mid(start, MacroEnd(text, start) - start + 1);
+  const i32 leadLength = Text(lead).Length();
+  Text inner = macro.Mid(leadLength, macro.Length() - leadLength - 1);
+  i32 question = inner.Find('?');
+  Text path = question < 0 ? inner : inner.Left(question);
+  Text value = ReadRegistryMacro(path);
+  if (folderOnly) value = FolderPart(value);
+  value = NormalizeFolder(value);
+  if (value.Empty() && question >= 0) value = inner.From(question + 1);
+  return ReplaceText(text, macro, value);
+}
+
+Text InstallDir() { return Text(DestDir); }
+Text WindowsFolder() { return SystemLookups.WindowsFolder(); }
+Text WindowsDisk() { return SystemLookups.WindowsFolder().Left(2); }
+Text SystemFolder() { return SystemLookups.SystemFolder(); }
+Text TempFolder() { return SystemLookups.TempFolder(); }
+Text ProgramFiles() { return ReadCurrentVersionValue("ProgramFilesDir"); }
+Text CommonFiles() { return ReadCurrentVersionValue("CommonFilesDir"); }
+Text Desktop() { return ReadShellFolder("Desktop"); }
+Text StartMenu() { return ReadShellFolder("Start Menu"); }
+Text StartUp() { return ReadShellFolder("StartUp"); }
+Text Personal() { return ReadShellFolder("Personal"); }
+
+struct FixedMacro {
+  const char* name;
+  Text (*value)();
+  bool normalize;
+};
+
+// In the order they are replaced.
+const FixedMacro kFixedMacros[] = {
+    {"<INSTALLDIR>", InstallDir, true},  {"<WINDIR>", WindowsFolder, true},
+    {"<WINDISK>", WindowsDisk, false},   {"<WINSYSDIR>", SystemFolder, true},
+    {"<WINTEMP>", TempFolder, true},     {"<PROGRAMS>", ProgramFiles, true},
+    {"<COMMONFILES>", CommonFiles, true}, {"<DESKTOP>", Desktop, true},
+    {"<START MENU>", StartMenu, true},   {"<STARTUP>", StartUp, true},
+    {"<PERSONAL>", Personal, true},
+};
+
+// Values are read anew at every call, and only for macros the text holds.
+Text ExpandFixedMacros(Text text) {
+  for (const FixedMacro& m : kFixedMacros) {
+    if (FindIgnoringCase(text, m.name) < 0) continue;
+    Text value = m.value();
+    text = ReplaceText(text, m.name, m.normalize ? NormalizeFolder(value) : value);
+  }
+  return text;
+}
+
+// Any other "<name>" is a shell folder; a name that is none disappears with its brackets.
+Text ExpandShellFolderMacros(Text text) {
+  const i32 maxPasses = CountChar(text, '<') + kMaxExtraPasses;
+  for (i32 pass = 0; pass < maxPasses; pass++) {
+    i32 open = text.Find('<');
+    i32 close = open < 0 ? -1 : text.Find('>', open);
+    if (close < 0) break;
+    Text bracketed = text.Mid(open, close - open + 1);
+    Text name = text.Mid(open + 1, close - open - 1);
+    text = ReplaceText(text, bracketed, NormalizeFolder(ReadShellFolder(name)));
+  }
+  return text;
+}
+
+Text EnvironmentMacroValue(const Text& name) {
+  return NormalizeFolder(OemToAnsi(GetEnvironmentValue(name)));
+}
+
+// One pass from left to right: "%%NAME%%", the closing pair optional at the end.
+Text ExpandDoublePercent(const Text& text) {
+  Text out;
+  i32 i = 0;
+  while (i < text.Length()) {
+    if (text[i] != '%' || i + 1 >= text.Length() || text[i + 1] != '%') {
+      out += text[i++];
+      continue;
+    }
+    i32 nameStart = i + 2;
+    i32 close = text.Find("%%", nameStart);
+    i32 nameEnd = close < 0 ? text.Length() : close;
+    out += EnvironmentMacroValue(text.Mid(nameStart, nameEnd - nameStart));
+    i = close < 0 ? text.Length() : close + 2;
+  }
+  return out;
+}
+
+// Any two "%" form a reference; a value holding "%" pairs is expanded by the next pass.
+Text ExpandSinglePercent(Text text) {
+  const i32 maxPasses = CountChar(text, '%') / 2 + kMaxExtraPasses;
+  for (i32 pass = 0; pass < maxPasses; pass++) {
+    i32 first = text.Find('%');
+    i32 second = first < 0 ? -1 : text.Find('%', first + 1);
+    if (second < 0) break;
+    Text reference = text.Mid(first, second - first + 1);
+    Text name = text.Mid(first + 1, second - first - 1);
+    text = ReplaceText(text, reference, EnvironmentMacroValue(name));
+  }
+  return text;
+}
+
+}  // namespace
+
+Text ExpandFolderMacros(const Text& text) {
+  Text result = ExpandRegistryMacro(text, "<#REG:", false);
+  result = ExpandRegistryMacro(result, "<#REGDIR:", true);
+  result = ExpandFixedMacros(result);
+  return ExpandShellFolderMacros(result);
+}
+
+Text ExpandMacros(const Text& text) {
+  if (text.Empty()) return text;
+  Text result = ExpandFolderMacros(text);
+  result = ExpandDoublePercent(result);
+  return ExpandSinglePercent(result);
+}
+
+Text ReplaceText(const Text& text, const Text& old, const Text& replacement) {
+  if (old.Empty()) return text;
+  Text upperText = AnsiUpper(text), upperOld = AnsiUpper(old);
+  Text out;
+  i32 from = 0;
+  for (;;) {
+    i32 at = upperText.Find(upperOld.c_str(), from);
+    if (at < 0) break;
+    out += text.Mid(from, at - from);
+    out += replacement;
+    from = at + old.Length();
+  }
+  out += text.From(from);
+  return out;
+}
+
+Text NormalizeFolder(const Text& folder) {
+  Text result(folder);
+  if (result.Last() == '\\') result = result.Left(result.Length() - 1);
+  if (result.Last() == ':') result += '\\';
+  return result;
+}

@@ -10,6 +10,7 @@
 #include "startup/settings.h"
 #include "startup/signature.h"
 #include "startup/text_search.h"
+#include "text_printer.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "archive/error_code.h"
+
+u16 ErrorCode;

@@ -1,0 +1,3 @@
+#include "archive/volumes.h"
+
+bool OpenNextVolume(bool) { return false; }

@@ -1,0 +1,24 @@
+#include "common/text_case.h"
+
+#include "platform/charset.h"
+
+Text AnsiUpper(const Text& text) {
+  Text upper(text);
+  AnsiUpperBuffer(upper.Data(), upper.Length());
+  return upper;
+}
+
+Text AnsiLower(const Text& text) {
+  Text lower(text);
+  AnsiLowerBuffer(lower.Data(), lower.Length());
+  return lower;
+}
+
+bool SameTextIgnoringCase(const Text& a, const Text& b) {
+  return a.Length() == b.Length() && AnsiUpper(a) == AnsiUpper(b);
+}
+
+i32 FindIgnoringCase(const Text& text, const Text& what, i32 from) {
+  if (what.Empty()) return -1;
+  return AnsiUpper(text).Find(AnsiUpper(what).c_str(), from);
+}

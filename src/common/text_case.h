@@ -1,0 +1,9 @@
+// Comparisons that ignore letter case compare the ANSI upper-case forms.
+#pragma once
+#include "common/text.h"
+
+Text AnsiUpper(const Text& text);
+Text AnsiLower(const Text& text);
+bool SameTextIgnoringCase(const Text& a, const Text& b);
+// Offset of the first occurrence of what at or after from, or -1; an empty what is never found.
+i32 FindIgnoringCase(const Text& text, const Text& what, i32 from = 0);

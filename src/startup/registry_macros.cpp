@@ -1,0 +1,69 @@
+#include "startup/registry_macros.h"
+
+#include "common/text_case.h"
+
+namespace {
+
+Text ReadString(RegistryRoot root, const Text& key, const Text& name, RegistryAccess access) {
+  Text value;
+  if (!SystemLookups.ReadRegistryString(root, key.c_str(), name.c_str(), access, value)) return Text();
+  return value;
+}
+
+}  // namespace
+
+RegistryRoot RootKeyFromName(const Text& name) {
+  struct Root {
+    const char* name;
+    RegistryRoot root;
+  } const roots[] = {
+      {"HKEY_CLASSES_ROOT", RootClassesRoot}, {"HKEY_LOCAL_MACHINE", RootLocalMachine},
+      {"HKEY_USERS", RootUsers},              {"HKEY_CURRENT_CONFIG", RootCurrentConfig},
+      {"HKEY_DYN_DATA", RootDynData},
+  };
+  for (const Root& r : roots)
+    if (SameTextIgnoringCase(name, r.name)) return r.root;
+  return RootCurrentUser;
+}
+
+void SplitRegistryPath(const Text& path, Text& rootName, Text& key, Text& valueName) {
+  i32 firstSlash = path.Find('\\');
+  if (firstSlash < 0) {
+    // No root: the whole text is a key of HKEY_CURRENT_USER, read for its default value.
+    rootName.Clear();
+    key = path;
+    valueName.Clear();
+    return;
+  }
+  rootName = path.Left(firstSlash);
+  Text rest = path.From(firstSlash + 1);
+  i32 lastSlash = rest.FindLast('\\');
+  if (lastSlash < 0 || lastSlash == rest.Length() - 1) {
+    // A key without a value name, or one ending in "\": the key's default value.
+    key = rest;
+    valueName.Clear();
+    return;
+  }
+  key = rest.Left(lastSlash);
+  valueName = rest.From(lastSlash + 1);
+}
+
+Text ReadRegistryMacro(const Text& path) {
+  Text rootName, key, valueName;
+  SplitRegistryPath(path, rootName, key, valueName);
+  if (key.Last() == '\\') key = key.Left(key.Length() - 1);
+  return ReadString(RootKeyFromName(rootName), key, valueName, RegistryRead);
+}
+
+Text ReadCurrentVersionValue(const Text& name) {
+  return ReadString(RootLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion", name,
+                    RegistryRead);
+}
+
+Text ReadShellFolder(const Text& name) {
+  // Opened with full access, as it always was: a user who may not write the
+  // key reads no folders from it.
+  return ReadString(RootCurrentUser,
+                    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", name,
+                    RegistryFullAccess);
+}
