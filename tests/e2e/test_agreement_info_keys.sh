@@ -1,8 +1,8 @@
 # The information page: Enter goes on (its default button is Next), Esc cancels
 # the installation before the wizard shows.
-. "$(dirname "$0")/background_lib.sh"
+source "$(dirname "$0")/background_lib.sh"
 
-make_package info <<'TOML'
+bg_package info <<'TOML'
 AgreementMode = false
 AgreementText = "Read me."
 TOML
@@ -20,4 +20,4 @@ if probe wait --caption "选择目的位置" --timeout 3 >/dev/null; then
   probe click --caption "选择目的位置" --id 2 >/dev/null
 fi
 installer_ends
-echo "ok"
+log "done"

@@ -1,9 +1,9 @@
 # The agreement page: its texts, Enter and Esc decline (the wizard never
 # shows), Yes goes on.
-. "$(dirname "$0")/background_lib.sh"
+source "$(dirname "$0")/background_lib.sh"
 
 long_text=$(for i in $(seq 60); do printf 'Clause %d: the licensee may install this software.\\r\\n' "$i"; done)
-make_package agreement <<TOML
+bg_package agreement <<TOML
 BackgroundColor = "#FFFFFF"
 GradientEnabled = true
 GradientTop = "#000080"
@@ -19,7 +19,7 @@ echo "$listing"
 expect_control "$listing" 1 "是(&Y)"
 expect_control "$listing" 2 "否(&N)"
 expect_control "$listing" 103 "你接受上述许可协议的所有条款吗? 如果你选择 [否], 安装程序将关闭. 要继续安装操作, 你必须接受此协议."
-control_text 101 <<<"$listing" | grep -q '^Clause 1: .*Clause 60: ' || fail "the agreement text is not in the edit"
+control_text "$listing" 101 | grep -q '^Clause 1: .*Clause 60: ' || fail "the agreement text is not in the edit"
 sleep 1
 screenshot agreement
 press_key "软件许可协议" Return
@@ -41,4 +41,4 @@ if probe wait --caption "选择目的位置" --timeout 3 >/dev/null; then
   probe click --caption "选择目的位置" --id 2 >/dev/null
 fi
 installer_ends
-echo "ok"
+log "done"

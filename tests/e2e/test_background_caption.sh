@@ -1,8 +1,8 @@
 # BackgroundCaption keeps the window's caption bar and frame; without the
 # gradient the client area is the plain BackgroundColor.
-. "$(dirname "$0")/background_lib.sh"
+source "$(dirname "$0")/background_lib.sh"
 
-make_package caption <<'TOML'
+bg_package caption <<'TOML'
 GradientEnabled = false
 GradientTop = "#FF0000"
 GradientBottom = "#FF0000"
@@ -24,4 +24,4 @@ expect_pixel caption 60 120 32,128,64
 expect_pixel caption 960 700 32,128,64
 probe click --caption "信息" --id 2 >/dev/null || fail "could not press Cancel"
 installer_ends
-echo "ok"
+log "done"

@@ -1,8 +1,8 @@
 # A bare popup over the whole screen with the configured vertical gradient; the
 # information page runs on top of it, and Cancel there ends the installer.
-. "$(dirname "$0")/background_lib.sh"
+source "$(dirname "$0")/background_lib.sh"
 
-make_package gradient <<'TOML'
+bg_package gradient <<'TOML'
 GradientEnabled = true
 GradientTop = "#1040C0"
 GradientBottom = "#C02010"
@@ -30,4 +30,4 @@ done
 expect_pixel gradient 0 12 19,63,189
 probe click --caption "信息" --id 2 >/dev/null || fail "could not press Cancel"
 installer_ends
-echo "ok"
+log "done"
