@@ -80,6 +80,33 @@ TEST(BuilderArchive, BothHeaderLayoutsWalkWithTheStubReader) {
   }
 }
 
+TEST(BuilderArchive, CompressedEntriesThatDoNotShrinkAreStored) {
+  for (bool solid : {false, true}) {
+    SCOPED_TRACE(solid ? "solid" : "not solid");
+    PackageFixture f;
+    std::string noise;
+    u32 x = 12345;
+    for (int i = 0; i < 5000; i++) noise += (char)((x = x * 1103515245 + 12345) >> 24);
+    f.dir.Write("payload/noise.bin", noise);
+    f.project.method = 1;
+    f.project.solid = solid;
+    WritePackage(f.project, PackageOptions());
+    ArchiveWalk walk = WalkArchive(f.project.output, ReadPackageSettings(f.project.output).archiveStart);
+    EXPECT_EQ(walk.fault, "");
+    EXPECT_EQ(walk.mainFlags, solid ? 0x8000 : 0);
+    for (const ListedEntry& e : walk.entries) {
+      if (e.name == "A\\inner.bin") {
+        EXPECT_EQ(e.method, 1);
+        EXPECT_LT(e.packedSize, 1000u);
+        EXPECT_EQ(e.methodParams & 15, 7) << "70000 bytes need a 2^17-byte window";
+      } else if (!e.IsFolder()) {
+        EXPECT_EQ(e.method, 0) << e.name;  // noise and tiny files do not shrink
+        EXPECT_EQ(e.packedSize, e.size) << e.name;
+      }
+    }
+  }
+}
+
 TEST(BuilderArchive, HeaderCheckValueCoversTheBytesAfterThePrefix) {
   FileHeaderFields fields;
   fields.name = "x.txt";
