@@ -32,7 +32,7 @@ add_library(qxbuilder STATIC ${BUILDER_SOURCES})
 target_include_directories(qxbuilder PUBLIC ${SRC} ${HOST_LIBS})
 target_link_libraries(qxbuilder PUBLIC qxcore fmt::fmt Threads::Threads)
 target_compile_options(qxbuilder PRIVATE ${WARNINGS})
-target_compile_definitions(qxbuilder PUBLIC QX_STUB_DEFAULT="${CMAKE_SOURCE_DIR}/build/x86_64/setup.exe")
+target_compile_definitions(qxbuilder PUBLIC QX_STUB_DEFAULT="${CMAKE_SOURCE_DIR}/build/i686/setup.exe")
 
 add_executable(quorvix ${SRC}/builder/main.cpp)
 target_link_libraries(quorvix qxbuilder)

@@ -36,12 +36,50 @@ target_compile_options(quorvix PRIVATE ${WARNINGS} -O2)
 target_compile_definitions(quorvix PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX FMT_HEADER_ONLY QX_STUB_DEFAULT="setup.exe")
 target_link_options(quorvix PRIVATE -static -s)
 
+# Test helpers (x86_64 only, run under Wine): each folder in tests/helper is one
+# console program named after it, and so is each .cpp file lying there alone.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  file(GLOB HELPER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/helper/*.cpp)
-  if(HELPER_SOURCES)
-    add_executable(qxprobe ${HELPER_SOURCES})
-    target_compile_definitions(qxprobe PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
-    target_link_options(qxprobe PRIVATE -static)
-    target_link_libraries(qxprobe PRIVATE user32 kernel32)
-  endif()
+  file(GLOB helper_entries CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/helper/*)
+  foreach(entry ${helper_entries})
+    get_filename_component(name ${entry} NAME_WE)
+    if(IS_DIRECTORY ${entry})
+      file(GLOB sources CONFIGURE_DEPENDS ${entry}/*.cpp)
+    elseif(entry MATCHES "\\.cpp$")
+      set(sources ${entry})
+    else()
+      continue()
+    endif()
+    add_executable(${name} ${sources})
+    target_compile_options(${name} PRIVATE ${WARNINGS} -O2)
+    target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+    target_link_options(${name} PRIVATE -static)
+    target_link_libraries(${name} PRIVATE comctl32 gdi32 user32 kernel32)
+  endforeach()
 endif()
+
+# ---- The stub's pictures --------------------------------------------------
+# Bitmaps, icons and the progress animation are drawn at build time from the
+# sources in tools/resources (nothing generated is committed) and found by
+# stub.rc through an include path into the build folder.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(STUB_PICTURES_DIR ${CMAKE_BINARY_DIR}/stub-pictures)
+set(STUB_PICTURES ${STUB_PICTURES_DIR}/wizard_side.bmp ${STUB_PICTURES_DIR}/header_picture.bmp
+    ${STUB_PICTURES_DIR}/progress.avi)
+foreach(icon setup destination replace password volume)
+  list(APPEND STUB_PICTURES ${STUB_PICTURES_DIR}/${icon}_32.icon
+       ${STUB_PICTURES_DIR}/${icon}_16.icon ${STUB_PICTURES_DIR}/${icon}.group)
+endforeach()
+file(GLOB STUB_PICTURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/resources/*.py)
+add_custom_command(OUTPUT ${STUB_PICTURES}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/resources/make_resources.py ${STUB_PICTURES_DIR}
+  DEPENDS ${STUB_PICTURE_SOURCES}
+  COMMENT "Drawing the stub's pictures" VERBATIM)
+add_custom_target(stub_pictures DEPENDS ${STUB_PICTURES})
+add_dependencies(setup stub_pictures)
+# windres sees neither the pictures nor the included .rc files as inputs.
+file(GLOB STUB_RC_PARTS CONFIGURE_DEPENDS ${SRC}/dialogs/resources/*.rc
+     ${SRC}/dialogs/resources/dialogs/*.rc ${SRC}/dialogs/resources/*.manifest)
+set_source_files_properties(${SRC}/dialogs/resources/stub.rc PROPERTIES
+  INCLUDE_DIRECTORIES ${STUB_PICTURES_DIR}
+  OBJECT_DEPENDS "${STUB_PICTURES};${STUB_RC_PARTS}")
+# ---- end of the stub's pictures -------------------------------------------

@@ -1,7 +1,45 @@
-// quorvix: the command-line builder. Filled in by the builder work.
-#include <cstdio>
+// quorvix: builds installer packages and looks inside them.
+#include <CLI/CLI.hpp>
+
+#include "builder/commands/commands.h"
+#include "builder/version.h"
 
 int main(int argc, char** argv) {
-  std::puts("quorvix: nothing here yet");
-  return 0;
+  CLI::App app{"quorvix: builds setup packages from a project file, and shows what a package holds"};
+  app.set_version_flag("--version", builder::kVersion);
+  app.require_subcommand(1);
+
+  BuildArguments build;
+  std::string layout;
+  CLI::App* buildCmd = app.add_subcommand("build", "make a package from a project file");
+  buildCmd->add_option("project", build.project, "the project file (TOML)")->required();
+  buildCmd->add_option("-o,--output", build.output, "the package to write");
+  buildCmd->add_option("--stub", build.stub, "the setup.exe stub to build on");
+  buildCmd->add_option("--layout", build.layout, "data block layout")
+      ->check(CLI::IsMember({"2.6", "2.50", "none"}));
+  buildCmd->add_option("--method", build.method, "0 stored, 1 compressed")->check(CLI::Range(0, 1));
+  buildCmd->add_option("--level", build.level, "compression level")->check(CLI::Range(1, 9));
+  buildCmd->add_flag("--solid", build.solid, "compress each file with the previous ones as history");
+  buildCmd->add_flag("--narrow-headers", build.narrowHeaders, "write 32-bit file headers (for tests)");
+  buildCmd->add_flag("-q,--quiet", build.quiet, "print nothing but errors");
+
+  std::string package;
+  CLI::App* infoCmd = app.add_subcommand("info", "print the settings of a package as the stub reads them");
+  infoCmd->add_option("package", package, "the package")->required()->check(CLI::ExistingFile);
+  CLI::App* listCmd = app.add_subcommand("list", "list the entries of a package");
+  listCmd->add_option("package", package, "the package")->required()->check(CLI::ExistingFile);
+  CLI::App* testCmd = app.add_subcommand("test", "decode every entry and check its CRC");
+  testCmd->add_option("package", package, "the package")->required()->check(CLI::ExistingFile);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  if (*buildCmd) return RunBuild(build);
+  if (*infoCmd) return RunInfo(package);
+  if (*listCmd) return RunList(package);
+  if (*testCmd) return RunTest(package);
+  return 2;
 }

@@ -1,0 +1,49 @@
+// Writes the main archive: a main header, then one header (and its data) per
+// entry, in the order the entries are added.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "builder/archive/block_headers.h"
+#include "common/types.h"
+
+struct ArchiveOptions {
+  int method = 0;          // 0 stored, 1 compressed (entries that do not shrink are stored)
+  int level = 5;           // 1..9, for the compressor
+  int dictExponent = 12;   // dictionary of 2^(10+n) bytes
+  bool solid = false;      // each entry compressed with the previous ones as history
+  bool narrowHeaders = false;  // 32-bit size fields (older layout; tests)
+};
+
+struct EntryInfo {
+  std::string name;  // OEM code page, relative, "\" separators
+  u32 dosTime = 0;
+  u32 attributes = 0;
+};
+
+class ArchiveWriter {
+ public:
+  // Called with the number of unpacked bytes consumed since the last call.
+  using Progress = std::function<void(u64 bytes)>;
+
+  ArchiveWriter(std::ostream& out, const ArchiveOptions& options);
+
+  void AddFolder(const EntryInfo& entry);
+  // Reads the file in pieces; throws BuildFailure when it cannot be read.
+  void AddFile(const EntryInfo& entry, const std::filesystem::path& source,
+               const Progress& progress = nullptr);
+  void AddBytes(const EntryInfo& entry, const std::vector<u8>& data);
+
+ private:
+  void WriteStoredStream(const EntryInfo& entry, const std::filesystem::path& source,
+                         const Progress& progress);
+  void WriteEntry(FileHeaderFields& fields, const std::vector<u8>& data);
+  FileHeaderFields FieldsFor(const EntryInfo& entry) const;
+  void Put(const void* data, size_t count);
+
+  std::ostream& out_;
+  ArchiveOptions options_;
+};

@@ -1,0 +1,48 @@
+// Encoding of the archive's block headers: the main header and file headers
+// in the 64-bit and the 32-bit size layout.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/types.h"
+
+namespace ArchiveFormat {
+const u8 kMainHeader = 0;
+const u8 kFileHeader32 = 1;
+const u8 kFileHeader64 = 3;
+
+const u16 kFlagAddSize = 0x0001;
+const u16 kFlagWideSizes = 0x0004;
+const u16 kFlagMultiVolume = 0x0800;
+const u16 kFlagNextVolume = 0x2000;
+const u16 kFlagEncrypted = 0x4000;
+const u16 kFlagSolid = 0x8000;
+
+const u32 kAttrFolder = 0x10;
+const u32 kAttrArchive = 0x20;
+const u32 kAttrReadOnly = 0x01;
+
+// Longest name a header may carry: the stub keeps 4107 body bytes of a
+// header, and the name starts 39 bytes into the (widened) body.
+const size_t kMaxNameBytes = 4107 - 39;
+}  // namespace ArchiveFormat
+
+struct FileHeaderFields {
+  u64 packedSize = 0;
+  u64 size = 0;
+  u32 dosTime = 0;
+  u32 attributes = 0;
+  u32 crc = 0xFFFFFFFFu;  // register over no bytes
+  u8 method = 0;
+  u8 quality = 0;
+  u16 methodParams = 0;
+  u16 extraFlags = 0;  // e.g. kFlagEncrypted
+  std::string name;    // OEM code page, "\" separators
+};
+
+std::vector<u8> EncodeMainHeader(u16 flags);
+// narrow: the 32-bit size layout; the sizes must then fit in 32 bits.
+std::vector<u8> EncodeFileHeader(const FileHeaderFields& fields, bool narrow);
+
+// Fills HeadSize and HeadCrc of a header whose prefix is in place.
+void SealHeader(std::vector<u8>& header);

@@ -1,0 +1,21 @@
+// The builder's subcommands. Each returns the process exit status:
+// 0 success, 1 a failure it reported on stderr.
+#pragma once
+#include <optional>
+#include <string>
+
+struct BuildArguments {
+  std::string project;
+  std::string output;  // empty: project's output key or the default
+  std::string stub;    // empty: project's stub key or the default stub
+  std::string layout;  // empty: project's layout key or 2.6
+  std::optional<int> method, level;
+  bool solid = false;
+  bool narrowHeaders = false;
+  bool quiet = false;
+};
+
+int RunBuild(const BuildArguments& args);
+int RunInfo(const std::string& package);
+int RunList(const std::string& package);
+int RunTest(const std::string& package);

@@ -1,0 +1,44 @@
+// A project as the builder works with it: where things are, how to pack, and
+// the settings record that becomes the package's data block.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "startup/settings.h"
+
+struct SettingField;
+
+// Which version field the data block carries. V26 is what the stub reads in
+// full; the others exist to make packages of older layouts (tests, old stubs).
+enum class BlockLayout { None, V250, V26 };
+
+struct Project {
+  std::filesystem::path projectFile;
+  std::filesystem::path filesDir;  // empty: an archive without entries
+  std::filesystem::path stub;      // empty: the default stub
+  std::filesystem::path output;    // empty: next to the project file
+  int method = 0;
+  int level = 5;
+  bool solid = false;
+  int codePage = 936;
+  BlockLayout layout = BlockLayout::V26;
+  TSetupRec settings;  // texts already in the code page
+  // The settings the file gives, with "file:line:column", for later checks.
+  std::vector<std::pair<const SettingField*, std::string>> explicitFields;
+};
+
+// The stub's start values: what a package gets for every key a project leaves out.
+void SetDefaultSettings(TSetupRec& settings);
+
+bool ParseLayout(const std::string& text, BlockLayout& layout);
+const char* LayoutName(BlockLayout layout);
+
+// Reads and checks a project file. Throws BuildFailure naming file, line,
+// column and key, with a hint.
+Project LoadProject(const std::filesystem::path& file);
+
+// Fails when the project sets a field that the chosen layout does not store
+// (the stub would silently use its start value instead).
+void CheckLayoutFields(const Project& project);

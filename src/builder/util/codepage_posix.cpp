@@ -1,0 +1,43 @@
+#ifndef _WIN32
+#include <errno.h>
+#include <iconv.h>
+
+#include <string>
+
+#include "builder/util/codepage.h"
+
+namespace {
+
+std::string IconvName(int codePage) { return "CP" + std::to_string(codePage); }
+
+}  // namespace
+
+bool CodePageSupported(int codePage) {
+  iconv_t cd = iconv_open(IconvName(codePage).c_str(), "UTF-8");
+  if (cd == (iconv_t)-1) return false;
+  iconv_close(cd);
+  return true;
+}
+
+CodePageResult ConvertFromUtf8(const std::string& utf8, int codePage) {
+  CodePageResult result;
+  iconv_t cd = iconv_open(IconvName(codePage).c_str(), "UTF-8");
+  if (cd == (iconv_t)-1) return result;
+  std::string out(utf8.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* dst = &out[0];
+  size_t outLeft = out.size();
+  size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
+  iconv_close(cd);
+  if (rc == (size_t)-1 || rc != 0) {
+    // rc > 0 counts irreversible conversions: glibc replaced a character.
+    result.badOffset = (size_t)(in - utf8.data());
+    return result;
+  }
+  out.resize(out.size() - outLeft);
+  result.ok = true;
+  result.bytes = std::move(out);
+  return result;
+}
+#endif

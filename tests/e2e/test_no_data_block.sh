@@ -1,0 +1,34 @@
+# A stub without a data block still reaches the background window and exits 0.
+#
+# How the test sees that BACKDLG was reached, with no test-only code in the stub:
+# Wine's relay trace, limited by run.sh (RelayInclude) to DialogBoxParamA and
+# MessageBoxA, logs each call with its template name and owner and, when the call
+# returns, its result. A result of -1 would mean the template was missing. The
+# window itself may be gone before any probe could look at it.
+source "$(dirname "$0")/lib.sh"
+
+cp "$STUB" "$E2E_OUT/bare.exe"
+WINEDEBUG=+relay start_program "$E2E_OUT/bare.exe"
+pid=$STARTED_PID
+
+# Whatever the background window does with a package that has no archive, it
+# ends once its messages are answered: press OK on each of them.
+deadline=$((SECONDS + 60))
+while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+  if boxes=$(probe wait --exe bare.exe --class '#32770' --timeout 2); then
+    screenshot message
+    log "answering: $(control_text "$boxes" 65535)"
+    probe click --exe bare.exe --class '#32770' --id 1 >/dev/null
+  fi
+done
+wait_exit "$pid" 10 || fail "the stub did not end"
+expect_eq "$EXIT_CODE" 0 "exit code"
+
+trace=$E2E_OUT/bare.wine.log
+call=$(grep -a -m1 'Call user32.DialogBoxParamA' "$trace") || fail "DialogBoxParamA was not called"
+log "$call"
+grep -q '"BACKDLG",00000000,' <<<"$call" || fail "not BACKDLG without an owner: $call"
+ret=$(grep -a -m1 'Ret  user32.DialogBoxParamA' "$trace") || fail "DialogBoxParamA did not return"
+log "$ret"
+grep -qE 'retval=f+ ' <<<"$ret" && fail "BACKDLG could not be created: $ret"
+log "BACKDLG was shown"

@@ -1,0 +1,143 @@
+// qxprobe COMMAND [FILTER...] [OPTIONS]: see Usage() below.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "probe.h"
+
+namespace {
+
+void Usage() {
+  std::fputs(
+      "usage: qxprobe COMMAND [filter] [options]\n"
+      "commands:\n"
+      "  list                 print the matching top-level windows and their controls\n"
+      "  wait                 wait until a matching window exists, then print it as list does\n"
+      "  gone                 wait until no matching window exists\n"
+      "  click --id N         press button N of the first matching window (BM_CLICK;\n"
+      "                       --post posts WM_COMMAND instead)\n"
+      "  type --id N --text T set the text of control N (WM_SETTEXT)\n"
+      "  close                post WM_CLOSE to the first matching window\n"
+      "filter (all optional, all must match):\n"
+      "  --caption TEXT  --class NAME  --exe FILE.EXE  --pid N  --hwnd HEX  --hidden\n"
+      "options:\n"
+      "  --timeout SECONDS (wait, gone; also how long the other commands look for\n"
+      "                     their window; default 10)\n"
+      "output: tab-separated lines, texts in the ANSI code page, \\\\ \\r \\n \\t \\xNN escaped:\n"
+      "  window  HWND PID EXE CLASS CAPTION\n"
+      "  control HWND ID CLASS VISIBLE TEXT\n"
+      "exit code: 0 done, 1 no such window or control (or still there for gone), 2 usage\n",
+      stderr);
+}
+
+struct Options {
+  std::string command;
+  WindowFilter filter;
+  int id = -1;
+  bool hasText = false;
+  std::string text;
+  bool post = false;
+  double timeout = 10;
+};
+
+bool Parse(int argc, char** argv, Options& o) {
+  if (argc < 2) return false;
+  o.command = argv[1];
+  for (int i = 2; i < argc; i++) {
+    std::string a = argv[i];
+    bool more = i + 1 < argc;
+    if (a == "--hidden") o.filter.hidden = true;
+    else if (a == "--post") o.post = true;
+    else if (!more) return false;
+    else if (a == "--caption") o.filter.caption = argv[++i];
+    else if (a == "--class") o.filter.className = argv[++i];
+    else if (a == "--exe") o.filter.exe = argv[++i];
+    else if (a == "--pid") o.filter.pid = std::strtoul(argv[++i], nullptr, 0);
+    else if (a == "--hwnd") o.filter.hwnd = (HWND)(uintptr_t)std::strtoull(argv[++i], nullptr, 16);
+    else if (a == "--id") o.id = std::atoi(argv[++i]);
+    else if (a == "--text") o.hasText = true, o.text = argv[++i];
+    else if (a == "--timeout") o.timeout = std::atof(argv[++i]);
+    else return false;
+  }
+  return true;
+}
+
+// Polls until the windows matching the filter are there (or gone); bounded by the timeout.
+bool WaitFor(const Options& o, bool present, std::vector<WindowInfo>& found) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    found = FindWindows(o.filter);
+    if (found.empty() != present) return true;
+    if (GetTickCount() - start >= (DWORD)(o.timeout * 1000)) return false;
+    Sleep(100);
+  }
+}
+
+void PrintAll(const std::vector<WindowInfo>& windows) {
+  for (const WindowInfo& w : windows) {
+    PrintWindow(w);
+    PrintControls(w.hwnd);
+  }
+}
+
+int Act(const Options& o, HWND window) {
+  if (o.command == "close") {
+    return PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  HWND control = GetDlgItem(window, o.id);
+  if (!control) {
+    std::fprintf(stderr, "qxprobe: window %p has no control %d\n", (void*)window, o.id);
+    return 1;
+  }
+  DWORD_PTR result = 0;
+  if (o.command == "type") {
+    return SendMessageTimeoutA(control, WM_SETTEXT, 0, (LPARAM)o.text.c_str(), SMTO_ABORTIFHUNG,
+                               5000, &result) ? 0 : 1;
+  }
+  if (o.post) {
+    return PostMessageA(window, WM_COMMAND, MAKEWPARAM(o.id, BN_CLICKED), (LPARAM)control) ? 0 : 1;
+  }
+  // A button that ends a modal loop may not answer before its window is gone.
+  SendMessageTimeoutA(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Plain "\n" line ends, whatever the console does with text mode.
+  _setmode(_fileno(stdout), _O_BINARY);
+  Options o;
+  if (!Parse(argc, argv, o)) {
+    Usage();
+    return 2;
+  }
+  std::vector<WindowInfo> found;
+  if (o.command == "list") {
+    PrintAll(FindWindows(o.filter));
+    return 0;
+  }
+  if (o.command == "wait") {
+    if (!WaitFor(o, true, found)) return 1;
+    PrintAll(found);
+    return 0;
+  }
+  if (o.command == "gone") return WaitFor(o, false, found) ? 0 : 1;
+  bool needsId = o.command == "click" || o.command == "type";
+  if ((o.command != "close" && !needsId) || (needsId && o.id < 0) ||
+      (o.command == "type" && !o.hasText)) {
+    Usage();
+    return 2;
+  }
+  if (!WaitFor(o, true, found)) {
+    std::fprintf(stderr, "qxprobe: no matching window\n");
+    return 1;
+  }
+  int rc = Act(o, found.front().hwnd);
+  std::fflush(stdout);
+  return rc;
+}

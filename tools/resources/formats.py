@@ -1,0 +1,152 @@
+"""Byte layouts of the stub's pictures: BMP, icon images, icon groups, AVI.
+
+All multi-byte values are little-endian. Bitmap rows are stored bottom-up and
+padded to four bytes, as device-independent bitmaps are.
+"""
+import struct
+
+BI_RGB, BI_RLE8 = 0, 1
+
+
+def _row_bytes(width, bpp):
+    return (width * bpp + 31) // 32 * 4
+
+
+def _pack_rows(width, height, bpp, indices):
+    """Palette indices (rows top first) as DIB rows, bottom row first."""
+    stride = _row_bytes(width, bpp)
+    out = bytearray()
+    for y in reversed(range(height)):
+        row = bytearray(stride)
+        for x in range(width):
+            v = indices[y * width + x]
+            if bpp == 8:
+                row[x] = v
+            elif bpp == 4:
+                row[x // 2] |= v << (4 if x % 2 == 0 else 0)
+            elif bpp == 1:
+                row[x // 8] |= v << (7 - x % 8)
+        out += row
+    return bytes(out)
+
+
+def _info_header(width, height, bpp, compression=BI_RGB, image_size=0, colours=0):
+    return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, compression,
+                       image_size, 0, 0, colours, 0)
+
+
+def _palette(palette, count):
+    entries = list(palette) + [(0, 0, 0)] * (count - len(palette))
+    return b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in entries)
+
+
+def bmp_file(width, height, palette, indices, bpp=4):
+    """A complete .bmp file (file header, info header, colour table, rows)."""
+    table = _palette(palette, 1 << bpp)
+    bits = _pack_rows(width, height, bpp, indices)
+    info = _info_header(width, height, bpp, image_size=len(bits))
+    offset = 14 + len(info) + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(bits), 0, 0, offset)
+    return header + info + table + bits
+
+
+def icon_image(size, palette, indices, opaque, bpp=4):
+    """One RT_ICON image: a DIB of twice the height, colour rows then the mask.
+
+    opaque[i] is False where pixel i is transparent (mask bit 1, colour 0)."""
+    colour_bits = _pack_rows(size, size, bpp,
+                             [c if o else 0 for c, o in zip(indices, opaque)])
+    mask_bits = _pack_rows(size, size, 1, [0 if o else 1 for o in opaque])
+    info = _info_header(size, size * 2, bpp, image_size=len(colour_bits) + len(mask_bits))
+    return info + _palette(palette, 1 << bpp) + colour_bits + mask_bits
+
+
+def icon_group(entries):
+    """An RT_GROUP_ICON directory. entries: (size, bpp, byte count, RT_ICON id)."""
+    out = struct.pack("<HHH", 0, 1, len(entries))
+    for size, bpp, length, ident in entries:
+        colours = (1 << bpp) if bpp < 8 else 0
+        out += struct.pack("<BBBBHHIH", size % 256, size % 256, colours, 0, 1, bpp,
+                           length, ident)
+    return out
+
+
+def ico_file(images):
+    """A standalone .ico file from (size, bpp, image bytes) triples."""
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, bpp, data in images:
+        colours = (1 << bpp) if bpp < 8 else 0
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bpp,
+                           len(data), offset)
+        offset += len(data)
+    return out + b"".join(data for _, _, data in images)
+
+
+def rle8(width, height, indices):
+    """A whole frame as BI_RLE8 runs: every pixel is written, so each frame
+    stands on its own and needs no earlier one."""
+    out = bytearray()
+    for y in reversed(range(height)):
+        row = indices[y * width:(y + 1) * width]
+        x = 0
+        while x < width:
+            run = 1
+            while x + run < width and run < 255 and row[x + run] == row[x]:
+                run += 1
+            if run >= 3:
+                out += bytes((run, row[x]))
+                x += run
+                continue
+            # a literal stretch until the next run of three or more
+            start = x
+            while x < width and x - start < 255:
+                if x + 2 < width and row[x] == row[x + 1] == row[x + 2]:
+                    break
+                x += 1
+            literal = row[start:x]
+            if len(literal) < 3:  # literals need at least three bytes
+                for v in literal:
+                    out += bytes((1, v))
+            else:
+                out += bytes((0, len(literal))) + bytes(literal)
+                if len(literal) % 2:
+                    out += b"\0"
+        out += b"\0\0"  # end of line
+    out[-2:] = b"\0\1"  # the last end of line becomes end of bitmap
+    return bytes(out)
+
+
+def _chunk(fourcc, data):
+    pad = b"\0" if len(data) % 2 else b""
+    return fourcc + struct.pack("<I", len(data)) + data + pad
+
+
+def _list(kind, data):
+    return _chunk(b"LIST", kind + data)
+
+
+def avi_file(width, height, palette, frames, microseconds_per_frame):
+    """An AVI of 8-bit RLE frames, one video stream, every frame a key frame."""
+    encoded = [rle8(width, height, f) for f in frames]
+    largest = max(len(e) for e in encoded)
+    avih = struct.pack("<IIIIIIIIII4I", microseconds_per_frame,
+                       largest * 1000000 // microseconds_per_frame, 0,
+                       0x10,  # AVIF_HASINDEX
+                       len(frames), 0, 1, largest, width, height, 0, 0, 0, 0)
+    strh = struct.pack("<4s4sIHHIIIIIIIIhhhh", b"vids", b"\0\0\0\0", 0, 0, 0, 0,
+                       microseconds_per_frame, 1000000, 0, len(frames), largest,
+                       0xFFFFFFFF, 0, 0, 0, width, height)
+    # The stream format's image size bounds how much of a frame is decoded:
+    # it must cover the largest frame.
+    strf = _info_header(width, height, 8, BI_RLE8, largest, 256) + _palette(palette, 256)
+    hdrl = _list(b"hdrl", _chunk(b"avih", avih) +
+                 _list(b"strl", _chunk(b"strh", strh) + _chunk(b"strf", strf)))
+    movi_body = b""
+    index = b""
+    for e in encoded:
+        offset = 4 + len(movi_body)  # from the "movi" tag to the chunk header
+        movi_body += _chunk(b"00dc", e)
+        index += struct.pack("<4sIII", b"00dc", 0x10, offset, len(e))  # AVIIF_KEYFRAME
+    body = b"AVI " + hdrl + _list(b"movi", movi_body) + _chunk(b"idx1", index)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
