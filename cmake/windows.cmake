@@ -82,4 +82,14 @@ file(GLOB STUB_RC_PARTS CONFIGURE_DEPENDS ${SRC}/dialogs/resources/*.rc
 set_source_files_properties(${SRC}/dialogs/resources/stub.rc PROPERTIES
   INCLUDE_DIRECTORIES ${STUB_PICTURES_DIR}
   OBJECT_DEPENDS "${STUB_PICTURES};${STUB_RC_PARTS}")
+# A Wine check of the same resource script: texts, templates, pictures.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  add_executable(qxrescheck ${CMAKE_SOURCE_DIR}/tests/resources/resource_check.cpp
+                 ${SRC}/dialogs/resources/stub.rc)
+  target_include_directories(qxrescheck PRIVATE ${SRC})
+  target_compile_definitions(qxrescheck PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+  target_link_options(qxrescheck PRIVATE -static)
+  target_link_libraries(qxrescheck PRIVATE comctl32 gdi32 user32 kernel32)
+  add_dependencies(qxrescheck stub_pictures)
+endif()
 # ---- end of the stub's pictures -------------------------------------------

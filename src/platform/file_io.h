@@ -2,6 +2,7 @@
 // code page; the Win32 side passes them to the ANSI API unchanged, the POSIX
 // side turns "\" into "/" first.
 #pragma once
+#include "common/text.h"
 #include "common/types.h"
 
 typedef void* FileHandle;  // nullptr = no file
@@ -33,3 +34,16 @@ bool IsRegularFile(const char* path);
 bool IsFolder(const char* path);
 // One CreateDirectory call: the parent must exist.
 bool MakeFolder(const char* path);
+
+// The first entry a directory search finds for a path, which may end in a
+// pattern with "*" and "?" ("*.*" matches every name, "." and ".." included).
+struct FileSearchResult {
+  u32 DosTime;  // last write, local time: DOS date high, time low; 0 when it cannot be converted
+  u64 Size;
+  bool IsFolder;
+};
+bool FindFirstEntry(const char* pattern, FileSearchResult* result);
+
+// The path made absolute against the current folder, "." and ".." resolved,
+// with "\" separators; empty when that fails.
+Text FullPathName(const char* path);

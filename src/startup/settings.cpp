@@ -207,10 +207,10 @@ i32 ReadDataBlock() {
   SeekArchive(pos, SeekFromStart);
   u8 signature[DataBlock::kSignatureLength];
   i32 got = FileRead(ArchiveHandle, signature, DataBlock::kSignatureLength);
+  if (got > 0) memcpy(Settings.Signature, signature, (size_t)got);
   Text expected = DataBlockSignature();
   if (got < DataBlock::kSignatureLength || memcmp(signature, expected.c_str(), (size_t)got) != 0)
     return result;
-  memcpy(Settings.Signature, signature, sizeof signature);
 
   ReadFixedPart();
   result = AddWrapping(pos, Settings.BlockLength);

@@ -4,7 +4,7 @@ set -uo pipefail
 
 STUB=$QX_ROOT/build/x86_64/setup.exe
 PROBE=$QX_ROOT/build/x86_64/qxprobe.exe
-QUORVIX=$QX_ROOT/build/native/quorvix
+QUORVIX=${QUORVIX:-$QX_ROOT/build/native/quorvix}
 cd "$E2E_OUT" || exit 1
 
 log() { echo "[$(date +%T)] $*"; }
@@ -27,9 +27,12 @@ expect_eq() {  # actual expected what
   log "ok: $3"
 }
 
-# Writes NAME.toml with the given text and builds NAME.exe from it with the test stub.
+# Writes NAME.toml (the given text, with a payload folder holding one small file)
+# and builds NAME.exe from it on the test stub.
 make_package() {  # name toml-text
-  printf '%s\n' "$2" >"$E2E_OUT/$1.toml"
+  mkdir -p "$E2E_OUT/$1-payload"
+  echo "installed by $1" >"$E2E_OUT/$1-payload/readme.txt"
+  printf 'files = "%s"\n%s\n' "$1-payload" "$2" >"$E2E_OUT/$1.toml"
   "$QUORVIX" build "$E2E_OUT/$1.toml" -o "$E2E_OUT/$1.exe" --stub "$STUB" \
     >>"$E2E_OUT/builder.log" 2>&1 || fail "quorvix build $1 failed: $(tail -3 "$E2E_OUT/builder.log")"
 }

@@ -1,4 +1,6 @@
+#include <dirent.h>
 #include <errno.h>
+#include <fnmatch.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -100,3 +102,75 @@ bool IsFolder(const char* path) {
 }
 
 bool MakeFolder(const char* path) { return mkdir(NativePath(path).c_str(), 0755) == 0; }
+
+namespace {
+
+u32 DosTimeOf(time_t when) {
+  struct tm t;
+  if (!localtime_r(&when, &t)) return 0;
+  int year = t.tm_year + 1900;
+  if (year < 1980 || year > 2107) return 0;
+  return ((u32)(year - 1980) << 25) | ((u32)(t.tm_mon + 1) << 21) | ((u32)t.tm_mday << 16) |
+         ((u32)t.tm_hour << 11) | ((u32)t.tm_min << 5) | ((u32)t.tm_sec / 2);
+}
+
+bool Describe(const char* nativePath, FileSearchResult* result) {
+  struct stat st;
+  if (stat(nativePath, &st) != 0) return false;
+  result->DosTime = DosTimeOf(st.st_mtime);
+  result->Size = (u64)st.st_size;
+  result->IsFolder = S_ISDIR(st.st_mode);
+  return true;
+}
+
+}  // namespace
+
+bool FindFirstEntry(const char* pattern, FileSearchResult* result) {
+  Text path = NativePath(pattern);
+  i32 slash = path.FindLast('/');
+  Text folder = slash < 0 ? Text(".") : slash == 0 ? Text("/") : path.Left(slash);
+  Text name = path.From(slash + 1);
+  if (name.Empty()) return false;
+  if (!name.Contains('*') && !name.Contains('?')) return Describe(path.c_str(), result);
+  if (name == "*.*") name = "*";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (struct dirent* entry = readdir(dir)) {
+    if (fnmatch(name.c_str(), entry->d_name, 0) != 0) continue;
+    found = Describe((folder + "/" + entry->d_name).c_str(), result);
+    if (found) break;
+  }
+  closedir(dir);
+  return found;
+}
+
+Text FullPathName(const char* path) {
+  Text native = NativePath(path);
+  if (native.Empty()) return Text();
+  Text absolute;
+  if (native[0] != '/') {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return Text();
+    absolute = Text(cwd) + "/";
+  }
+  absolute += native;
+  // Resolve "." and ".." by rebuilding the path part by part.
+  Text out;
+  i32 start = 0;
+  while (start <= absolute.Length()) {
+    i32 end = absolute.Find('/', start);
+    if (end < 0) end = absolute.Length();
+    Text part = absolute.Mid(start, end - start);
+    if (part == "..") {
+      i32 cut = out.FindLast('\\');
+      out = out.Left(cut < 0 ? 0 : cut);
+    } else if (!part.Empty() && part != ".") {
+      out += '\\';
+      out += part;
+    }
+    start = end + 1;
+  }
+  if (out.Empty() || absolute.Last() == '/') out += '\\';
+  return out;
+}

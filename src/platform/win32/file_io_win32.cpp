@@ -75,3 +75,31 @@ bool IsFolder(const char* path) {
 }
 
 bool MakeFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
+
+bool FindFirstEntry(const char* pattern, FileSearchResult* result) {
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA(pattern, &data);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  FILETIME local;
+  WORD date = 0, time = 0;
+  bool converted = FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) &&
+                   FileTimeToDosDateTime(&local, &date, &time);
+  result->DosTime = converted ? ((u32)date << 16) | time : 0;
+  result->Size = ((u64)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+  result->IsFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return true;
+}
+
+Text FullPathName(const char* path) {
+  char buffer[MAX_PATH];
+  DWORD n = GetFullPathNameA(path, MAX_PATH, buffer, nullptr);
+  if (n == 0) return Text();
+  if (n < MAX_PATH) return Text(buffer, (i32)n);
+  Text longer;
+  if (!longer.Resize((i32)n)) return Text();
+  DWORD m = GetFullPathNameA(path, n, longer.Data(), nullptr);
+  if (m == 0 || m >= n) return Text();
+  longer.Resize((i32)m);
+  return longer;
+}

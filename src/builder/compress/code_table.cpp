@@ -1,0 +1,137 @@
+#include "builder/compress/code_table.h"
+
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+#include "builder/compress/huffman.h"
+
+namespace {
+
+const int kRunMin = 4, kRunMax = 19, kRunExtraBits = 4;
+
+struct WidthToken {
+  uint8_t code;  // 0..up-1 a difference, up a zero run
+  uint8_t run;   // run length - 4 for a run
+};
+
+// One encoding of the lengths for a given (low, up): its width-code tokens,
+// their code lengths and the total cost in bits.
+struct TablePlan {
+  int last = 0, low = 0, up = 0;
+  std::vector<WidthToken> tokens;
+  uint8_t codeLengths[16] = {};
+  size_t bits = 0;
+};
+
+// Splits each run of zero differences into plain zero codes and run codes at
+// the least cost. A run that reaches the last symbol may be overshot: the
+// decoder stops filling at the last index.
+void Tokenize(const std::vector<uint8_t>& diff, int up, const double* cost,
+              std::vector<WidthToken>& tokens) {
+  tokens.clear();
+  size_t n = diff.size();
+  std::vector<double> best;
+  std::vector<int> step;
+  for (size_t k = 0; k < n;) {
+    if (diff[k] != 0) {
+      tokens.push_back({diff[k], 0});
+      k++;
+      continue;
+    }
+    size_t len = 0;
+    while (k + len < n && diff[k + len] == 0) len++;
+    bool atEnd = k + len == n;
+    // best[j]: cost of the zeros j..len-1; step[j]: how many the next token covers.
+    best.assign(len + 1, 0);
+    step.assign(len + 1, 0);
+    double runCost = cost[up] + kRunExtraBits;
+    for (size_t j = len; j-- > 0;) {
+      size_t left = len - j;
+      best[j] = best[j + 1] + cost[0];
+      step[j] = 1;
+      for (int r = kRunMin; r <= kRunMax && (size_t)r <= left; r++) {
+        if (best[j + r] + runCost < best[j]) best[j] = best[j + r] + runCost, step[j] = r;
+      }
+      if (atEnd && left < (size_t)kRunMin && runCost < best[j]) best[j] = runCost, step[j] = -(int)left;  // overshooting run
+    }
+    for (size_t j = 0; j < len;) {
+      int s = step[j];
+      if (s == 1)
+        tokens.push_back({0, 0});
+      else
+        tokens.push_back({(uint8_t)up, (uint8_t)(s > 0 ? s - kRunMin : 0)});
+      j += s > 0 ? s : -s;
+    }
+    k += len;
+  }
+}
+
+void PlanFor(const uint8_t* lengths, int last, int low, int up, TablePlan& plan) {
+  plan.last = last;
+  plan.low = low;
+  plan.up = up;
+  std::vector<uint8_t> diff(last + 1);
+  int previous = 0;
+  for (int k = 0; k <= last; k++) {
+    int value = lengths[k] ? lengths[k] - low : 0;
+    diff[k] = (uint8_t)(k == 0 ? value : (value - previous + up) % up);
+    previous = value;
+  }
+  double cost[16];
+  std::fill(cost, cost + 16, 3.0);
+  for (int round = 0; round < 2; round++) {
+    Tokenize(diff, up, cost, plan.tokens);
+    uint32_t freq[16] = {};
+    for (const WidthToken& t : plan.tokens) freq[t.code]++;
+    BuildCodeLengths(freq, up + 1, kWidthCodeMaxLength, plan.codeLengths);
+    for (int c = 0; c <= up; c++) cost[c] = plan.codeLengths[c] ? plan.codeLengths[c] : 8;
+  }
+  size_t bits = 9 + 4 + 4 + 3 * (size_t)(up + 1);
+  for (const WidthToken& t : plan.tokens)
+    bits += plan.codeLengths[t.code] + (t.code == up ? kRunExtraBits : 0);
+  plan.bits = bits;
+}
+
+void BestPlan(const uint8_t* lengths, int alphabet, TablePlan& best) {
+  int last = 0, minLen = 99, maxLen = 0;
+  for (int k = 0; k < alphabet; k++) {
+    if (!lengths[k]) continue;
+    last = k;
+    minLen = std::min(minLen, (int)lengths[k]);
+    maxLen = std::max(maxLen, (int)lengths[k]);
+  }
+  assert(maxLen > 0);
+  best.bits = SIZE_MAX;
+  TablePlan plan;
+  for (int low = 0; low < minLen && low <= 15; low++) {
+    for (int up = maxLen - low + 1; up <= 15; up++) {
+      PlanFor(lengths, last, low, up, plan);
+      if (plan.bits < best.bits) best = plan;
+    }
+  }
+  assert(best.bits != SIZE_MAX);
+}
+
+}  // namespace
+
+size_t CodeTableBits(const uint8_t* lengths, int alphabet) {
+  TablePlan plan;
+  BestPlan(lengths, alphabet, plan);
+  return plan.bits;
+}
+
+void WriteCodeTable(BitWriter& out, const uint8_t* lengths, int alphabet) {
+  TablePlan plan;
+  BestPlan(lengths, alphabet, plan);
+  uint16_t codes[16];
+  AssignCodes(plan.codeLengths, plan.up, kWidthCodeMaxLength, codes);
+  out.Put(plan.last, 9);
+  out.Put(plan.low, 4);
+  out.Put(plan.up, 4);
+  for (int c = 0; c <= plan.up; c++) out.Put(plan.codeLengths[c], 3);
+  for (const WidthToken& t : plan.tokens) {
+    out.Put(codes[t.code], plan.codeLengths[t.code]);
+    if (t.code == plan.up) out.Put(t.run, kRunExtraBits);
+  }
+}

@@ -1,0 +1,126 @@
+#include "builder/compress/compress.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "builder/compress/bit_writer.h"
+#include "builder/compress/block_writer.h"
+#include "builder/compress/parse.h"
+
+namespace {
+
+struct LevelPlan {
+  ParseConfig parse;
+  bool optimal;
+  bool splitBlocks;
+};
+
+//                 chain  nice  short  lazy  passes  optimal  split
+const LevelPlan kLevels[9] = {
+    {{{2, 16, false}, false, 0}, false, false},
+    {{{6, 32, false}, false, 0}, false, false},
+    {{{8, 32, false}, true, 0}, false, false},
+    {{{24, 64, false}, true, 0}, false, true},
+    {{{64, 128, false}, true, 0}, false, true},
+    {{{16, 64, true}, false, 1}, true, true},
+    {{{48, 128, true}, false, 2}, true, true},
+    {{{128, 192, true}, false, 2}, true, true},
+    {{{512, 258, true}, false, 3}, true, true},
+};
+
+const size_t kLazyChunk = 1 << 18;
+const size_t kOptimalChunk = 1 << 16;
+// Tokens gathered before they are cut into blocks: room for the splitter to
+// compare neighbouring stretches.
+const size_t kFlushTokens = 4 * (size_t)kMaxBlockSymbols;
+
+class Encoder {
+ public:
+  Encoder(const PackedSink& sink, bool split) : sink_(sink), split_(split) {}
+
+  std::vector<LzToken>& Pending() { return pending_; }
+
+  void FlushIfFull() {
+    if (pending_.size() >= kFlushTokens) Flush();
+  }
+
+  void Finish() {
+    Flush();
+    bits_.Finish();
+    Drain();
+  }
+
+ private:
+  void Flush() {
+    if (!pending_.empty()) WriteBlocks(bits_, pending_.data(), pending_.size(), split_);
+    pending_.clear();
+    Drain();
+  }
+
+  void Drain() {
+    std::vector<uint8_t>& bytes = bits_.Bytes();
+    if (!bytes.empty()) sink_(bytes.data(), bytes.size());
+    bytes.clear();
+  }
+
+  const PackedSink& sink_;
+  bool split_;
+  BitWriter bits_;
+  std::vector<LzToken> pending_;
+};
+
+}  // namespace
+
+int DictExponentFor(size_t windowNeeded) {
+  int n = 0;
+  while (n < kMaxLzDictExponent && ((size_t)1 << (10 + n)) < windowNeeded) n++;
+  return n;
+}
+
+int EntryDictExponent(size_t historyLength, size_t totalLength, const CompressOptions& options) {
+  int limit = std::clamp(options.maxDictExponent, 0, kMaxLzDictExponent);
+  return std::min(DictExponentFor(totalLength), limit);
+}
+
+void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
+                  const CompressOptions& options, const PackedSink& sink) {
+  if (totalLength <= historyLength) return;  // nothing to decode, nothing to send
+  const LevelPlan& plan = kLevels[std::clamp(options.level, 1, 9) - 1];
+  uint32_t window = 1u << (10 + EntryDictExponent(historyLength, totalLength, options));
+  uint32_t maxDistance = window - 1;
+
+  MatchFinder finder(data, totalLength, maxDistance, plan.parse.finder);
+  for (size_t pos = historyLength > window ? historyLength - window : 0; pos < historyLength; pos++)
+    finder.Insert(pos);
+
+  ParseState state{data, totalLength, maxDistance, &finder, RecentDistances()};
+  Encoder encoder(sink, plan.splitBlocks);
+  if (plan.optimal) {
+    SymbolPrices prices;
+    InitialPrices(prices);
+    ParseConfig firstChunk = plan.parse;
+    firstChunk.passes = std::max(2, plan.parse.passes);  // the start prices are only a guess
+    for (size_t pos = historyLength; pos < totalLength;) {
+      size_t to = std::min(totalLength, pos + kOptimalChunk);
+      ParseOptimal(state, pos == historyLength ? firstChunk : plan.parse, pos, to, prices,
+                   encoder.Pending());
+      encoder.FlushIfFull();
+      pos = to;
+    }
+  } else {
+    for (size_t pos = historyLength; pos < totalLength;) {
+      size_t to = std::min(totalLength, pos + kLazyChunk);
+      pos = ParseLazy(state, plan.parse, pos, to, encoder.Pending());
+      encoder.FlushIfFull();
+    }
+  }
+  encoder.Finish();
+}
+
+std::vector<uint8_t> CompressLz(const uint8_t* data, size_t historyLength, size_t totalLength,
+                                const CompressOptions& options) {
+  std::vector<uint8_t> packed;
+  CompressLzTo(data, historyLength, totalLength, options,
+               [&](const uint8_t* bytes, size_t count) { packed.insert(packed.end(), bytes, bytes + count); });
+  return packed;
+}

@@ -1,0 +1,39 @@
+// The LZ77 + Huffman encoder for method 1: turns an entry's bytes into the
+// packed bit stream the stub's decoder reads.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct CompressOptions {
+  // 1 = fastest (greedy), 9 = smallest (optimal parse, several passes).
+  int level = 6;
+  // Largest dictionary exponent n (window 2^(10+n) bytes) the entry may use;
+  // 12 (4 MB) is the most the format allows. A smaller value bounds the
+  // memory the stub needs for the whole archive.
+  int maxDictExponent = 12;
+};
+
+const int kMaxLzDictExponent = 12;
+
+// Smallest exponent n with 2^(10+n) >= windowNeeded, at most kMaxLzDictExponent.
+int DictExponentFor(size_t windowNeeded);
+
+// The exponent an entry packed with these arguments needs, for the low four
+// bits of MethodParams. Solid archives: the history counts as window.
+int EntryDictExponent(size_t historyLength, size_t totalLength, const CompressOptions& options);
+
+// Receives packed bytes in order; called many times for one entry.
+using PackedSink = std::function<void(const uint8_t* bytes, size_t count)>;
+
+// data[0, historyLength) is what the decoder's dictionary already holds (the
+// previous entries of a solid archive, in order); data[historyLength,
+// totalLength) is the entry. Only the last 2^(10+n) bytes of the history
+// matter. Working memory is bounded by the window, not by the entry's size.
+void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
+                  const CompressOptions& options, const PackedSink& sink);
+
+// The same, collected into one buffer (its size is the entry's AddSize).
+std::vector<uint8_t> CompressLz(const uint8_t* data, size_t historyLength, size_t totalLength,
+                                const CompressOptions& options);

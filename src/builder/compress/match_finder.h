@@ -1,0 +1,65 @@
+// Finds earlier occurrences of the bytes at a position within the window:
+// hash chains over 4-byte prefixes, plus the latest 3-byte and 2-byte
+// occurrences for the short matches that only near distances allow.
+// Memory: a chain link per window byte and fixed head tables.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+struct Match {
+  uint32_t length;
+  uint32_t distance;  // 1.. window
+};
+
+struct MatchFinderConfig {
+  int chainDepth;    // candidates examined per position
+  int niceLength;    // a match this long ends the search
+  bool shortMatches; // look for 2- and 3-byte matches too
+};
+
+// Bytes equal at a and b, up to limit.
+inline uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t limit) {
+  uint32_t n = 0;
+  while (n + 8 <= limit) {
+    uint64_t x, y;
+    std::memcpy(&x, a + n, 8);
+    std::memcpy(&y, b + n, 8);
+    if (x != y) return n + (__builtin_ctzll(x ^ y) >> 3);
+    n += 8;
+  }
+  while (n < limit && a[n] == b[n]) n++;
+  return n;
+}
+
+class MatchFinder {
+ public:
+  // data[0, end) is all the finder may read; distances stay within maxDistance.
+  MatchFinder(const uint8_t* data, size_t end, uint32_t maxDistance, const MatchFinderConfig& config);
+
+  // Adds position pos to the chains (positions must come in increasing order).
+  void Insert(size_t pos);
+
+  // Matches at pos with strictly increasing lengths (each the nearest found
+  // for its length), up to maxLength; inserts pos. Returns the count.
+  int FindAll(size_t pos, uint32_t maxLength, Match* out);
+
+  // The longest match at pos (length 0 when none of 4 bytes or more); inserts pos.
+  Match FindLongest(size_t pos, uint32_t maxLength);
+
+  static const int kMaxMatches = 64;
+
+ private:
+  uint32_t Hash4(size_t pos) const;
+  void Rebase();
+
+  const uint8_t* data_;
+  size_t end_;
+  uint32_t maxDistance_;
+  MatchFinderConfig config_;
+  uint32_t windowMask_;
+  // Stored positions are pos - base_ + 1, 0 = empty, so 32 bits cover any input.
+  size_t base_ = 0;
+  std::vector<uint32_t> head4_, head3_, head2_, chain_;
+};

@@ -1,0 +1,75 @@
+#include "postinstall/uninstall_log.h"
+
+#include <new>
+#include <stdlib.h>
+
+#include "common/text_case.h"
+#include "platform/file_io.h"
+
+u8 UninstallLogEnabled;
+TUninstallLog* UninstallLog;
+
+namespace {
+
+Text LookupKey(const Text& section, const Text& key) { return AnsiUpper(section + "\1" + key); }
+
+
+}  // namespace
+
+void TUninstallLog::WriteString(const Text& section, const Text& key, const Text& value) {
+  Text lookup = LookupKey(section, key);
+  for (i32 i = 0; i < lookup_.Count(); i++) {
+    if (lookup_[i] == lookup) {
+      values_.Set(i, value);
+      return;
+    }
+  }
+  sections_.Add(section);
+  keys_.Add(key);
+  values_.Add(value);
+  lookup_.Add(lookup);
+}
+
+Text TUninstallLog::Contents() const {
+  Text out;
+  for (i32 s = 0; s < sections_.Count(); s++) {
+    bool firstOfSection = true;
+    for (i32 earlier = 0; earlier < s && firstOfSection; earlier++)
+      firstOfSection = !SameTextIgnoringCase(sections_[earlier], sections_[s]);
+    if (!firstOfSection) continue;
+    out += "[" + sections_[s] + "]\r\n";
+    for (i32 i = s; i < keys_.Count(); i++)
+      if (SameTextIgnoringCase(sections_[i], sections_[s])) out += keys_[i] + "=" + values_[i] + "\r\n";
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool TUninstallLog::Save() const {
+  FileHandle file = FileCreateWrite(fileName_.c_str());
+  if (!file) return false;
+  Text contents = Contents();
+  bool written = FileWrite(file, contents.c_str(), contents.Length()) == contents.Length();
+  return FileClose(file) && written;
+}
+
+// Placement into malloc'ed memory keeps the stub free of the throwing operator new.
+void CreateUninstallLog(const Text& fileName) {
+  DiscardUninstallLog();  // a log left from a cancelled run never reaches the disk
+  void* memory = malloc(sizeof(TUninstallLog));
+  UninstallLog = memory ? new (memory) TUninstallLog(fileName) : nullptr;
+}
+
+bool ReleaseUninstallLog() {
+  if (!UninstallLog) return false;
+  bool saved = UninstallLog->Save();
+  DiscardUninstallLog();
+  return saved;
+}
+
+void DiscardUninstallLog() {
+  if (!UninstallLog) return;
+  UninstallLog->~TUninstallLog();
+  free(UninstallLog);
+  UninstallLog = nullptr;
+}

@@ -1,0 +1,40 @@
+// The uninstall log: an INI file that lists what the installation created or
+// changed, for the uninstall program. Entries are kept in memory and the file
+// is written in one piece when the log is released.
+#pragma once
+#include "common/text.h"
+#include "common/text_list.h"
+#include "common/types.h"
+
+class TUninstallLog {
+ public:
+  explicit TUninstallLog(const Text& fileName) : fileName_(fileName) {}
+
+  // Sections and keys compare ignoring letter case; writing a key that exists
+  // replaces its value in place.
+  void WriteString(const Text& section, const Text& key, const Text& value);
+  // Sections in the order first written, each "[name]", its "key=value" lines
+  // in the order first written, then an empty line; lines end in CR LF.
+  Text Contents() const;
+  bool Save() const;
+  const Text& FileName() const { return fileName_; }
+
+ private:
+  Text fileName_;
+  // One entry per written key, in the order first written.
+  TextList sections_, keys_, values_;
+  TextList lookup_;  // upper-case "section\1key" of each entry
+};
+
+// Set while the log is being written.
+extern u8 UninstallLogEnabled;
+// The log of this installation, or null.
+extern TUninstallLog* UninstallLog;
+
+// Creates UninstallLog on the file name (no file is touched yet); a log still
+// present is dropped unwritten.
+void CreateUninstallLog(const Text& fileName);
+// Writes the file and frees UninstallLog; false when the file could not be written.
+bool ReleaseUninstallLog();
+// Frees UninstallLog without writing it (an installation that did not finish).
+void DiscardUninstallLog();

@@ -1,0 +1,85 @@
+#include "startup/file_helpers.h"
+
+#include <stdlib.h>
+
+#include "platform/file_io.h"
+#include "postinstall/uninstall_log.h"
+#include "startup/path_text.h"
+
+namespace {
+
+// The drive letter and colon, or "\\server\share"; empty when there is none.
+Text DrivePart(const Text& path) {
+  if (path.Length() >= 2 && path[1] == ':') return path.Left(2);
+  if (path.Length() < 2 || path[0] != '\\' || path[1] != '\\') return Text();
+  i32 shareStart = path.Find('\\', 2);
+  if (shareStart < 0) return Text();
+  i32 shareEnd = path.Find('\\', shareStart + 1);
+  return shareEnd < 0 ? path : path.Left(shareEnd);
+}
+
+// The folder without one trailing "\".
+Text WithoutTrailingBackslash(const Text& path) {
+  return path.Last() == '\\' ? path.Left(path.Length() - 1) : path;
+}
+
+void LogFolder(const Text& folder) {
+  if (!UninstallLogEnabled || !UninstallLog) return;
+  Text key = FullPathName(StripTrailingNuls(folder).c_str());
+  UninstallLog->WriteString("Files", key, PathExists(folder.c_str()) ? "<exists>" : "<new>");
+}
+
+}  // namespace
+
+bool IsDriveRoot(const Text& path) {
+  if (path.Empty()) return false;
+  Text full = path;
+  bool singleBackslash = path[0] == '\\' && !(path.Length() > 1 && path[1] == '\\');
+  if (path[0] == '.' || singleBackslash) full = FullPathName(path.c_str());
+  if (full.Empty()) return false;
+  return AddBackslash(full) == AddBackslash(DrivePart(full));
+}
+
+bool PathExists(const char* path) {
+  Text p(path);
+  for (i32 i = 0; i < p.Length(); i++)
+    if (p[i] == '/') p.Data()[i] = '\\';
+  if (IsDriveRoot(p)) return true;
+  Text pattern = p.Last() == '\\' ? p + "*.*" : p;
+  FileSearchResult found;
+  return FindFirstEntry(pattern.c_str(), &found);
+}
+
+bool FolderExists(const Text& path) {
+  return IsFolder(WithoutTrailingBackslash(Unquote(path)).c_str());
+}
+
+void ForceFolder(const Text& path) {
+  // Walk up to the first folder that exists (or is too short to be created),
+  // then create the missing ones from the outermost in. A loop rather than
+  // recursion, and prefix lengths rather than copies: a name from an archive
+  // can nest thousands of levels deep.
+  Text full = WithoutTrailingBackslash(path);
+  i32* missing = nullptr;
+  i32 count = 0;
+  for (Text folder = full; folder.Length() >= 3 && !PathExists(folder.c_str());) {
+    i32* grown = (i32*)realloc(missing, sizeof(i32) * (size_t)(count + 1));
+    if (!grown) break;
+    missing = grown;
+    missing[count++] = folder.Length();
+    folder = WithoutTrailingBackslash(folder.Left(folder.FindLast('\\') + 1));
+  }
+  for (i32 i = count - 1; i >= 0; i--) {
+    Text folder = full.Left(missing[i]);
+    LogFolder(folder);
+    MakeFolder(folder.c_str());  // a failure shows when the caller tests the folder
+  }
+  free(missing);
+}
+
+u32 FileDosTimeAndSize(const Text& path, u32& size) {
+  FileSearchResult found;
+  if (!FindFirstEntry(path.c_str(), &found)) return 0;
+  size = (u32)found.Size;
+  return found.DosTime;
+}
