@@ -117,6 +117,28 @@ def rle8(width, height, indices):
     return bytes(out)
 
 
+def unrle8(width, height, data):
+    """Decodes BI_RLE8 back to indices (rows top first): the writer checks
+    every frame with it before storing the frame."""
+    rows = [[] for _ in range(height)]
+    y, i = height - 1, 0
+    while i < len(data):
+        count, value = data[i], data[i + 1]
+        i += 2
+        if count:
+            rows[y] += [value] * count
+        elif value == 0:
+            y -= 1
+        elif value == 1:
+            break
+        elif value == 2:
+            raise ValueError("delta escapes are not written")
+        else:
+            rows[y] += list(data[i:i + value])
+            i += value + (value % 2)
+    return [v for row in rows for v in row]
+
+
 def _chunk(fourcc, data):
     pad = b"\0" if len(data) % 2 else b""
     return fourcc + struct.pack("<I", len(data)) + data + pad
@@ -129,6 +151,9 @@ def _list(kind, data):
 def avi_file(width, height, palette, frames, microseconds_per_frame):
     """An AVI of 8-bit RLE frames, one video stream, every frame a key frame."""
     encoded = [rle8(width, height, f) for f in frames]
+    for frame, data in zip(frames, encoded):
+        if unrle8(width, height, data) != list(frame):
+            raise AssertionError("RLE8 encoding does not decode back to its frame")
     largest = max(len(e) for e in encoded)
     avih = struct.pack("<IIIIIIIIII4I", microseconds_per_frame,
                        largest * 1000000 // microseconds_per_frame, 0,
