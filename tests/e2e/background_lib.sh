@@ -5,10 +5,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # bg_package NAME: the [settings] lines come on stdin; the package is NAME.exe.
 bg_package() {
-  mkdir -p "$E2E_OUT/$1-files"
-  echo "readme" >"$E2E_OUT/$1-files/readme.txt"
-  make_package "$1" "$(printf 'files = "%s"\n[settings]\nProductName = "Background Test"\n' \
-    "$E2E_OUT/$1-files"; cat)"
+  make_package "$1" "$(printf '[settings]\nProductName = "Background Test"\n'; cat)"
 }
 
 start_installer() { start_program "$E2E_OUT/$1.exe"; installer_pid=$STARTED_PID; }

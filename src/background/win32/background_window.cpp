@@ -4,6 +4,7 @@
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/main_dialog.h"
 #include "startup/settings.h"
+#include "startup/win32/window_helpers.h"
 
 HDC OffscreenDC;
 HBITMAP OffscreenBitmap;
@@ -11,15 +12,6 @@ HBITMAP BackgroundBitmap;
 HBITMAP WizardBitmap;
 bool BackgroundComposed;
 bool WizardShown;
-
-// Lets the first paint (and its effects) happen before the wizard's modal loop starts.
-static void PumpPendingMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 static void OnInitDialog(HWND window) {
   LoadPictures();
@@ -49,7 +41,7 @@ static void OnFirstActivation(HWND window) {
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   ShowWindow(window, SW_SHOWNORMAL);
   InvalidateRect(window, nullptr, FALSE);
-  PumpPendingMessages();
+  ProcessPendingMessages();  // the first paint, with its effects, before the wizard
   RunMainDialog(window);
   EndDialog(window, 1);
 }

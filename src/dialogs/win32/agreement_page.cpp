@@ -5,6 +5,7 @@
 #include "dialogs/win32/dialog_icon.h"
 #include "dialogs/win32/painting.h"
 #include "startup/settings.h"
+#include "startup/win32/window_helpers.h"
 
 // The page's texts in the string table, for the agreement and the information mode.
 struct TPageTexts {
@@ -33,17 +34,8 @@ static void SetTextFromTable(HWND window, int control, int id) {
     SetWindowTextA(window, text);
 }
 
-static void CenterWindowOnScreen(HWND window) {
-  RECT r;
-  GetWindowRect(window, &r);
-  int width = r.right - r.left, height = r.bottom - r.top;
-  SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 static void OnInitDialog(HWND window) {
-  CenterWindowOnScreen(window);
+  CenterOnScreen(window);
   const TPageTexts& texts = PageTexts();
   SetTextFromTable(window, 0, texts.Caption);
   SetTextFromTable(window, kIdcOk, texts.Button1);
