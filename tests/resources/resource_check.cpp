@@ -112,6 +112,12 @@ void CheckDialog(const DialogSpec& spec) {
   DestroyWindow(dialog);
 }
 
+// Explorer shows the first icon group as the program's icon.
+BOOL CALLBACK TakeFirstName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
+  if (!IS_INTRESOURCE(name)) lstrcpynA((char*)found, name, 32);
+  return FALSE;
+}
+
 // Pictures and controls that only work when the right resource is behind them.
 void CheckWiring() {
   HWND main = CreateDialogParamA(instance, kDlgMain, nullptr, QuietProc, 0);
@@ -156,6 +162,9 @@ void CheckWiring() {
   HICON small = (HICON)LoadImageA(instance, MAKEINTRESOURCEA(kIconSetup), IMAGE_ICON, 16, 16, 0);
   Expect(IconSize(small).cx == 16, "icon 101 has a 16-pixel image", "icons");
   Expect(FindResourceA(instance, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)) != nullptr, "version resource", "version");
+  char first[32] = "";
+  EnumResourceNamesA(instance, MAKEINTRESOURCEA(14), TakeFirstName, (LONG_PTR)first);
+  Expect(lstrcmpA(first, kIconMain) == 0, "MAINICON is the first icon group (the program icon)", "icons");
 }
 
 int CheckAll() {
