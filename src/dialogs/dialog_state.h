@@ -7,7 +7,8 @@
 // Destination folder chosen in the wizard, at most 255 characters.
 extern char DestDir[256];
 
-// Set by the progress dialog's Cancel; the extraction tests it after each header.
+// The user declined or cancelled: set by the wizard, the agreement page and the
+// progress dialog, read when each of them returns.
 extern u8 AbortInstall;
 // Stop the extraction at once: Cancel in the password and next-volume
 // questions, or a write error. Never cleared during a run.
