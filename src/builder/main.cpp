@@ -24,12 +24,17 @@ int main(int argc, char** argv) {
   buildCmd->add_flag("-q,--quiet", build.quiet, "print nothing but errors");
 
   std::string package;
+  int codePage = 936;
+  auto addPackage = [&](CLI::App* cmd) {
+    cmd->add_option("package", package, "the package")->required()->check(CLI::ExistingFile);
+    cmd->add_option("--codepage", codePage, "code page of the package's texts, for display (default 936)");
+  };
   CLI::App* infoCmd = app.add_subcommand("info", "print the settings of a package as the stub reads them");
-  infoCmd->add_option("package", package, "the package")->required()->check(CLI::ExistingFile);
+  addPackage(infoCmd);
   CLI::App* listCmd = app.add_subcommand("list", "list the entries of a package");
-  listCmd->add_option("package", package, "the package")->required()->check(CLI::ExistingFile);
+  addPackage(listCmd);
   CLI::App* testCmd = app.add_subcommand("test", "decode every entry and check its CRC");
-  testCmd->add_option("package", package, "the package")->required()->check(CLI::ExistingFile);
+  addPackage(testCmd);
 
   try {
     app.parse(argc, argv);
@@ -38,8 +43,8 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : 2;
   }
   if (*buildCmd) return RunBuild(build);
-  if (*infoCmd) return RunInfo(package);
-  if (*listCmd) return RunList(package);
-  if (*testCmd) return RunTest(package);
+  if (*infoCmd) return RunInfo(package, codePage);
+  if (*listCmd) return RunList(package, codePage);
+  if (*testCmd) return RunTest(package, codePage);
   return 2;
 }

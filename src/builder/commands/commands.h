@@ -16,6 +16,7 @@ struct BuildArguments {
 };
 
 int RunBuild(const BuildArguments& args);
-int RunInfo(const std::string& package);
-int RunList(const std::string& package);
-int RunTest(const std::string& package);
+// codePage: how the package's texts and names are shown (converted to UTF-8).
+int RunInfo(const std::string& package, int codePage);
+int RunList(const std::string& package, int codePage);
+int RunTest(const std::string& package, int codePage);

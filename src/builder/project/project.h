@@ -20,7 +20,7 @@ struct Project {
   std::filesystem::path stub;      // empty: the default stub
   std::filesystem::path output;    // empty: next to the project file
   int method = 0;
-  int level = 5;
+  int level = 6;
   bool solid = false;
   int codePage = 936;
   BlockLayout layout = BlockLayout::V26;

@@ -13,6 +13,9 @@ struct CodePageResult {
 // instead of becoming a look-alike or "?".
 CodePageResult ConvertFromUtf8(const std::string& utf8, int codePage);
 
+// For display: the code page's bytes as UTF-8; bytes it cannot map become '?'.
+std::string ConvertToUtf8(const std::string& bytes, int codePage);
+
 // True when this build can convert to the code page at all.
 bool CodePageSupported(int codePage);
 

@@ -19,6 +19,28 @@ bool CodePageSupported(int codePage) {
   return true;
 }
 
+std::string ConvertToUtf8(const std::string& bytes, int codePage) {
+  iconv_t cd = iconv_open("UTF-8", IconvName(codePage).c_str());
+  if (cd == (iconv_t)-1) return bytes;
+  std::string out;
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  char buffer[256];
+  while (inLeft > 0) {
+    char* dst = buffer;
+    size_t outLeft = sizeof buffer;
+    size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
+    out.append(buffer, sizeof buffer - outLeft);
+    if (rc == (size_t)-1 && errno != E2BIG) {  // a byte the page does not map
+      out += '?';
+      in++;
+      inLeft--;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
 CodePageResult ConvertFromUtf8(const std::string& utf8, int codePage) {
   CodePageResult result;
   iconv_t cd = iconv_open(IconvName(codePage).c_str(), "UTF-8");

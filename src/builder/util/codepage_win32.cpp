@@ -7,6 +7,17 @@
 
 bool CodePageSupported(int codePage) { return IsValidCodePage((UINT)codePage) != 0; }
 
+std::string ConvertToUtf8(const std::string& bytes, int codePage) {
+  if (bytes.empty()) return bytes;
+  int wideLength = MultiByteToWideChar((UINT)codePage, 0, bytes.data(), (int)bytes.size(), nullptr, 0);
+  std::wstring wide((size_t)wideLength, L'\0');
+  MultiByteToWideChar((UINT)codePage, 0, bytes.data(), (int)bytes.size(), &wide[0], wideLength);
+  int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  std::string out((size_t)length, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &out[0], length, nullptr, nullptr);
+  return out;
+}
+
 CodePageResult ConvertFromUtf8(const std::string& utf8, int codePage) {
   CodePageResult result;
   if (utf8.empty()) {

@@ -1,0 +1,86 @@
+// quorvix info: the package's settings as the stub reads them.
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "archive/archive_file.h"
+#include "builder/commands/commands.h"
+#include "builder/inspect/package_reader.h"
+#include "builder/inspect/settings_printer.h"
+#include "builder/project/setting_fields.h"
+#include "builder/util/codepage.h"
+#include "builder/util/failure.h"
+#include "startup/data_block_layout.h"
+#include "startup/settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string VersionText(u32 version) {
+  if (!version) return "none (an older layout without a version field)";
+  return fmt::format("{}.{}", version >> 16, version & 0xFFFF);
+}
+
+// The stub expands three texts while reading them, with this machine's
+// folders; the stored form is what the target machine will expand.
+std::string StoredText(const fs::path& package, i32 blockOffset, int index) {
+  SetVolumePath(package);
+  ArchiveHandle = FileOpenRead(VolumePath);
+  if (!ArchiveHandle) return "";
+  SeekArchive(blockOffset + DataBlock::kFixedPartLength, SeekFromStart);
+  Text text;
+  for (int i = 0; i <= index; i++) text = ReadSettingString();
+  FileClose(ArchiveHandle);
+  ArchiveHandle = nullptr;
+  return std::string(text.c_str(), (size_t)text.Length());
+}
+
+}  // namespace
+
+int RunInfo(const std::string& packageName, int codePage) {
+  try {
+    fs::path package = fs::u8path(packageName);
+    PackageLayout layout = ReadPackageSettings(package);
+    const TSetupRec& s = Settings;
+    if (!layout.hasBlock)
+      Fail(package.string(), "", "no data block found in the first 500000 bytes",
+           "is this a package made by quorvix build?");
+    fmt::print("package         {} ({} bytes)\n", package.string(), fs::file_size(package));
+    fmt::print("data block      at offset {}, {} bytes (BlockLength)\n", layout.blockOffset, s.BlockLength);
+    fmt::print("version         {}\n", VersionText(s.Version));
+    if (s.PictureArchive > 0)
+      fmt::print("picture archive at offset {}\n", s.PictureArchive);
+    else
+      fmt::print("picture archive none\n");
+    fmt::print("ArchiveStart    {}\n", layout.archiveStart);
+    if (layout.blockDamaged) fmt::print("warning         a text of the data block runs past the end of the file\n");
+    try {
+      ArchiveWalk walk = WalkArchive(package, layout.archiveStart);
+      fmt::print("main archive    header at offset {}, {} entries{}\n", walk.mainHeaderPos, walk.entries.size(),
+                 walk.mainFlags & 0x8000 ? ", solid" : "");
+    } catch (const BuildFailure& e) {
+      fmt::print("main archive    none: {}\n", e.what());
+    }
+
+    const int indexOf[] = {0, 1, 8};  // OpenAfterInstall, LaunchProgram, DefaultDir
+    const char* expanded[] = {"OpenAfterInstall", "LaunchProgram", "DefaultDir"};
+    fmt::print("\n[settings]\n");
+    for (int i = 0; i < kSettingFieldCount; i++) {
+      const SettingField& field = kSettingFields[i];
+      fmt::print("{} = {}\n", field.name, FormatSettingValue(field, s, codePage));
+      for (int k = 0; k < 3; k++) {
+        if (std::strcmp(field.name, expanded[k]) != 0) continue;
+        std::string stored = StoredText(package, layout.blockOffset, indexOf[k]);
+        Text now = s.*(field.text);
+        if (stored != std::string(now.c_str(), (size_t)now.Length()))
+          fmt::print("# stored as {}; macros expand on the target machine\n",
+                     QuoteForToml(ConvertToUtf8(stored, codePage)));
+      }
+    }
+    return 0;
+  } catch (const BuildFailure& e) {
+    fmt::print(stderr, "quorvix: {}\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,90 @@
+#include "builder/inspect/package_reader.h"
+
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "archive/archive_file.h"
+#include "archive/block_header.h"
+#include "archive/error_code.h"
+#include "archive/header_walk.h"
+#include "archive/open_archive.h"
+#include "builder/archive/crc_helpers.h"
+#include "builder/package/data_block_writer.h"
+#include "builder/util/failure.h"
+#include "startup/settings.h"
+
+namespace fs = std::filesystem;
+
+void SetVolumePath(const fs::path& package) {
+  std::string path = package.string();
+  if (path.size() >= sizeof VolumePath)
+    Fail(path, "", "the path is too long for the stub's reader", "move the package to a shorter path");
+  std::snprintf(VolumePath, sizeof VolumePath, "%s", path.c_str());
+}
+
+PackageLayout ReadPackageSettings(const fs::path& package) {
+  EnsureCrcTable();
+  SetVolumePath(package);
+  ArchiveHandle = FileOpenRead(VolumePath);
+  if (!ArchiveHandle) Fail(package.string(), "", "cannot open the package", "check the path");
+  PackageLayout layout;
+  layout.blockOffset = LocateDataBlock();
+  layout.archiveStart = ReadDataBlock();
+  layout.hasBlock = layout.blockOffset > 0 &&
+                    std::memcmp(Settings.Signature, kDataBlockSignature, sizeof Settings.Signature) == 0;
+  layout.blockDamaged = DataBlockDamaged;
+  FileClose(ArchiveHandle);
+  ArchiveHandle = nullptr;
+  return layout;
+}
+
+namespace {
+
+ListedEntry FromHeader() {
+  ListedEntry e;
+  e.name.assign(Header.FileName(), Header.NameSize());
+  e.size = Header.OrigSize();
+  e.packedSize = Header.AddSize();
+  e.dosTime = Header.FileTime();
+  e.attributes = Header.FileAttr();
+  e.crc = Header.FileCrc();
+  e.method = Header.Method();
+  e.methodParams = Header.MethodParams();
+  e.flags = Header.HeadFlags();
+  return e;
+}
+
+}  // namespace
+
+ArchiveWalk WalkArchive(const fs::path& package, i32 archiveStart) {
+  EnsureCrcTable();
+  SetVolumePath(package);
+  ErrorCode = 0;
+  DataLeft = 0;
+  std::memset(&Header, 0, sizeof Header);
+  if (!OpenArchive(true, archiveStart))
+    Fail(package.string(), "", fmt::format("no archive found behind offset {} (error code {})", archiveStart,
+                                           ErrorCode),
+         "is this a package made by quorvix build?");
+  ArchiveWalk walk;
+  walk.mainFlags = MainFlags;
+  walk.mainHeaderPos = MainHeaderPos;
+  while (ReadHeader()) {
+    if (Header.IsFile()) walk.entries.push_back(FromHeader());
+  }
+  i64 size = FileSize(ArchiveHandle);
+  i64 pos = FileSeek(ArchiveHandle, 0, SeekFromCurrent);
+  if (ErrorCode)
+    walk.fault = fmt::format("reading the archive failed with error code {} near offset {}", ErrorCode, pos);
+  else if (pos != size)
+    walk.fault = fmt::format("a header near offset {} fails its check; the stub stops there", pos);
+  FileClose(ArchiveHandle);
+  ArchiveHandle = nullptr;
+  return walk;
+}
+
+std::string FormatDosTime(u32 t) {
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", 1980 + (t >> 25), (t >> 21) & 15, (t >> 16) & 31,
+                     (t >> 11) & 31, (t >> 5) & 63, (t & 31) * 2);
+}

@@ -1,0 +1,45 @@
+// Looking into a package with the stub's own readers, so that what the
+// builder reports is what the stub will do.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/types.h"
+
+struct PackageLayout {
+  i32 blockOffset = 0;   // where the data block starts; 0 when there is none
+  i32 archiveStart = 0;  // where the stub begins its main-header search
+  bool hasBlock = false;
+  bool blockDamaged = false;
+};
+
+// Reads the data block into Settings (ReadDataBlock). Throws BuildFailure
+// when the file cannot be opened.
+PackageLayout ReadPackageSettings(const std::filesystem::path& package);
+
+struct ListedEntry {
+  std::string name;  // as the stub sees it (ANSI)
+  u64 size = 0, packedSize = 0;
+  u32 dosTime = 0, attributes = 0, crc = 0;
+  u8 method = 0;
+  u16 methodParams = 0, flags = 0;
+  bool IsFolder() const { return (attributes & 0x10) != 0; }
+};
+
+struct ArchiveWalk {
+  u16 mainFlags = 0;
+  i32 mainHeaderPos = 0;
+  std::vector<ListedEntry> entries;
+  // Empty when the walk reached the end of the file; else what stopped it.
+  std::string fault;
+};
+
+// Opens the main archive from archiveStart and reads every header
+// (OpenArchive, ReadHeader). Throws BuildFailure when there is no archive.
+ArchiveWalk WalkArchive(const std::filesystem::path& package, i32 archiveStart);
+
+// Puts the path into VolumePath; throws when it does not fit.
+void SetVolumePath(const std::filesystem::path& package);
+
+std::string FormatDosTime(u32 dosTime);

@@ -1,0 +1,60 @@
+#include "builder/inspect/settings_printer.h"
+
+#include <fmt/format.h>
+
+#include "builder/util/codepage.h"
+
+namespace {
+
+const char* const kSystemColourNames[] = {
+    "scrollbar",    "background",     "activecaption", "inactivecaption", "menu",
+    "window",       "windowframe",    "menutext",      "windowtext",      "captiontext",
+    "activeborder", "inactiveborder", "appworkspace",  "highlight",       "highlighttext",
+    "btnface",      "btnshadow",      "graytext",      "btntext",         "inactivecaptiontext",
+    "btnhighlight", "3ddkshadow",     "3dlight",       "infotext",        "infobk",
+};
+
+std::string FormatColour(const SettingField& field, i32 value) {
+  u32 v = (u32)value;
+  if (std::string(field.name) == "TitleColor" && value < 0 && (v & 0xFFFFFF00u) != 0x80000000u)
+    return "\"auto\"";
+  if (v <= 0xFFFFFF)
+    return fmt::format("\"#{:02X}{:02X}{:02X}\"", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+  if ((v & 0xFFFFFF00u) == 0x80000000u && (v & 0xFF) < 25)
+    return fmt::format("\"{}\"", kSystemColourNames[v & 0xFF]);
+  return fmt::format("0x{:08X}", v);
+}
+
+}  // namespace
+
+std::string QuoteForToml(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if ((unsigned char)c < 32) out += fmt::format("\\u{:04X}", (unsigned char)c);
+        else out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string FormatSettingValue(const SettingField& field, const TSetupRec& s, int codePage) {
+  switch (field.kind) {
+    case FieldKind::Flag: return s.*(field.byte) ? "true" : "false";
+    case FieldKind::Byte: return std::to_string(s.*(field.byte));
+    case FieldKind::Number: return std::to_string(s.*(field.number));
+    case FieldKind::Bits: return std::to_string(s.*(field.bits));
+    case FieldKind::Colour: return FormatColour(field, s.*(field.number));
+    case FieldKind::Text: {
+      const Text& text = s.*(field.text);
+      return QuoteForToml(ConvertToUtf8(std::string(text.c_str(), (size_t)text.Length()), codePage));
+    }
+  }
+  return "";
+}

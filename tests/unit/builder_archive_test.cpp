@@ -1,0 +1,218 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include "builder/archive/block_headers.h"
+#include "builder/archive/crc_helpers.h"
+#include "builder/archive/file_meta.h"
+#include "builder/inspect/package_reader.h"
+#include "builder/package/package_writer.h"
+#include "builder/util/failure.h"
+#include "builder_fixture.h"
+#include "startup/settings.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// A payload with a nested folder, an empty folder, an empty file and a name
+// outside ASCII; the project around it uses a small fake stub.
+struct PackageFixture {
+  TempFolder dir;
+  Project project;
+  PackageFixture() {
+    dir.Write("stub.exe", std::string(4096, 'M'));
+    dir.Write("payload/b.txt", "abc");
+    dir.Write("payload/A/inner.bin", std::string(70000, '\x5A'));
+    dir.Write("payload/A/\xE4\xB8\xAD.txt", "zh");  // 中.txt
+    dir.Write("payload/empty.txt", "");
+    std::filesystem::create_directories(dir / "payload/Z-empty");
+    project.projectFile = dir / "project.toml";
+    project.filesDir = dir / "payload";
+    project.stub = dir / "stub.exe";
+    project.output = dir / "out.exe";
+    SetDefaultSettings(project.settings);
+  }
+};
+
+TEST(BuilderArchive, BothHeaderLayoutsWalkWithTheStubReader) {
+  for (bool narrow : {false, true}) {
+    SCOPED_TRACE(narrow ? "32-bit headers" : "64-bit headers");
+    PackageFixture f;
+    PackageOptions options;
+    options.narrowHeaders = narrow;
+    PackageSummary summary = WritePackage(f.project, options);
+    EXPECT_EQ(summary.files, 4u);
+    EXPECT_EQ(summary.folders, 2u);
+
+    PackageLayout layout = ReadPackageSettings(f.project.output);
+    EXPECT_EQ(layout.blockOffset, 4096);
+    EXPECT_EQ((u64)layout.archiveStart, summary.archiveStart);
+    ArchiveWalk walk = WalkArchive(f.project.output, layout.archiveStart);
+    EXPECT_EQ(walk.fault, "");
+    EXPECT_EQ(walk.mainHeaderPos, layout.archiveStart);
+    EXPECT_EQ(walk.mainFlags, 0);
+
+    // Folders first, then their contents; siblings in byte order of the stored name.
+    struct Expected {
+      const char* name;
+      u64 size;
+      bool folder;
+    } expected[] = {
+        {"A", 0, true},        {"A\\inner.bin", 70000, false}, {"A\\\xD6\xD0.txt", 2, false},
+        {"Z-empty", 0, true},  {"b.txt", 3, false},            {"empty.txt", 0, false},
+    };
+    ASSERT_EQ(walk.entries.size(), 6u);
+    for (size_t i = 0; i < 6; i++) {
+      const ListedEntry& e = walk.entries[i];
+      EXPECT_EQ(e.name, expected[i].name);
+      EXPECT_EQ(e.size, expected[i].size) << e.name;
+      EXPECT_EQ(e.packedSize, expected[i].size) << e.name;
+      EXPECT_EQ(e.IsFolder(), expected[i].folder) << e.name;
+      EXPECT_EQ(e.method, 0) << e.name;
+      EXPECT_EQ(e.flags & 0x0005, 0x0005) << "AddSize and, once widened, WideSizes";
+    }
+    EXPECT_EQ(walk.entries[4].crc, 0xCADBBE3Du);  // "abc", register not inverted
+    EXPECT_EQ(walk.entries[5].crc, 0xFFFFFFFFu);  // no bytes
+    EXPECT_EQ(walk.entries[1].crc, CrcOf(std::string(70000, '\x5A').data(), 70000));
+  }
+}
+
+TEST(BuilderArchive, CompressedEntriesThatDoNotShrinkAreStored) {
+  for (bool solid : {false, true}) {
+    SCOPED_TRACE(solid ? "solid" : "not solid");
+    PackageFixture f;
+    std::string noise;
+    u32 x = 12345;
+    for (int i = 0; i < 5000; i++) noise += (char)((x = x * 1103515245 + 12345) >> 24);
+    f.dir.Write("payload/noise.bin", noise);
+    f.project.method = 1;
+    f.project.solid = solid;
+    WritePackage(f.project, PackageOptions());
+    ArchiveWalk walk = WalkArchive(f.project.output, ReadPackageSettings(f.project.output).archiveStart);
+    EXPECT_EQ(walk.fault, "");
+    EXPECT_EQ(walk.mainFlags, solid ? 0x8000 : 0);
+    for (const ListedEntry& e : walk.entries) {
+      if (e.name == "A\\inner.bin") {
+        EXPECT_EQ(e.method, 1);
+        EXPECT_LT(e.packedSize, 1000u);
+        EXPECT_EQ(e.methodParams & 15, 7) << "70000 bytes need a 2^17-byte window";
+      } else if (!e.IsFolder()) {
+        EXPECT_EQ(e.method, 0) << e.name;  // noise and tiny files do not shrink
+        EXPECT_EQ(e.packedSize, e.size) << e.name;
+      }
+    }
+  }
+}
+
+TEST(BuilderArchive, HeaderCheckValueCoversTheBytesAfterThePrefix) {
+  FileHeaderFields fields;
+  fields.name = "x.txt";
+  fields.size = fields.packedSize = 3;
+  std::vector<u8> header = EncodeFileHeader(fields, false);
+  EXPECT_EQ(GetLe16(header.data() + 2), header.size() - 4);
+  EXPECT_EQ(GetLe16(header.data()), (u16)CrcOf(header.data() + 4, header.size() - 4));
+  std::vector<u8> main = EncodeMainHeader(ArchiveFormat::kFlagSolid);
+  EXPECT_EQ(std::string(main.begin() + 7, main.begin() + 14), "**QRX**");
+  EXPECT_EQ(GetLe16(main.data() + 5), 0x8000);
+}
+
+TEST(BuilderArchive, DamagedHeaderStopsTheWalkAndIsReported) {
+  PackageFixture f;
+  PackageSummary summary = WritePackage(f.project, PackageOptions());
+  std::string bytes = ReadWhole(f.project.output);
+  // The first file header follows the 14-byte main header; its name starts 43 bytes in.
+  bytes[summary.archiveStart + 14 + 43] ^= 1;
+  f.dir.Write("out.exe", bytes);
+  ArchiveWalk walk = WalkArchive(f.project.output, (i32)summary.archiveStart);
+  EXPECT_TRUE(walk.entries.empty());
+  EXPECT_THAT(walk.fault, HasSubstr("fails its check"));
+}
+
+TEST(BuilderArchive, StubAndOutputChecks) {
+  PackageFixture f;
+  struct Case {
+    std::string stub;
+    const char* error;
+  } cases[] = {
+      {std::string(499995, 'M'), "the stub has 499995 bytes, too many"},
+      {"MZ....qX7!Db....", "already contains a data block signature"},
+  };
+  for (const Case& c : cases) {
+    f.dir.Write("stub.exe", c.stub);
+    try {
+      LoadStub(f.dir / "stub.exe");
+      ADD_FAILURE() << "no error for " << c.error;
+    } catch (const BuildFailure& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.error));
+    }
+  }
+}
+
+TEST(BuilderArchive, FailedBuildLeavesAnEarlierPackageAlone) {
+  PackageFixture f;
+  f.dir.Write("out.exe", "earlier package");
+  f.project.stub = f.dir / "missing.exe";
+  EXPECT_THROW(WritePackage(f.project, PackageOptions()), BuildFailure);
+  EXPECT_EQ(ReadWhole(f.project.output), "earlier package");
+  EXPECT_FALSE(std::filesystem::exists(f.dir / "out.exe.partial"));
+
+  f.project.stub = f.dir / "stub.exe";
+  f.project.output = f.dir / "payload/setup.exe";
+  try {
+    WritePackage(f.project, PackageOptions());
+    ADD_FAILURE() << "packed into its own payload";
+  } catch (const BuildFailure& e) {
+    EXPECT_THAT(e.what(), HasSubstr("into the payload folder"));
+  }
+}
+
+TEST(BuilderArchive, NamesWindowsCannotUseAreRefused) {
+  for (const char* name : {"a:b.txt", "what?.txt", "trailing."}) {
+    PackageFixture f;
+    f.dir.Write(std::string("payload/") + name, "x");
+    try {
+      WritePackage(f.project, PackageOptions());
+      ADD_FAILURE() << name;
+    } catch (const BuildFailure& e) {
+      EXPECT_THAT(e.what(), HasSubstr(name));
+    }
+  }
+}
+
+TEST(BuilderArchive, DosTimes) {
+  struct Case {
+    int year, month, day, hour, minute, second;
+    u32 expected;
+  } cases[] = {
+      {2026, 12, 13, 10, 36, 51, (46u << 25) | (12u << 21) | (13u << 16) | (10u << 11) | (36u << 5) | 25u},
+      {1979, 6, 1, 12, 0, 0, (1u << 21) | (1u << 16)},  // before DOS dates: the first one
+      {2200, 1, 1, 0, 0, 0, (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u},
+      {2000, 2, 29, 23, 59, 60, (20u << 25) | (2u << 21) | (29u << 16) | (23u << 11) | (59u << 5) | 29u},
+  };
+  for (const Case& c : cases) {
+    std::tm t{};
+    t.tm_year = c.year - 1900, t.tm_mon = c.month - 1, t.tm_mday = c.day;
+    t.tm_hour = c.hour, t.tm_min = c.minute, t.tm_sec = c.second;
+    EXPECT_EQ(DosTimeFromLocal(t), c.expected) << c.year;
+  }
+}
+
+TEST(BuilderArchive, FileDateIsTheLocalModificationTime) {
+  TempFolder dir;
+  auto file = dir.Write("f.txt", "x");
+  std::tm t{};
+  t.tm_year = 2021 - 1900, t.tm_mon = 4, t.tm_mday = 6, t.tm_hour = 7, t.tm_min = 8, t.tm_sec = 10;
+  t.tm_isdst = -1;
+  utimbuf times{mktime(&t), mktime(&t)};
+  ASSERT_EQ(utime(file.c_str(), &times), 0);
+  FileMeta meta = ReadFileMeta(file);
+  EXPECT_EQ(FormatDosTime(meta.dosTime), "2021-05-06 07:08:10");
+  EXPECT_EQ(meta.attributes, ArchiveFormat::kAttrArchive);
+  chmod(file.c_str(), 0444);
+  EXPECT_EQ(ReadFileMeta(file).attributes, ArchiveFormat::kAttrArchive | ArchiveFormat::kAttrReadOnly);
+}
+
+}  // namespace

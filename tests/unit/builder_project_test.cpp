@@ -1,0 +1,125 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "builder/project/project.h"
+#include "builder/project/setting_values.h"
+#include "builder/util/codepage.h"
+#include "builder/util/failure.h"
+#include "builder_fixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string LoadError(const TempFolder& dir, const std::string& toml) {
+  dir.Write("project.toml", toml);
+  try {
+    Project p = LoadProject(dir / "project.toml");
+    CheckLayoutFields(p);
+  } catch (const BuildFailure& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(BuilderProject, ErrorsNameFileLineFieldAndHint) {
+  TempFolder dir;
+  dir.Write("payload/a.txt", "a");
+  const std::string head = "files = \"payload\"\n[settings]\n";
+  struct Case {
+    std::string toml;
+    std::string expected;
+  } cases[] = {
+      {head + "OsFlags = 70000\n", "project.toml:3:11: OsFlags: value 70000 is out of range 0..65535; hint: "},
+      {head + "BitmapPosition = 5\n", "project.toml:3:18: BitmapPosition: value 5 is out of range 0..4"},
+      {head + "OverwritePolicy = -1\n", "OverwritePolicy: value -1 is out of range 0..255"},
+      {head + "ProductName = 5\n", "project.toml:3:15: ProductName: value is an integer, expected a string"},
+      {head + "ShowBanner = 1\n", "ShowBanner: value is an integer, expected a boolean"},
+      {head + "Nonsense = 1\n", "project.toml:3:12: Nonsense: unknown setting; hint: "},
+      {"files = \"payload\"\nbogus = 1\n", "project.toml:2:9: bogus: unknown key; hint: "},
+      {"files = \"missing\"\n", "project.toml:1:9: files: folder \""},
+      {"method = 0\n", "project.toml: files: no payload folder is given; hint: "},
+      {head + "GradientTop = \"#12345\"\n", "GradientTop: \"#12345\" is not a colour"},
+      {head + "TitleFontStyle = [\"bold\", \"wide\"]\n", "TitleFontStyle: unknown style \"wide\""},
+      {head + "ProductName = \"A\xF0\x9F\x98\x80\"\n",
+       "ProductName: the character U+1F600 '\xF0\x9F\x98\x80' cannot be written in code page 936"},
+      {head + "AgreementText = { file = \"none.txt\" }\n", "AgreementText: cannot read"},
+      {"files = \"payload\"\nlevel = 10\n", "project.toml:2:9: level: value 10 is out of range 1..9"},
+      {"files = \"payload\"\ncodepage = 12345\n", "codepage: code page 12345 is not supported"},
+      {"files = \"payload\"\nlayout = \"2.7\"\n", "layout: unknown data block layout"},
+      {"files = \"payload\"\n[settings\n", "project.toml:2:"},
+      {"files = \"payload\"\nlayout = \"2.50\"\n[settings]\nTempRunCommand = \"x\"\n",
+       "project.toml:4:18: TempRunCommand: data block layout 2.50 does not store this setting"},
+      {"files = \"payload\"\nlayout = \"none\"\n[settings]\nOsFlags = 1\n",
+       "OsFlags: data block layout none does not store this setting"},
+  };
+  for (const Case& c : cases) EXPECT_THAT(LoadError(dir, c.toml), HasSubstr(c.expected)) << c.toml;
+}
+
+TEST(BuilderProject, ReadsEveryKindOfValue) {
+  TempFolder dir;
+  dir.Write("payload/a.txt", "a");
+  dir.Write("license.txt", "\xEF\xBB\xBFline one\nline \xE4\xB8\xAD\n");
+  dir.Write("project.toml",
+            "files = \"payload\"\nmethod = 1\nlevel = 9\nsolid = true\nlayout = \"2.50\"\n"
+            "stub = \"stubs/setup.exe\"\n"
+            "[settings]\n"
+            "ProductName = \"\xE4\xB8\xAD\xE6\x96\x87\"\n"  // 中文
+            "DefaultDir = '<PROGRAMS>\\App'\n"
+            "AgreementText = { file = \"license.txt\" }\n"
+            "RegistryEntries = ['HKEY_CURRENT_USER\\Software\\A', 'HKEY_CURRENT_USER\\Software\\A\\v=1']\n"
+            "GradientTop = \"#102030\"\n"
+            "BackgroundColor = \"BtnFace\"\n"
+            "GradientBottom = -5\n"
+            "TitleColor = \"auto\"\n"
+            "TitleFontStyle = [\"bold\", \"heavy\"]\n"
+            "OsFlags = 0x30\n"
+            "GradientEnabled = false\n"
+            "OverwritePolicy = 3\n"
+            "WaitForPostInstall = true\n");
+  Project p = LoadProject(dir / "project.toml");
+  EXPECT_NO_THROW(CheckLayoutFields(p));
+  const TSetupRec& s = p.settings;
+  EXPECT_EQ(p.filesDir, dir / "payload");
+  EXPECT_EQ(p.stub, dir / "stubs/setup.exe");
+  EXPECT_EQ(p.method, 1);
+  EXPECT_EQ(p.level, 9);
+  EXPECT_TRUE(p.solid);
+  EXPECT_EQ(p.layout, BlockLayout::V250);
+  EXPECT_STREQ(s.ProductName.c_str(), "\xD6\xD0\xCE\xC4");  // 中文 in code page 936
+  EXPECT_STREQ(s.DefaultDir.c_str(), "<PROGRAMS>\\App");
+  EXPECT_STREQ(s.AgreementText.c_str(), "line one\r\nline \xD6\xD0\r\n");
+  EXPECT_STREQ(s.RegistryEntries.c_str(), "HKEY_CURRENT_USER\\Software\\A\r\nHKEY_CURRENT_USER\\Software\\A\\v=1");
+  EXPECT_EQ(s.GradientTop, 0x302010);
+  EXPECT_EQ((u32)s.BackgroundColor, 0x8000000Fu);
+  EXPECT_EQ(s.GradientBottom, -5);
+  EXPECT_EQ(s.TitleColor, -1);
+  EXPECT_EQ(s.TitleFontStyle, 34u);
+  EXPECT_EQ(s.OsFlags, 0x30u);
+  EXPECT_EQ(s.GradientEnabled, 0);
+  EXPECT_EQ(s.OverwritePolicy, 3);
+  EXPECT_EQ(s.WaitForPostInstall, 1);
+  // Keys left out keep the stub's start values.
+  EXPECT_EQ(s.BackgroundCaption, 1);
+  EXPECT_TRUE(s.GroupName.Empty());
+}
+
+TEST(BuilderProject, LineBreaksBecomeCrLf) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"a\nb", "a\r\nb"}, {"a\r\nb\n", "a\r\nb\r\n"}, {"a\rb", "a\r\nb"}, {"a\n\nb", "a\r\n\r\nb"}, {"", ""}};
+  for (const Case& c : cases) EXPECT_EQ(WithCrLf(c.in), c.out) << c.in;
+}
+
+TEST(BuilderProject, CodePageConversionIsStrict) {
+  CodePageResult ok = ConvertFromUtf8("ab\xE4\xB8\xAD", 936);
+  ASSERT_TRUE(ok.ok);
+  EXPECT_EQ(ok.bytes, "ab\xD6\xD0");
+  CodePageResult bad = ConvertFromUtf8("ab\xE4\xB8\xAD", 1252);  // 中 is not in the western page
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.badOffset, 2u);
+  EXPECT_EQ(ConvertToUtf8("\xD6\xD0", 936), "\xE4\xB8\xAD");
+}
+
+}  // namespace
