@@ -40,6 +40,7 @@ def quantise(pixels, palette, cache=None):
 
 
 def bitmap(canvas, palette):
+    """A 16-colour bitmap over the palette's first colour, run-length encoded."""
     pixels = flatten(canvas.pixels(), palette[0])
     return formats.bmp_file(canvas.width, canvas.height, palette, quantise(pixels, palette))
 
