@@ -28,16 +28,15 @@ timeout 60 "$WINE" "$CHECK" check 2>>check.wine.log | tr -d '\r' | tee check.txt
 grep -q '^ok: 0 failure' check.txt || fail "resource check: $(grep -c '^FAIL' check.txt) failure(s)"
 log "ok: templates, controls, pictures, icons and animation"
 
-# One process shows every dialog in turn and names each just before it
-# appears; next.flag tells it that the picture is taken.
+# One process shows every dialog in turn and names each once it is painted;
+# next.flag tells it that the picture is taken.
 shown=0
 while read -r word dialog; do
   [ "$word" = showing ] || continue
   dialog=${dialog%$'\r'}
-  sleep 1
   screenshot "$dialog"
   touch next.flag
   log "shown: $dialog"
   shown=$((shown + 1))
-done < <(timeout 120 "$WINE" "$CHECK" show-all 15000 2>>check.wine.log)
+done < <(timeout 150 "$WINE" "$CHECK" show-all 20000 2>>check.wine.log)
 expect_eq "$shown" 11 "dialogs shown"

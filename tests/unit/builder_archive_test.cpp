@@ -7,6 +7,7 @@
 #include "builder/archive/block_headers.h"
 #include "builder/archive/crc_helpers.h"
 #include "builder/archive/file_meta.h"
+#include "builder/inspect/archive_check.h"
 #include "builder/inspect/package_reader.h"
 #include "builder/package/package_writer.h"
 #include "builder/util/failure.h"
@@ -105,6 +106,40 @@ TEST(BuilderArchive, CompressedEntriesThatDoNotShrinkAreStored) {
       }
     }
   }
+}
+
+// A 40-byte-header bitmap of w x 1 pixels.
+std::string Bitmap(int width) {
+  std::string b = "BM" + std::string(52, '\0') + std::string((size_t)width * 3, '\x7F');
+  b[14] = 40;
+  b[10] = 54;
+  return b;
+}
+
+TEST(BuilderArchive, PicturesGoBetweenDataBlockAndMainArchive) {
+  PackageFixture f;
+  f.project.backgroundPicture = f.dir.Write("bg.bmp", Bitmap(2000));
+  f.project.dialogPicture = f.dir.Write("side.bmp", Bitmap(10));
+  PackageSummary summary = WritePackage(f.project, PackageOptions());
+  ASSERT_GT(summary.pictureBytes, 0u);
+
+  PackageLayout layout = ReadPackageSettings(f.project.output);
+  EXPECT_EQ((u64)Settings.PictureArchive, 4096 + summary.blockLength);
+  EXPECT_EQ((u64)layout.archiveStart, 4096 + summary.blockLength + summary.pictureBytes);
+
+  // The stub reads the picture archive up to the main archive's header.
+  ArchiveWalk pictures = WalkArchive(f.project.output, Settings.PictureArchive, true);
+  ASSERT_EQ(pictures.entries.size(), 2u);
+  EXPECT_EQ(pictures.entries[0].name, "backgnd.bmp");
+  EXPECT_EQ(pictures.entries[0].size, 6054u);
+  EXPECT_EQ(pictures.entries[0].method, 1);
+  EXPECT_EQ(pictures.entries[1].name, "dialog.bmp");
+  EXPECT_EQ(pictures.mainHeaderPos, Settings.PictureArchive);
+  // Its marker is not one the main archive's search accepts: searching from
+  // the picture archive still finds the main archive.
+  ArchiveWalk main = WalkArchive(f.project.output, Settings.PictureArchive);
+  EXPECT_EQ(main.mainHeaderPos, layout.archiveStart);
+  EXPECT_EQ(main.entries.size(), 6u);
 }
 
 TEST(BuilderArchive, HeaderCheckValueCoversTheBytesAfterThePrefix) {
@@ -213,6 +248,67 @@ TEST(BuilderArchive, FileDateIsTheLocalModificationTime) {
   EXPECT_EQ(meta.attributes, ArchiveFormat::kAttrArchive);
   chmod(file.c_str(), 0444);
   EXPECT_EQ(ReadFileMeta(file).attributes, ArchiveFormat::kAttrArchive | ArchiveFormat::kAttrReadOnly);
+}
+
+}  // namespace
+
+namespace {
+
+// Text, repeats, noise, an empty file and one longer than the decoder's
+// chunk, packed every way and decoded with the stub's decoder.
+TEST(BuilderArchive, EveryPackingDecodesToTheSameBytes) {
+  struct Case {
+    int method, level;
+    bool solid, narrow;
+  } cases[] = {{0, 6, false, false}, {1, 1, false, false}, {1, 6, true, false},
+               {1, 9, true, false},  {1, 6, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "method " << c.method << " level " << c.level
+                                      << (c.solid ? " solid" : "") << (c.narrow ? " narrow" : ""));
+    PackageFixture f;
+    std::string text;
+    for (int i = 0; i < 3000; i++) text += "line " + std::to_string(i * 7 % 113) + " of the text\r\n";
+    f.dir.Write("payload/text.txt", text);
+    f.dir.Write("payload/text-copy.txt", text);  // solid archives find it in the history
+    std::string noise;
+    u32 x = 99;
+    for (int i = 0; i < 40000; i++) noise += (char)((x = x * 1103515245 + 12345) >> 24);
+    f.dir.Write("payload/noise.bin", noise + text.substr(0, 5000) + noise.substr(0, 3000));
+    f.project.method = c.method;
+    f.project.level = c.level;
+    f.project.solid = c.solid;
+    PackageOptions options;
+    options.narrowHeaders = c.narrow;
+    WritePackage(f.project, options);
+    ArchiveCheck check = CheckArchive(f.project.output);
+    EXPECT_EQ(check.entries.size(), 7u);
+    EXPECT_EQ(check.fault, "");
+    for (const EntryCheck& e : check.entries) EXPECT_EQ(e.problem, "") << e.name;
+  }
+}
+
+TEST(BuilderArchive, CheckFindsCorruptedDataAndHeaders) {
+  PackageFixture f;
+  WritePackage(f.project, PackageOptions());
+  const std::string good = ReadWhole(f.project.output);
+  struct Case {
+    size_t offset;
+    const char* entryProblem;  // expected in one entry, or null
+    const char* fault;         // expected in the walk's fault, or null
+  } cases[] = {
+      {good.rfind("abc"), "CRC", nullptr},                 // data of b.txt
+      {good.size() - 1, nullptr, "fails its check"},       // the name of empty.txt, the last header
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    bytes[c.offset] ^= 0x40;
+    f.dir.Write("out.exe", bytes);
+    ArchiveCheck check = CheckArchive(f.project.output);
+    EXPECT_EQ(check.Faults(), 1u) << c.offset;
+    for (const EntryCheck& e : check.entries)
+      if (!e.problem.empty()) EXPECT_THAT(e.problem, HasSubstr(c.entryProblem ? c.entryProblem : "none expected"));
+    if (c.fault) EXPECT_THAT(check.fault, HasSubstr(c.fault));
+  }
 }
 
 }  // namespace

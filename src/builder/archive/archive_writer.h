@@ -16,6 +16,7 @@ struct ArchiveOptions {
   int dictExponent = 12;   // largest dictionary an entry may use: 2^(10+n) bytes
   bool solid = false;      // each entry compressed with the previous ones as history
   bool narrowHeaders = false;  // 32-bit size fields (older layout; tests)
+  bool pictureArchive = false;  // the picture archive's main-header marker
 };
 
 struct EntryInfo {
