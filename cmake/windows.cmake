@@ -64,7 +64,8 @@ endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(STUB_PICTURES_DIR ${CMAKE_BINARY_DIR}/stub-pictures)
 set(STUB_PICTURES ${STUB_PICTURES_DIR}/wizard_side.bmp ${STUB_PICTURES_DIR}/header_picture.bmp
-    ${STUB_PICTURES_DIR}/progress.avi)
+    ${STUB_PICTURES_DIR}/progress.avi ${STUB_PICTURES_DIR}/setup_32_32bit.icon
+    ${STUB_PICTURES_DIR}/setup_16_32bit.icon)
 foreach(icon setup destination replace password volume)
   list(APPEND STUB_PICTURES ${STUB_PICTURES_DIR}/${icon}_32.icon
        ${STUB_PICTURES_DIR}/${icon}_16.icon ${STUB_PICTURES_DIR}/${icon}.group)

@@ -1,3 +1,4 @@
 #include "dialogs/dialog_state.h"
 
 char DestDir[256];
+u8 AbortInstall;

@@ -5,3 +5,7 @@
 
 // Destination folder chosen in the wizard, at most 255 characters.
 extern char DestDir[256];
+
+// The user declined or cancelled: set by the wizard, the agreement page and the
+// progress dialog, read when each of them returns.
+extern u8 AbortInstall;

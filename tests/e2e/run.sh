@@ -15,6 +15,7 @@ E2E_DIR=$ROOT/build/e2e
 OUT_DIR=$E2E_DIR/out
 TIMEOUT=${E2E_TIMEOUT:-180}
 WINE=${WINE:-/usr/lib/wine/wine64}
+[ -x "$WINE" ] || WINE=$(command -v wine64 || echo "$WINE")
 WINESERVER=${WINESERVER:-$(dirname "$WINE")/wineserver}
 [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver || echo wineserver)
 
@@ -74,6 +75,7 @@ make_prefix() {
   done
   export WINEPREFIX=$E2E_DIR/prefix-$$
   rm -rf "$WINEPREFIX"
+  export HOME=${HOME:-$E2E_DIR}  # a CI job may have none; Wine wants one
   # Wine takes its code page (936) from the locale; LC_ALL or LC_CTYPE would override LANG.
   unset LC_ALL LC_CTYPE
   export WINEDEBUG=-all LANG=zh_CN.UTF-8 WINEDLLOVERRIDES="winemenubuilder.exe=d"

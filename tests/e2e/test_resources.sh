@@ -28,10 +28,15 @@ timeout 60 "$WINE" "$CHECK" check 2>>check.wine.log | tr -d '\r' | tee check.txt
 grep -q '^ok: 0 failure' check.txt || fail "resource check: $(grep -c '^FAIL' check.txt) failure(s)"
 log "ok: templates, controls, pictures, icons and animation"
 
-for dialog in BACKDLG MAINDIALOG 133 INFO PROGRESSEX PROGRESSINFO FILEEXIST USEPWD PWD ASKVOL 134; do
-  start_program "$CHECK" show "$dialog" 3000
-  sleep 2
+# One process shows every dialog in turn and names each once it is painted;
+# next.flag tells it that the picture is taken.
+shown=0
+while read -r word dialog; do
+  [ "$word" = showing ] || continue
+  dialog=${dialog%$'\r'}
   screenshot "$dialog"
-  wait_exit "$STARTED_PID" 20 || fail "dialog $dialog did not close"
-  expect_eq "$EXIT_CODE" 0 "dialog $dialog shown"
-done
+  touch next.flag
+  log "shown: $dialog"
+  shown=$((shown + 1))
+done < <(timeout 150 "$WINE" "$CHECK" show-all 20000 2>>check.wine.log)
+expect_eq "$shown" 11 "dialogs shown"

@@ -5,7 +5,11 @@
 //   qxrescheck strings          every string-table text: "id hex-bytes" (ANSI)
 //   qxrescheck check            templates, controls, pictures, icons, animation
 //   qxrescheck show NAME MS     one dialog on screen for MS milliseconds
-// tests/e2e/test_resources.sh runs all three.
+//   qxrescheck show-all MS      every dialog in turn, each announced on stdout
+//                               ("showing NAME") once it has been painted; each
+//                               ends when a file "next.flag" shows up in the
+//                               current folder (it is removed), or after MS
+// tests/e2e/test_resources.sh runs strings, check and show-all.
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -108,6 +112,32 @@ void CheckDialog(const DialogSpec& spec) {
   DestroyWindow(dialog);
 }
 
+// The animation's main header: 17 frames of 176 x 40 at 200 ms.
+void CheckAnimationHeader() {
+  HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(kAviProgress), "AVI");
+  const BYTE* data = found ? (const BYTE*)LockResource(LoadResource(instance, found)) : nullptr;
+  DWORD size = found ? SizeofResource(instance, found) : 0;
+  const BYTE* avih = nullptr;
+  for (DWORD i = 0; data && i + 8 + 40 <= size; ++i)
+    if (memcmp(data + i, "avih", 4) == 0) {
+      avih = data + i + 8;
+      break;
+    }
+  Expect(avih != nullptr, "animation 103 has a main header", "AVI");
+  if (!avih) return;
+  DWORD field[10];
+  memcpy(field, avih, sizeof field);
+  Expect(field[0] == 200000, "200 ms per frame", "AVI", (int)field[0]);
+  Expect(field[4] == 17, "17 frames", "AVI", (int)field[4]);
+  Expect(field[8] == 176 && field[9] == 40, "176 x 40", "AVI", (int)(field[8] * 1000 + field[9]));
+}
+
+// Explorer shows the first icon group as the program's icon.
+BOOL CALLBACK TakeFirstName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
+  if (!IS_INTRESOURCE(name)) lstrcpynA((char*)found, name, 32);
+  return FALSE;
+}
+
 // Pictures and controls that only work when the right resource is behind them.
 void CheckWiring() {
   HWND main = CreateDialogParamA(instance, kDlgMain, nullptr, QuietProc, 0);
@@ -152,6 +182,10 @@ void CheckWiring() {
   HICON small = (HICON)LoadImageA(instance, MAKEINTRESOURCEA(kIconSetup), IMAGE_ICON, 16, 16, 0);
   Expect(IconSize(small).cx == 16, "icon 101 has a 16-pixel image", "icons");
   Expect(FindResourceA(instance, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)) != nullptr, "version resource", "version");
+  CheckAnimationHeader();
+  char first[32] = "";
+  EnumResourceNamesA(instance, MAKEINTRESOURCEA(14), TakeFirstName, (LONG_PTR)first);
+  Expect(lstrcmpA(first, kIconMain) == 0, "MAINICON is the first icon group (the program icon)", "icons");
 }
 
 int CheckAll() {
@@ -178,6 +212,9 @@ int PrintStrings() {
 // -- show: a dialog on screen with the white areas its procedure paints -------
 
 UINT showMilliseconds = 3000;
+bool waitForFlag = false;
+const char* showing = "";  // the dialog on screen, announced once painted
+const char kNextFlag[] = "next.flag";
 
 void DrawLine(HDC dc, unsigned id, int x, int y, int right, bool bold, const char* argument = nullptr) {
   char format[512] = "", text[1024] = "";
@@ -239,7 +276,7 @@ void PaintPreview(HWND dialog) {
   EndPaint(dialog, &ps);
 }
 
-INT_PTR CALLBACK ShowProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+INT_PTR CALLBACK ShowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
       SetWindowPos(dialog, HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE);
@@ -250,12 +287,25 @@ INT_PTR CALLBACK ShowProc(HWND dialog, UINT message, WPARAM, LPARAM) {
         SetDlgItemTextA(dialog, kIdcPageText, "1. ...\r\n2. ...\r\n3. ...");
       ShowWindow(dialog, SW_SHOW);
       SetTimer(dialog, 1, showMilliseconds, nullptr);
+      if (waitForFlag) SetTimer(dialog, 2, 100, nullptr);
       return TRUE;
     }
     case WM_PAINT:
       PaintPreview(dialog);
+      if (waitForFlag && showing) SetTimer(dialog, 3, 300, nullptr);  // let the controls paint too
       return TRUE;
     case WM_TIMER:
+      if (wParam == 3) {
+        KillTimer(dialog, 3);
+        if (showing) printf("showing %s\n", showing);
+        fflush(stdout);
+        showing = nullptr;
+        return TRUE;
+      }
+      if (wParam == 2) {
+        if (GetFileAttributesA(kNextFlag) == INVALID_FILE_ATTRIBUTES) return TRUE;
+        DeleteFileA(kNextFlag);
+      }
       EndDialog(dialog, 0);
       return TRUE;
     case WM_COMMAND:
@@ -277,13 +327,24 @@ int Show(const char* label, UINT milliseconds) {
   return result == -1 ? 1 : 0;
 }
 
+int ShowAll(UINT milliseconds) {
+  waitForFlag = true;
+  DeleteFileA(kNextFlag);
+  for (const DialogSpec& d : kDialogs) {
+    showing = d.label;
+    if (Show(d.label, milliseconds) != 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   instance = GetModuleHandleA(nullptr);
   if (argc >= 2 && lstrcmpA(argv[1], "strings") == 0) return PrintStrings();
   if (argc >= 2 && lstrcmpA(argv[1], "check") == 0) return CheckAll();
+  if (argc >= 2 && lstrcmpA(argv[1], "show-all") == 0) return ShowAll(argc >= 3 ? atoi(argv[2]) : 3000);
   if (argc >= 3 && lstrcmpA(argv[1], "show") == 0) return Show(argv[2], argc >= 4 ? atoi(argv[3]) : 3000);
-  printf("usage: qxrescheck strings | check | show NAME [MS]\n");
+  printf("usage: qxrescheck strings | check | show NAME [MS] | show-all [MS]\n");
   return 2;
 }

@@ -30,6 +30,7 @@ inline void InitCrcTable() {
 }
 
 inline u32 CrcOf(const Bytes& b) {
+  if (!CrcTable) InitCrcTable();
   u32 reg = 0xFFFFFFFFu;
   UpdateCrc(b.data(), (i32)b.size(), reg);
   return reg;

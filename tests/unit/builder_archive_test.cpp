@@ -80,6 +80,67 @@ TEST(BuilderArchive, BothHeaderLayoutsWalkWithTheStubReader) {
   }
 }
 
+TEST(BuilderArchive, CompressedEntriesThatDoNotShrinkAreStored) {
+  for (bool solid : {false, true}) {
+    SCOPED_TRACE(solid ? "solid" : "not solid");
+    PackageFixture f;
+    std::string noise;
+    u32 x = 12345;
+    for (int i = 0; i < 5000; i++) noise += (char)((x = x * 1103515245 + 12345) >> 24);
+    f.dir.Write("payload/noise.bin", noise);
+    f.project.method = 1;
+    f.project.solid = solid;
+    WritePackage(f.project, PackageOptions());
+    ArchiveWalk walk = WalkArchive(f.project.output, ReadPackageSettings(f.project.output).archiveStart);
+    EXPECT_EQ(walk.fault, "");
+    EXPECT_EQ(walk.mainFlags, solid ? 0x8000 : 0);
+    for (const ListedEntry& e : walk.entries) {
+      if (e.name == "A\\inner.bin") {
+        EXPECT_EQ(e.method, 1);
+        EXPECT_LT(e.packedSize, 1000u);
+        EXPECT_EQ(e.methodParams & 15, 7) << "70000 bytes need a 2^17-byte window";
+      } else if (!e.IsFolder()) {
+        EXPECT_EQ(e.method, 0) << e.name;  // noise and tiny files do not shrink
+        EXPECT_EQ(e.packedSize, e.size) << e.name;
+      }
+    }
+  }
+}
+
+// A 40-byte-header bitmap of w x 1 pixels.
+std::string Bitmap(int width) {
+  std::string b = "BM" + std::string(52, '\0') + std::string((size_t)width * 3, '\x7F');
+  b[14] = 40;
+  b[10] = 54;
+  return b;
+}
+
+TEST(BuilderArchive, PicturesGoBetweenDataBlockAndMainArchive) {
+  PackageFixture f;
+  f.project.backgroundPicture = f.dir.Write("bg.bmp", Bitmap(2000));
+  f.project.dialogPicture = f.dir.Write("side.bmp", Bitmap(10));
+  PackageSummary summary = WritePackage(f.project, PackageOptions());
+  ASSERT_GT(summary.pictureBytes, 0u);
+
+  PackageLayout layout = ReadPackageSettings(f.project.output);
+  EXPECT_EQ((u64)Settings.PictureArchive, 4096 + summary.blockLength);
+  EXPECT_EQ((u64)layout.archiveStart, 4096 + summary.blockLength + summary.pictureBytes);
+
+  // The stub reads the picture archive up to the main archive's header.
+  ArchiveWalk pictures = WalkArchive(f.project.output, Settings.PictureArchive, true);
+  ASSERT_EQ(pictures.entries.size(), 2u);
+  EXPECT_EQ(pictures.entries[0].name, "backgnd.bmp");
+  EXPECT_EQ(pictures.entries[0].size, 6054u);
+  EXPECT_EQ(pictures.entries[0].method, 1);
+  EXPECT_EQ(pictures.entries[1].name, "dialog.bmp");
+  EXPECT_EQ(pictures.mainHeaderPos, Settings.PictureArchive);
+  // Its marker is not one the main archive's search accepts: searching from
+  // the picture archive still finds the main archive.
+  ArchiveWalk main = WalkArchive(f.project.output, Settings.PictureArchive);
+  EXPECT_EQ(main.mainHeaderPos, layout.archiveStart);
+  EXPECT_EQ(main.entries.size(), 6u);
+}
+
 TEST(BuilderArchive, HeaderCheckValueCoversTheBytesAfterThePrefix) {
   FileHeaderFields fields;
   fields.name = "x.txt";

@@ -25,6 +25,7 @@ std::string LoadError(const TempFolder& dir, const std::string& toml) {
 TEST(BuilderProject, ErrorsNameFileLineFieldAndHint) {
   TempFolder dir;
   dir.Write("payload/a.txt", "a");
+  dir.Write("core.bmp", std::string("BM") + std::string(12, '\0') + std::string("\x0C\0\0\0", 4) + "...");
   const std::string head = "files = \"payload\"\n[settings]\n";
   struct Case {
     std::string toml;
@@ -47,6 +48,9 @@ TEST(BuilderProject, ErrorsNameFileLineFieldAndHint) {
       {"files = \"payload\"\nlevel = 10\n", "project.toml:2:9: level: value 10 is out of range 1..9"},
       {"files = \"payload\"\ncodepage = 12345\n", "codepage: code page 12345 is not supported"},
       {"files = \"payload\"\nlayout = \"2.7\"\n", "layout: unknown data block layout"},
+      {"files = \"payload\"\n[pictures]\nside = \"a.bmp\"\n", "project.toml:3:8: side: unknown picture"},
+      {"files = \"payload\"\n[pictures]\nbackground = \"payload/a.txt\"\n", "a.txt\" is not a BMP file"},
+      {"files = \"payload\"\n[pictures]\ndialog = \"core.bmp\"\n", "has a 12-byte bitmap header"},
       {"files = \"payload\"\n[settings\n", "project.toml:2:"},
       {"files = \"payload\"\nlayout = \"2.50\"\n[settings]\nTempRunCommand = \"x\"\n",
        "project.toml:4:18: TempRunCommand: data block layout 2.50 does not store this setting"},

@@ -5,7 +5,7 @@ padded to four bytes, as device-independent bitmaps are.
 """
 import struct
 
-BI_RGB, BI_RLE8 = 0, 1
+BI_RGB, BI_RLE8, BI_RLE4 = 0, 1, 2
 
 
 def _row_bytes(width, bpp):
@@ -40,11 +40,74 @@ def _palette(palette, count):
     return b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in entries)
 
 
-def bmp_file(width, height, palette, indices, bpp=4):
-    """A complete .bmp file (file header, info header, colour table, rows)."""
-    table = _palette(palette, 1 << bpp)
-    bits = _pack_rows(width, height, bpp, indices)
-    info = _info_header(width, height, bpp, image_size=len(bits))
+def rle4(width, height, indices):
+    """16-colour rows as BI_RLE4: runs of one colour, literal stretches in
+    between, every pixel written."""
+    out = bytearray()
+    for y in reversed(range(height)):
+        row = indices[y * width:(y + 1) * width]
+        x = 0
+        while x < width:
+            run = 1
+            while x + run < width and run < 255 and row[x + run] == row[x]:
+                run += 1
+            if run >= 4 or x + run == width:
+                out += bytes((run, row[x] << 4 | row[x]))
+                x += run
+                continue
+            start = x
+            while x < width and x - start < 252:
+                if x + 3 < width and row[x] == row[x + 1] == row[x + 2] == row[x + 3]:
+                    break
+                x += 1
+            literal = row[start:x]
+            if len(literal) < 3:
+                for v in literal:
+                    out += bytes((1, v << 4))
+                continue
+            packed = bytearray()
+            for i in range(0, len(literal), 2):
+                high = literal[i]
+                low = literal[i + 1] if i + 1 < len(literal) else 0
+                packed.append(high << 4 | low)
+            if len(packed) % 2:
+                packed.append(0)
+            out += bytes((0, len(literal))) + packed
+        out += b"\0\0"
+    out[-2:] = b"\0\1"
+    return bytes(out)
+
+
+def unrle4(width, height, data):
+    """Decodes BI_RLE4 back to indices (rows top first)."""
+    rows = [[] for _ in range(height)]
+    y, i = height - 1, 0
+    while i < len(data):
+        count, value = data[i], data[i + 1]
+        i += 2
+        if count:
+            rows[y] += [(value >> 4) if k % 2 == 0 else (value & 15) for k in range(count)]
+        elif value == 0:
+            y -= 1
+        elif value == 1:
+            break
+        elif value == 2:
+            raise ValueError("delta escapes are not written")
+        else:
+            packed = data[i:i + (value + 1) // 2]
+            rows[y] += [(packed[k // 2] >> 4) if k % 2 == 0 else (packed[k // 2] & 15)
+                        for k in range(value)]
+            i += ((value + 1) // 2 + 1) & ~1
+    return [v for row in rows for v in row]
+
+
+def bmp_file(width, height, palette, indices):
+    """A 16-colour .bmp file stored as BI_RLE4, checked by decoding it back."""
+    bits = rle4(width, height, indices)
+    if unrle4(width, height, bits) != list(indices):
+        raise AssertionError("RLE4 encoding does not decode back to its picture")
+    table = _palette(palette, 16)
+    info = _info_header(width, height, 4, BI_RLE4, len(bits))
     offset = 14 + len(info) + len(table)
     header = struct.pack("<2sIHHI", b"BM", offset + len(bits), 0, 0, offset)
     return header + info + table + bits
@@ -59,6 +122,18 @@ def icon_image(size, palette, indices, opaque, bpp=4):
     mask_bits = _pack_rows(size, size, 1, [0 if o else 1 for o in opaque])
     info = _info_header(size, size * 2, bpp, image_size=len(colour_bits) + len(mask_bits))
     return info + _palette(palette, 1 << bpp) + colour_bits + mask_bits
+
+
+def icon_image_rgba(size, pixels):
+    """One 32-bit RT_ICON image with soft edges: straight (not premultiplied)
+    BGRA rows, then the mask that systems without alpha use instead."""
+    colour = bytearray()
+    for y in reversed(range(size)):
+        for r, g, b, a in pixels[y * size:(y + 1) * size]:
+            colour += bytes((round(b), round(g), round(r), round(a * 255)))
+    mask_bits = _pack_rows(size, size, 1, [1 if a < 0.5 else 0 for *_, a in pixels])
+    info = _info_header(size, size * 2, 32, image_size=len(colour) + len(mask_bits))
+    return info + bytes(colour) + mask_bits
 
 
 def icon_group(entries):

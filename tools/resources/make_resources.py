@@ -17,14 +17,16 @@ import pictures  # noqa: E402
 from raster import flatten, nearest  # noqa: E402
 
 # RT_ICON identifiers of the icon images, and the groups that use them.
-# Icon 101 and MAINICON show the same picture and share its images.
+# Icon 101 and MAINICON show the same picture and share its images. Every
+# icon has 16-colour images at 32 and 16 pixels; the program's own icon also
+# has 32-bit ones with soft edges, which Windows prefers where it can.
 ICONS = [
-    # (file stem, drawing, RT_ICON id of the 32-pixel image, of the 16-pixel one)
-    ("setup", pictures.icon_setup, 1, 2),
-    ("destination", pictures.icon_destination, 3, 4),
-    ("replace", pictures.icon_replace, 5, 6),
-    ("password", pictures.icon_password, 7, 8),
-    ("volume", pictures.icon_volume, 9, 10),
+    # (file stem, drawing, RT_ICON ids: 32 and 16 pixels in 16 colours, then in 32 bits)
+    ("setup", pictures.icon_setup, (1, 2, 11, 12)),
+    ("destination", pictures.icon_destination, (3, 4)),
+    ("replace", pictures.icon_replace, (5, 6)),
+    ("password", pictures.icon_password, (7, 8)),
+    ("volume", pictures.icon_volume, (9, 10)),
 ]
 
 
@@ -40,6 +42,7 @@ def quantise(pixels, palette, cache=None):
 
 
 def bitmap(canvas, palette):
+    """A 16-colour bitmap over the palette's first colour, run-length encoded."""
     pixels = flatten(canvas.pixels(), palette[0])
     return formats.bmp_file(canvas.width, canvas.height, palette, quantise(pixels, palette))
 
@@ -93,14 +96,20 @@ def main():
     write(out, "header_picture.bmp", bitmap(pictures.header_picture(), pictures.HEADER_PALETTE))
     write(out, "progress.avi", animation())
 
-    for stem, draw, id32, id16 in ICONS:
-        big, small = icon_image(draw(32)), icon_image(draw(16))
-        write(out, f"{stem}_32.icon", big)
-        write(out, f"{stem}_16.icon", small)
+    for stem, draw, ids in ICONS:
+        images = []  # (size, bits per pixel, bytes, file name)
+        for size in (32, 16):
+            images.append((size, 4, icon_image(draw(size)), f"{stem}_{size}.icon"))
+        if len(ids) > 2:
+            for size in (32, 16):
+                data = formats.icon_image_rgba(size, draw(size).pixels())
+                images.append((size, 32, data, f"{stem}_{size}_32bit.icon"))
+        for _, _, data, name in images:
+            write(out, name, data)
         write(out, f"{stem}.group", formats.icon_group(
-            [(32, 4, len(big), id32), (16, 4, len(small), id16)]))
+            [(size, bpp, len(data), ident) for (size, bpp, data, _), ident in zip(images, ids)]))
         # a plain .ico of the same images, for looking at them
-        write(out, f"{stem}.ico", formats.ico_file([(32, 4, big), (16, 4, small)]))
+        write(out, f"{stem}.ico", formats.ico_file([(size, bpp, data) for size, bpp, data, _ in images]))
 
 
 if __name__ == "__main__":

@@ -5,16 +5,17 @@
 #include <fmt/format.h>
 
 #include "builder/archive/crc_helpers.h"
+#include "builder/compress/compress.h"
 #include "builder/util/failure.h"
 
 using namespace ArchiveFormat;
 
 ArchiveWriter::ArchiveWriter(std::ostream& out, const ArchiveOptions& options)
     : out_(out), options_(options) {
-  if (options_.method != 0)
-    Fail("", "method", fmt::format("method {} is not available in this build", options_.method),
-         "use method 0 (stored)");
-  std::vector<u8> main = EncodeMainHeader(options_.solid ? kFlagSolid : 0);
+  if (options_.method != 0 && options_.method != 1)
+    Fail("", "method", fmt::format("method {} is not available", options_.method),
+         "use method 0 (stored) or 1 (compressed)");
+  std::vector<u8> main = EncodeMainHeader(options_.solid ? kFlagSolid : 0, options_.pictureArchive);
   Put(main.data(), main.size());
 }
 
@@ -31,34 +32,76 @@ FileHeaderFields ArchiveWriter::FieldsFor(const EntryInfo& entry) const {
   fields.name = entry.name;
   fields.dosTime = entry.dosTime;
   fields.attributes = entry.attributes;
-  fields.methodParams = (u16)(options_.dictExponent & 15);
   return fields;
 }
 
 void ArchiveWriter::AddFolder(const EntryInfo& entry) {
   FileHeaderFields fields = FieldsFor(entry);
   fields.attributes |= kAttrFolder;
-  WriteEntry(fields, {});
+  WriteEntry(fields, nullptr, 0);
 }
 
 void ArchiveWriter::AddBytes(const EntryInfo& entry, const std::vector<u8>& data) {
   FileHeaderFields fields = FieldsFor(entry);
-  WriteEntry(fields, data);
+  WriteEntry(fields, data.data(), data.size());
 }
 
-void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const std::vector<u8>& data) {
-  fields.size = fields.packedSize = data.size();
-  fields.crc = CrcOf(data.data(), data.size());
-  if (options_.narrowHeaders && data.size() > 0xFFFFFFFFu)
+void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t size) {
+  fields.size = fields.packedSize = size;
+  fields.crc = CrcOf(data, size);
+  if (options_.narrowHeaders && size > 0xFFFFFFFFu)
     Fail(fields.name, "", "the entry is too large for 32-bit headers", "use the 64-bit header layout");
+  std::vector<u8> packed;
+  if (options_.method == 1 && size > 0) {
+    window_.resize(historyLength_);
+    window_.insert(window_.end(), data, data + size);
+    if (TryCompress(fields, size, packed)) {
+      data = packed.data();
+      size = packed.size();
+    }
+    RememberHistory();
+  }
   std::vector<u8> header = EncodeFileHeader(fields, options_.narrowHeaders);
   Put(header.data(), header.size());
-  Put(data.data(), data.size());
+  Put(data, size);
+}
+
+// Packs the entry at the end of window_; false when that would not make it smaller.
+bool ArchiveWriter::TryCompress(FileHeaderFields& fields, size_t size, std::vector<u8>& packed) {
+  CompressOptions compress;
+  compress.level = options_.level;
+  compress.maxDictExponent = options_.dictExponent;
+  packed = CompressLz(window_.data(), historyLength_, window_.size(), compress);
+  if (packed.size() >= size) return false;
+  fields.method = 1;
+  fields.quality = (u8)options_.level;
+  fields.methodParams = (u16)EntryDictExponent(historyLength_, window_.size(), compress);
+  fields.packedSize = packed.size();
+  return true;
+}
+
+// A solid archive keeps the last dictionary's worth of bytes for the next
+// entry; the stub's decoder holds the same bytes, stored entries included.
+void ArchiveWriter::RememberHistory() {
+  if (!options_.solid) {
+    historyLength_ = 0;
+    window_.clear();
+    return;
+  }
+  size_t keep = (size_t)1 << (10 + options_.dictExponent);
+  if (window_.size() > keep) window_.erase(window_.begin(), window_.end() - (std::ptrdiff_t)keep);
+  historyLength_ = window_.size();
 }
 
 void ArchiveWriter::AddFile(const EntryInfo& entry, const std::filesystem::path& source,
                             const Progress& progress) {
-  WriteStoredStream(entry, source, progress);
+  if (options_.method == 0) return WriteStoredStream(entry, source, progress);
+  std::ifstream in(source, std::ios::binary);
+  if (!in) Fail(source.string(), "", "cannot read the file", "check its permissions");
+  std::vector<u8> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) Fail(source.string(), "", "reading the file failed", "check the disk");
+  AddBytes(entry, data);
+  if (progress) progress(data.size());
 }
 
 // Stored data is copied in pieces: the header is written first with the size

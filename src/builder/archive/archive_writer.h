@@ -12,10 +12,11 @@
 
 struct ArchiveOptions {
   int method = 0;          // 0 stored, 1 compressed (entries that do not shrink are stored)
-  int level = 5;           // 1..9, for the compressor
-  int dictExponent = 12;   // dictionary of 2^(10+n) bytes
+  int level = 6;           // 1..9, for the compressor
+  int dictExponent = 12;   // largest dictionary an entry may use: 2^(10+n) bytes
   bool solid = false;      // each entry compressed with the previous ones as history
   bool narrowHeaders = false;  // 32-bit size fields (older layout; tests)
+  bool pictureArchive = false;  // the picture archive's main-header marker
 };
 
 struct EntryInfo {
@@ -40,10 +41,16 @@ class ArchiveWriter {
  private:
   void WriteStoredStream(const EntryInfo& entry, const std::filesystem::path& source,
                          const Progress& progress);
-  void WriteEntry(FileHeaderFields& fields, const std::vector<u8>& data);
+  void WriteEntry(FileHeaderFields& fields, const u8* data, size_t size);
+  bool TryCompress(FileHeaderFields& fields, size_t size, std::vector<u8>& packed);
+  void RememberHistory();
   FileHeaderFields FieldsFor(const EntryInfo& entry) const;
   void Put(const void* data, size_t count);
 
   std::ostream& out_;
   ArchiveOptions options_;
+  // The compressor's input: in a solid archive the previous entries' bytes
+  // (at most the dictionary's worth) followed by the entry being packed.
+  std::vector<u8> window_;
+  size_t historyLength_ = 0;
 };

@@ -9,6 +9,7 @@ using namespace ArchiveFormat;
 namespace {
 
 const char kMainMarker[] = "**QRX**";
+const char kPictureMarker[] = "**SFX**";
 
 void Put16(std::vector<u8>& out, u16 v) {
   u8 le[2];
@@ -40,9 +41,10 @@ void SealHeader(std::vector<u8>& header) {
   PutLe16(header.data(), (u16)CrcOf(header.data() + 4, size));
 }
 
-std::vector<u8> EncodeMainHeader(u16 flags) {
+std::vector<u8> EncodeMainHeader(u16 flags, bool pictureMarker) {
   std::vector<u8> header = Prefix(kMainHeader, flags);
-  header.insert(header.end(), kMainMarker, kMainMarker + 7);
+  const char* marker = pictureMarker ? kPictureMarker : kMainMarker;
+  header.insert(header.end(), marker, marker + 7);
   SealHeader(header);
   return header;
 }

@@ -40,7 +40,9 @@ struct FileHeaderFields {
   std::string name;    // OEM code page, "\" separators
 };
 
-std::vector<u8> EncodeMainHeader(u16 flags);
+// pictureMarker: the picture archive's "**SFX**" instead of "**QRX**", so that
+// the main archive's search can never stop in the picture archive.
+std::vector<u8> EncodeMainHeader(u16 flags, bool pictureMarker = false);
 // narrow: the 32-bit size layout; the sizes must then fit in 32 bits.
 std::vector<u8> EncodeFileHeader(const FileHeaderFields& fields, bool narrow);
 

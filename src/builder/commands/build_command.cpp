@@ -34,9 +34,9 @@ int RunBuild(const BuildArguments& args) {
     PackageSummary s = WritePackage(project, options);
     if (!args.quiet)
       fmt::print("{}: {} files and {} folders, {} bytes of payload; package {} bytes "
-                 "(stub {}, data block {}, archive at {})\n",
+                 "(stub {}, data block {}, pictures {}, archive at {})\n",
                  s.output.string(), s.files, s.folders, s.payloadBytes, s.packageSize, s.stubSize,
-                 s.blockLength, s.archiveStart);
+                 s.blockLength, s.pictureBytes, s.archiveStart);
     return 0;
   } catch (const BuildFailure& e) {
     fmt::print(stderr, "quorvix: {}\n", e.what());

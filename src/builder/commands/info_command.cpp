@@ -13,6 +13,7 @@
 #include "startup/data_block_layout.h"
 #include "startup/settings.h"
 
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,9 +50,12 @@ int RunInfo(const std::string& packageName, int codePage) {
     fmt::print("package         {} ({} bytes)\n", package.string(), fs::file_size(package));
     fmt::print("data block      at offset {}, {} bytes (BlockLength)\n", layout.blockOffset, s.BlockLength);
     fmt::print("version         {}\n", VersionText(s.Version));
-    if (s.PictureArchive > 0)
-      fmt::print("picture archive at offset {}\n", s.PictureArchive);
-    else
+    if (s.PictureArchive > 0) {
+      fmt::print("picture archive at offset {}, {} bytes\n", s.PictureArchive,
+                 layout.archiveStart - s.PictureArchive);
+      for (const ListedEntry& e : WalkArchive(package, s.PictureArchive, true).entries)
+        fmt::print("                {} ({} bytes, {} packed)\n", e.name, e.size, e.packedSize);
+    } else
       fmt::print("picture archive none\n");
     fmt::print("ArchiveStart    {}\n", layout.archiveStart);
     if (layout.blockDamaged) fmt::print("warning         a text of the data block runs past the end of the file\n");

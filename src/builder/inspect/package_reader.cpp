@@ -57,13 +57,16 @@ ListedEntry FromHeader() {
 
 }  // namespace
 
-ArchiveWalk WalkArchive(const fs::path& package, i32 archiveStart) {
+ArchiveWalk WalkArchive(const fs::path& package, i32 archiveStart, bool pictureArchive) {
   EnsureCrcTable();
   SetVolumePath(package);
   ErrorCode = 0;
   DataLeft = 0;
   std::memset(&Header, 0, sizeof Header);
-  if (!OpenArchive(true, archiveStart))
+  AcceptSfxMarker = pictureArchive ? 1 : 0;
+  bool opened = OpenArchive(true, archiveStart);
+  AcceptSfxMarker = 0;
+  if (!opened)
     Fail(package.string(), "", fmt::format("no archive found behind offset {} (error code {})", archiveStart,
                                            ErrorCode),
          "is this a package made by quorvix build?");
@@ -72,12 +75,13 @@ ArchiveWalk WalkArchive(const fs::path& package, i32 archiveStart) {
   walk.mainHeaderPos = MainHeaderPos;
   while (ReadHeader()) {
     if (Header.IsFile()) walk.entries.push_back(FromHeader());
+    else if (pictureArchive) break;
   }
   i64 size = FileSize(ArchiveHandle);
   i64 pos = FileSeek(ArchiveHandle, 0, SeekFromCurrent);
   if (ErrorCode)
     walk.fault = fmt::format("reading the archive failed with error code {} near offset {}", ErrorCode, pos);
-  else if (pos != size)
+  else if (pos != size && !pictureArchive)
     walk.fault = fmt::format("a header near offset {} fails its check; the stub stops there", pos);
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;

@@ -37,7 +37,9 @@ struct ArchiveWalk {
 
 // Opens the main archive from archiveStart and reads every header
 // (OpenArchive, ReadHeader). Throws BuildFailure when there is no archive.
-ArchiveWalk WalkArchive(const std::filesystem::path& package, i32 archiveStart);
+// pictureArchive: open it as the stub opens the picture archive (either
+// marker) and stop, as the stub does, at the first header that is not a file.
+ArchiveWalk WalkArchive(const std::filesystem::path& package, i32 archiveStart, bool pictureArchive = false);
 
 // Puts the path into VolumePath; throws when it does not fit.
 void SetVolumePath(const std::filesystem::path& package);

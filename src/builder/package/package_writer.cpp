@@ -8,6 +8,7 @@
 
 #include "builder/archive/payload.h"
 #include "builder/package/data_block_writer.h"
+#include "builder/package/picture_archive.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 #include "builder/util/progress_bar.h"
@@ -97,18 +98,21 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
 
   std::vector<u8> stub = LoadStub(project.stub.empty() ? fs::path(QX_STUB_DEFAULT) : project.stub);
   std::vector<PayloadEntry> entries = ScanPayload(project.filesDir, OemCodePageFor(project.codePage));
+  std::vector<u8> pictures = WritePictureArchive(project);
   TSetupRec settings = project.settings;
-  settings.PictureArchive = 0;
+  settings.PictureArchive = (i32)pictures.size();
   std::vector<u8> block = WriteDataBlock(settings, project.layout);
 
   summary.stubSize = stub.size();
   summary.blockLength = block.size();
-  summary.archiveStart = stub.size() + block.size();
+  summary.pictureBytes = pictures.size();
+  summary.archiveStart = stub.size() + block.size() + pictures.size();
   if (summary.archiveStart + kMainHeaderMarkerEnd > kMainHeaderSearchLimit)
     Fail(project.projectFile.string(), "settings",
-         fmt::format("stub and data block take {} bytes; the stub finds its archive only within the first {}",
+         fmt::format("stub, data block and pictures take {} bytes; the stub finds its archive only within "
+                     "the first {}",
                      summary.archiveStart, kMainHeaderSearchLimit),
-         "shorten the long texts (AgreementText, RegistryEntries)");
+         "use smaller pictures (fewer colours, plain areas), or shorten AgreementText");
 
   u64 total = 0;
   for (const PayloadEntry& e : entries) total += e.size;
@@ -120,6 +124,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     if (!out) Fail(temp.Path().string(), "", "cannot create the output file", "check the folder exists and is writable");
     out.write((const char*)stub.data(), (std::streamsize)stub.size());
     out.write((const char*)block.data(), (std::streamsize)block.size());
+    out.write((const char*)pictures.data(), (std::streamsize)pictures.size());
     ArchiveOptions archive;
     archive.method = project.method;
     archive.level = project.level;

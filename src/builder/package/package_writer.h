@@ -17,6 +17,7 @@ struct PackageSummary {
   std::filesystem::path output;
   u64 stubSize = 0;
   u64 blockLength = 0;
+  u64 pictureBytes = 0;
   u64 archiveStart = 0;  // offset of the main header
   u64 packageSize = 0;
   size_t files = 0, folders = 0;

@@ -19,8 +19,10 @@ struct Project {
   std::filesystem::path filesDir;  // empty: an archive without entries
   std::filesystem::path stub;      // empty: the default stub
   std::filesystem::path output;    // empty: next to the project file
+  // Pictures for the background window and the wizard; empty = none.
+  std::filesystem::path backgroundPicture, dialogPicture;
   int method = 0;
-  int level = 5;
+  int level = 6;
   bool solid = false;
   int codePage = 936;
   BlockLayout layout = BlockLayout::V26;

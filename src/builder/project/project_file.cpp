@@ -8,6 +8,7 @@
 
 #include "builder/project/project.h"
 #include "builder/project/setting_fields.h"
+#include "builder/project/picture_check.h"
 #include "builder/project/setting_values.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
@@ -113,6 +114,10 @@ class ProjectReader {
       const auto* table = node.as_table();
       if (!table) WrongType(node, key, "a table", "write [settings] on a line of its own");
       for (auto&& [name, value] : *table) ReadSetting(std::string(name.str()), value, project);
+    } else if (key == "pictures") {
+      const auto* table = node.as_table();
+      if (!table) WrongType(node, key, "a table", "write [pictures] on a line of its own");
+      for (auto&& [name, value] : *table) ReadPicture(std::string(name.str()), value, project);
     } else if (key == "codepage") {
       // read before everything else
     } else if (key == "files") {
@@ -136,7 +141,7 @@ class ProjectReader {
         Fail(Where(node), key, "unknown data block layout", hint);
     } else {
       Fail(Where(node), key, "unknown key",
-           "top-level keys are files, stub, output, method, level, solid, codepage, layout and [settings]");
+           "top-level keys are files, stub, output, method, level, solid, codepage, layout, [settings] and [pictures]");
     }
   }
 
@@ -169,6 +174,20 @@ class ProjectReader {
       }
     }
     project.explicitFields.push_back({field, Where(node)});
+  }
+
+  void ReadPicture(const std::string& name, const toml::node& node, Project& project) {
+    const char* hint = "a .bmp file (Windows bitmap with a 40-byte header) relative to the project file";
+    if (name == "background") {
+      project.backgroundPicture = Path(node, name, hint);
+    } else if (name == "dialog") {
+      project.dialogPicture = Path(node, name, hint);
+    } else {
+      Fail(Where(node), name, "unknown picture", "[pictures] takes background and dialog");
+    }
+    const fs::path& path = name == "background" ? project.backgroundPicture : project.dialogPicture;
+    std::string problem = BitmapProblem(path);
+    if (!problem.empty()) Fail(Where(node), name, problem, hint);
   }
 
   u32 ReadBits(const SettingField& field, const toml::node& node) const {

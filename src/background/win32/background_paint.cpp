@@ -1,0 +1,44 @@
+#include "background/win32/background_paint.h"
+
+#include "background/win32/background_window.h"
+#include "startup/settings.h"
+
+COLORREF GradientColors[GradientBands];
+bool GradientReady;
+
+void BuildGradient() {
+  if (GradientReady) return;
+  u32 top = ResolveColor(Settings.GradientTop);
+  u32 bottom = ResolveColor(Settings.GradientBottom);
+  u32 colors[GradientBands];
+  GradientBandColors(top, bottom, colors);
+  for (int i = 0; i < GradientBands; i++) GradientColors[i] = colors[i];
+  GradientReady = true;
+}
+
+void PaintGradient(HDC dc, const RECT& rect) {
+  int height = rect.bottom - rect.top;
+  for (int i = 0; i < GradientBands; i++) {
+    int from = GradientBandEdge(i, height), to = GradientBandEdge(i + 1, height);
+    if (from == to) continue;
+    HBRUSH brush = CreateSolidBrush(GradientColors[i]);
+    if (!brush) continue;
+    HGDIOBJ previous = SelectObject(dc, brush);
+    PatBlt(dc, rect.left, from, rect.right - rect.left, to - from, PATCOPY);
+    SelectObject(dc, previous);
+    DeleteObject(brush);
+  }
+}
+
+void PaintSolid(HDC dc, const RECT& rect, COLORREF color) {
+  HBRUSH brush = CreateSolidBrush(color);
+  if (!brush) return;
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
+
+void TilePicture(HDC pictureDC, int w, int h, int clientWidth, int clientHeight) {
+  if (w <= 0 || h <= 0) return;
+  for (int y = 0; y < clientHeight; y += h)
+    for (int x = 0; x < clientWidth; x += w) BitBlt(OffscreenDC, x, y, w, h, pictureDC, 0, 0, SRCCOPY);
+}

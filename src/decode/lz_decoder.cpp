@@ -1,0 +1,184 @@
+#include "decode/lz_decoder.h"
+
+#include <string.h>
+
+#include "decode/bit_input.h"
+#include "decode/block_modes.h"
+#include "decode/decoder.h"
+#include "decode/huffman.h"
+
+u16 MainTable[1 << kLzTableBits];
+u16 MainWidths[kMainSymbols + 1];
+u16 LengthTable[1 << kLzTableBits];
+u16 LengthWidths[kLengthSymbols + 1];
+
+i32 RecentDist[4];
+i32 RecentIndex;
+i32 SymbolsLeft;
+i32 Produced, ProduceLimit;
+
+namespace {
+
+const i32 kLzTableShift = 32 - kLzTableBits;
+
+// The bit input's state, held in registers for the length of a decoding step
+// and written back before anything else reads bits.
+struct LocalBits {
+  u32 window;
+  i32 word;
+  i32 pos;
+
+  void Load() {
+    window = BitWindow;
+    word = WordIndex;
+    pos = BitPos;
+  }
+  void Store() const {
+    BitWindow = window;
+    WordIndex = word;
+    BitPos = pos;
+  }
+  void Skip(i32 n) {
+    pos += n;
+    word += pos >> 5;
+    pos &= 31;
+    if (word == kRefillWord) {
+      WordIndex = word;
+      RefillBits();
+      word = WordIndex;
+    }
+    u64 pair = ((u64)BitWord(word) << 32) | BitWord(word + 1);
+    window = (u32)((pair << pos) >> 32);
+  }
+  u32 Take(i32 n) {
+    u32 v = window >> (32 - n);
+    Skip(n);
+    return v;
+  }
+};
+
+// Copies byte by byte semantics with 8-byte moves: correct whenever no move
+// reads bytes a later move of the same match writes, i.e. when the source lies
+// ahead of the destination or at least 8 bytes behind it.
+inline void CopyUnwrapped(u8* dst, const u8* src, i32 length) {
+  if (src + 1 == dst) {
+    memset(dst, *src, (size_t)length);
+    return;
+  }
+  if (src > dst || dst - src >= 8) {
+    while (length >= 8) {
+      u64 w;
+      memcpy(&w, src, 8);
+      memcpy(dst, &w, 8);
+      src += 8;
+      dst += 8;
+      length -= 8;
+    }
+  }
+  while (length-- > 0) *dst++ = *src++;
+}
+
+}  // namespace
+
+bool ReadLzTables() {
+  if (!ReadWidths(kLzTableBits, MainTable, MainWidths, kMainSymbols)) return false;
+  if (!ReadWidths(kLzTableBits, LengthTable, LengthWidths, kLengthSymbols)) return false;
+  SymbolsLeft = (i32)ReadBits(15);
+  return true;
+}
+
+void PutLiteral(u8 byte) {
+  Dictionary[DictPos] = byte;
+  Produced += 1;
+  DictPos = (DictPos + 1) & DictMask;
+}
+
+void CopyMatch(i32 distance, i32 length) {
+  Produced += length;
+  i32 src = (DictPos - distance) & DictMask;
+  i32 dst = DictPos;
+  if (src < DictSize - kMatchMargin && dst < DictSize - kMatchMargin) {
+    CopyUnwrapped(Dictionary + dst, Dictionary + src, length);
+    DictPos = dst + length;
+  } else {
+    for (i32 k = 0; k < length; k++) {
+      Dictionary[dst] = Dictionary[src];
+      dst = (dst + 1) & DictMask;
+      src = (src + 1) & DictMask;
+    }
+    DictPos = dst;
+  }
+}
+
+void DecodeLz() {
+  if (Produced >= ProduceLimit) return;
+  LocalBits bits;
+  bits.Load();
+  for (;;) {
+    if (SymbolsLeft == 0) {
+      bits.Store();
+      bool ok = ReadLzTables();
+      bits.Load();
+      // An empty block produces nothing; over stale bits they could follow
+      // each other for ever, so one ends the step (and an empty step the entry).
+      if (!ok || SymbolsLeft == 0) break;
+    }
+    u32 s = MainTable[bits.window >> kLzTableShift];
+    bits.Skip(MainWidths[s]);
+    SymbolsLeft -= 1;
+
+    if (s < 256) {
+      Dictionary[DictPos] = (u8)s;
+      DictPos = (DictPos + 1) & DictMask;
+      if (++Produced >= ProduceLimit) break;
+      continue;
+    }
+    if (s == (u32)kSymModeChange) {
+      bits.Store();
+      ReadModeChange();
+      return;
+    }
+
+    i32 v, base;
+    if (s >= (u32)kSymNewDist) {
+      i32 b = (i32)s - kSymNewDist;
+      v = b <= 1 ? b : (1 << (b - 1)) + (i32)bits.Take(b - 1);
+      RecentIndex = (RecentIndex + 1) & 3;
+      RecentDist[RecentIndex] = v;
+      base = v <= 255 ? 2 : v <= 8191 ? 3 : 4;
+    } else {
+      i32 k = (i32)s - kSymRecent;
+      v = RecentDist[(RecentIndex - k) & 3];
+      for (i32 j = k; j >= 1; j--) RecentDist[(RecentIndex - j) & 3] = RecentDist[(RecentIndex - j + 1) & 3];
+      RecentDist[RecentIndex] = v;
+      base = k <= 1 ? 2 : 3;
+    }
+    u32 l = LengthTable[bits.window >> kLzTableShift];
+    bits.Skip(LengthWidths[l]);
+    CopyMatch(v + 1, (i32)l + base);
+    if (Produced >= ProduceLimit) break;
+  }
+  bits.Store();
+}
+
+i32 LzDecodeTo(u8* buffer, i32 size) {
+  i32 start = DictPos;
+  Produced = 0;
+  ProduceLimit = size - kMatchMargin;
+  if (RemainingSize < ProduceLimit) ProduceLimit = (i32)RemainingSize;
+  if (DictSize - kMatchMargin < ProduceLimit) ProduceLimit = DictSize - kMatchMargin;
+
+  if (RemainingSize != 0 && ProduceLimit > 0) {
+    DecodeLz();
+    i32 first = DictSize - start;
+    if (Produced <= first) {
+      memcpy(buffer, Dictionary + start, (size_t)Produced);
+    } else {
+      memcpy(buffer, Dictionary + start, (size_t)first);
+      memcpy(buffer + first, Dictionary, (size_t)(Produced - first));
+    }
+  }
+  if (RemainingSize < Produced) Produced = (i32)RemainingSize;
+  RemainingSize -= Produced;
+  return Produced;
+}

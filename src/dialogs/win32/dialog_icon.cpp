@@ -1,0 +1,5 @@
+#include "dialogs/win32/dialog_icon.h"
+
+#include "dialogs/resource_ids.h"
+
+HICON DialogIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconSetup));

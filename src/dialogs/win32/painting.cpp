@@ -1,0 +1,74 @@
+#include "dialogs/win32/painting.h"
+
+static void PaintWithBrush(HDC dc, const RECT& rect, COLORREF color, bool frame) {
+  HBRUSH brush = CreateSolidBrush(color);
+  if (!brush) return;
+  HGDIOBJ previous = SelectObject(dc, brush);
+  if (frame)
+    FrameRect(dc, &rect, brush);
+  else
+    PatBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATCOPY);
+  SelectObject(dc, previous);
+  DeleteObject(brush);
+}
+
+void FillSolidRect(HDC dc, const RECT& rect, COLORREF color) {
+  PaintWithBrush(dc, rect, color, false);
+}
+
+void FrameSolidRect(HDC dc, const RECT& rect, COLORREF color) {
+  PaintWithBrush(dc, rect, color, true);
+}
+
+void GetControlRect(HWND dialog, int control, RECT* rect) {
+  SetRectEmpty(rect);
+  if (!GetWindowRect(GetDlgItem(dialog, control), rect)) return;
+  POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+  ScreenToClient(dialog, &corners[0]);
+  ScreenToClient(dialog, &corners[1]);
+  SetRect(rect, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+}
+
+// The dialog font's metrics and face: the template's font, or the system font
+// for a dialog that has none.
+static void ReadDialogFont(HWND dialog, HDC dc, TEXTMETRICA* metrics, char* face, int faceSize) {
+  HGDIOBJ font = (HGDIOBJ)SendMessageA(dialog, WM_GETFONT, 0, 0);
+  if (!font) font = GetStockObject(SYSTEM_FONT);
+  HGDIOBJ previous = SelectObject(dc, font);
+  if (!GetTextMetricsA(dc, metrics)) ZeroMemory(metrics, sizeof(*metrics));
+  if (!GetTextFaceA(dc, faceSize, face)) face[0] = 0;
+  SelectObject(dc, previous);
+}
+
+void DrawDialogText(HWND dialog, HDC dc, const RECT& rect, int height, COLORREF color, bool bold,
+                    bool transparent, const char* text) {
+  TEXTMETRICA metrics;
+  char face[256];
+  ReadDialogFont(dialog, dc, &metrics, face, sizeof(face));
+
+  LOGFONTA logFont;
+  ZeroMemory(&logFont, sizeof(logFont));
+  logFont.lfHeight = height != 0 ? height : metrics.tmHeight;
+  logFont.lfWeight = bold ? FW_BOLD : 0;
+  logFont.lfCharSet = metrics.tmCharSet;
+  logFont.lfQuality = PROOF_QUALITY;
+  logFont.lfPitchAndFamily = metrics.tmPitchAndFamily;
+  lstrcpynA(logFont.lfFaceName, face, LF_FACESIZE);
+
+  int previousMode = SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);
+  COLORREF previousBack = transparent ? 0 : SetBkColor(dc, RGB(255, 255, 255));
+  HFONT font = CreateFontIndirectA(&logFont);
+  HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
+  COLORREF previousColor = SetTextColor(dc, color);
+
+  RECT box = rect;
+  DrawTextA(dc, text, -1, &box, DT_WORDBREAK);
+
+  if (font) {
+    SelectObject(dc, previousFont);
+    DeleteObject(font);
+  }
+  SetBkMode(dc, previousMode);
+  if (!transparent) SetBkColor(dc, previousBack);
+  SetTextColor(dc, previousColor);
+}

@@ -1,0 +1,16 @@
+// Drawing shared by the installer's dialogs: the white areas and header bands
+// they paint themselves, and their texts in a font derived from the dialog's.
+// Every call creates its brush or font and deletes it again.
+#pragma once
+#include <windows.h>
+
+void FillSolidRect(HDC dc, const RECT& rect, COLORREF color);
+// A one-pixel frame along the rectangle's border.
+void FrameSolidRect(HDC dc, const RECT& rect, COLORREF color);
+// The control's window rectangle in the dialog's client coordinates.
+void GetControlRect(HWND dialog, int control, RECT* rect);
+// Word-wrapped text, clipped to the rectangle, in the dialog's own font face:
+// `height` 0 keeps the dialog font's height. Opaque text is drawn on white.
+// The device context's font, colours and background mode are left as found.
+void DrawDialogText(HWND dialog, HDC dc, const RECT& rect, int height, COLORREF color, bool bold,
+                    bool transparent, const char* text);

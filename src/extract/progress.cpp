@@ -1,0 +1,4 @@
+#include "extract/progress.h"
+
+// The progress display is not wired up yet.
+void UpdateProgress() {}

@@ -1,0 +1,4 @@
+// Progress of the extraction run, fed by the decoder after every chunk.
+#pragma once
+
+void UpdateProgress();

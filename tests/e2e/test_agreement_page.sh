@@ -1,0 +1,44 @@
+# The agreement page: its texts, Enter and Esc decline (the wizard never
+# shows), Yes goes on.
+source "$(dirname "$0")/background_lib.sh"
+
+long_text=$(for i in $(seq 60); do printf 'Clause %d: the licensee may install this software.\\r\\n' "$i"; done)
+bg_package agreement <<TOML
+BackgroundColor = "#FFFFFF"
+GradientEnabled = true
+GradientTop = "#000080"
+GradientBottom = "#000000"
+AgreementMode = true
+AgreementText = "$long_text"
+TOML
+
+# Enter chooses the default button, No.
+start_installer agreement
+listing=$(probe wait --caption "软件许可协议" --timeout 60) || fail "no agreement page"
+echo "$listing"
+expect_control "$listing" 1 "是(&Y)"
+expect_control "$listing" 2 "否(&N)"
+expect_control "$listing" 103 "你接受上述许可协议的所有条款吗? 如果你选择 [否], 安装程序将关闭. 要继续安装操作, 你必须接受此协议."
+control_text "$listing" 101 | grep -q '^Clause 1: .*Clause 60: ' || fail "the agreement text is not in the edit"
+sleep 1
+screenshot agreement
+press_key "软件许可协议" Return
+# Ending on its own shows that no wizard waited for the user.
+installer_ends
+
+# Esc declines too.
+start_installer agreement
+probe wait --caption "软件许可协议" --timeout 60 >/dev/null || fail "no agreement page"
+press_key "软件许可协议" Escape
+installer_ends
+
+# Yes accepts without reading to the end: the page closes and the wizard takes over.
+start_installer agreement
+probe wait --caption "软件许可协议" --timeout 60 >/dev/null || fail "no agreement page"
+probe click --caption "软件许可协议" --id 1 >/dev/null || fail "could not press Yes"
+probe gone --caption "软件许可协议" --timeout 10 || fail "the page stayed after Yes"
+if probe wait --caption "选择目的位置" --timeout 3 >/dev/null; then
+  probe click --caption "选择目的位置" --id 2 >/dev/null
+fi
+installer_ends
+log "done"

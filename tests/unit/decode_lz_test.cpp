@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "decode/lz_decoder.h"
+#include "decode_fixture.h"
+
+namespace {
+
+Bytes Noise(size_t n, u32 seed) {
+  std::mt19937 rng(seed);
+  Bytes b(n);
+  for (auto& x : b) x = (u8)rng();
+  return b;
+}
+
+// One method-1 entry made from the script, decoded with the given exponent.
+DecodedEntry DecodeScript(LzScript& s, i32 exponent = 12) {
+  EntryArchive archive;
+  archive.Add(EntryOf(1, s.Out().size(), s.Out()), s.Packed());
+  archive.Open();
+  std::vector<DecodedEntry> run = DecodeRun(exponent);
+  EXPECT_EQ(run.size(), 1u);
+  return run.empty() ? DecodedEntry{} : run[0];
+}
+
+void ExpectDecodes(LzScript& s, i32 exponent = 12) {
+  DecodedEntry e = DecodeScript(s, exponent);
+  EXPECT_EQ(e.error, 0);
+  ASSERT_EQ(e.bytes.size(), s.Out().size());
+  EXPECT_TRUE(e.bytes == s.Out());
+  EXPECT_TRUE(e.crcMatches);
+}
+
+TEST(LzDecode, ShortMatches) {
+  struct Case {
+    const char* what;
+    const char* literals;
+    u32 v;
+    int length;
+    const char* expected;
+  } cases[] = {
+      {"symbol 261, length symbol 0: 2 bytes from 2 back", "ab", 1, 2, "abab"},
+      {"distance 1, length 10 repeats the last byte", "x", 0, 10, "xxxxxxxxxxx"},
+      {"overlap repeats the last distance bytes", "abc", 2, 7, "abcabcabca"},
+      {"longest match at a short distance", "q", 0, 256, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LzScript s;
+    s.Literals(c.literals);
+    s.Match(c.v, c.length);
+    if (c.expected) EXPECT_EQ(std::string(s.Out().begin(), s.Out().end()), c.expected);
+    ExpectDecodes(s);
+  }
+}
+
+TEST(LzDecode, LengthBaseFollowsTheDistance) {
+  struct Case {
+    u32 v;
+    int base;
+  } cases[] = {{255, 2}, {256, 3}, {8191, 3}, {8192, 4}, {100000, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.v);
+    LzScript s;
+    s.Literals(Noise(c.v + 1, c.v));
+    s.Match(c.v, c.base);  // length symbol 0
+    s.Literals("z");
+    ExpectDecodes(s, 15);
+  }
+}
+
+TEST(LzDecode, RecentDistancesMoveToTheFront) {
+  const u32 A = 3, B = 5, C = 7, D = 9;
+  LzScript s;
+  s.Literals(Noise(20, 1));
+  for (u32 v : {A, B, C, D}) s.Match(v, 2);
+  s.Recent(2, 3, B + 1);  // symbol 258: distance B, base 3
+  ExpectDecodes(s);
+  i32 order[4];
+  for (int j = 0; j < 4; j++) order[j] = RecentDist[(RecentIndex - j) & 3];
+  EXPECT_EQ(std::vector<i32>(order, order + 4), (std::vector<i32>{B, D, C, A}));
+
+  LzScript t;
+  t.Literals(Noise(40, 2));
+  for (u32 v : {A, B, C, D}) t.Match(v, 4);
+  t.Recent(0, 2, D + 1);  // D stays in front, base 2
+  t.Recent(1, 2, C + 1);  // C to the front: C D B A
+  t.Recent(3, 3, A + 1);  // A to the front, base 3: A C D B
+  t.Recent(3, 5, B + 1);
+  ExpectDecodes(t);
+}
+
+TEST(LzDecode, MatchesWrapAroundTheDictionaryEnd) {
+  LzScript s;
+  s.Literals(Noise(1020, 3));
+  s.Match(4, 10);  // the destination crosses the end of the 1024-byte dictionary
+  s.Match(9, 8);   // the source starts before the end, the destination after it
+  s.Match(1000, 257);
+  s.Literals("end");
+  ExpectDecodes(s, 0);
+}
+
+TEST(LzDecode, DictionaryOf1024BytesLimitsEachStep) {
+  LzScript s;
+  s.Literals(Noise(3000, 4));
+  EntryArchive archive;
+  archive.Add(EntryOf(1, 3000, s.Out()), s.Packed());
+  archive.Open();
+  DictExponent = 0;
+  BeginDecoding();
+  ASSERT_TRUE(ReadHeader());
+  StartFile();
+  static u8 buffer[kChunkSize];
+  EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 765);
+  EXPECT_EQ(ProduceLimit, 765);
+  EXPECT_TRUE(Bytes(buffer, buffer + 765) == Bytes(s.Out().begin(), s.Out().begin() + 765));
+  EndDecoding();
+}
+
+TEST(LzDecode, EntriesOfARunShareTheDictionary) {
+  LzScript first;
+  first.Literals("hello, world");
+  LzScript second;  // refers 12 bytes back, into the first entry
+  second.Raw(LzWriter().NewDist(11, 5));
+  const Bytes stored = {'[', 's', 't', 'o', 'r', 'e', 'd', ']'};
+  LzScript third;  // refers back into the stored entry
+  third.Raw(LzWriter().NewDist(6, 6));
+  EntryArchive archive;
+  archive.Add(EntryOf(1, 12, first.Out()), first.Packed());
+  archive.Add(EntryOf(1, 5, Bytes{'h', 'e', 'l', 'l', 'o'}), second.Packed());
+  archive.Add(EntryOf(0, stored.size(), stored), stored);
+  archive.Add(EntryOf(1, 6, Bytes{'s', 't', 'o', 'r', 'e', 'd'}), third.Packed());
+  archive.Open();
+  std::vector<DecodedEntry> run = DecodeRun(10);
+  ASSERT_EQ(run.size(), 4u);
+  for (const DecodedEntry& e : run) EXPECT_TRUE(e.crcMatches);
+  EXPECT_EQ(std::string(run[1].bytes.begin(), run[1].bytes.end()), "hello");
+  EXPECT_EQ(std::string(run[3].bytes.begin(), run[3].bytes.end()), "stored");
+}
+
+TEST(LzDecode, EmptyEntriesDeliverNothing) {
+  EntryArchive archive;
+  archive.Add(EntryOf(0, 0), Bytes());
+  archive.Add(EntryOf(1, 0), Bytes(16, 0));
+  archive.Open();
+  std::vector<DecodedEntry> run = DecodeRun(0);
+  ASSERT_EQ(run.size(), 2u);
+  for (const DecodedEntry& e : run) {
+    EXPECT_TRUE(e.bytes.empty());
+    EXPECT_TRUE(e.crcMatches);  // the register stays at 0xFFFFFFFF
+  }
+}
+
+TEST(LzDecode, StoredEntriesComeInWholePieces) {
+  Bytes data = Noise(40000, 5);
+  EntryArchive archive;
+  archive.Add(EntryOf(0, data.size(), data), data);
+  archive.Open();
+  DictExponent = 15;
+  BeginDecoding();
+  ASSERT_TRUE(ReadHeader());
+  StartFile();
+  static u8 buffer[kChunkSize];
+  EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 16376);
+  EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 16376);
+  EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 40000 - 2 * 16376);
+  EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 0);
+  EXPECT_EQ(FileCrcReg, CrcOf(data));
+  EXPECT_EQ(memcmp(Dictionary + 40000 - 100, data.data() + 40000 - 100, 100), 0);
+  EndDecoding();
+}
+
+TEST(LzDecode, RandomStreamsMatchTheByteByByteResult) {
+  for (i32 exponent : {0, 3, 15}) {
+    SCOPED_TRACE(exponent);
+    std::mt19937 rng(exponent + 11);
+    const u32 dictSize = 1u << (10 + exponent);
+    LzScript s;
+    while (s.Out().size() < 150000) {
+      u32 produced = (u32)s.Out().size();
+      if (produced < 2 || rng() % 3 == 0) {
+        s.Literals(Bytes{(u8)(rng() % 4 + 'a')});
+      } else {
+        u32 reach = std::min(produced, dictSize);
+        u32 v = rng() % 4 == 0 ? rng() % std::min(reach, 16u) : rng() % reach;
+        int base = v <= 255 ? 2 : v <= 8191 ? 3 : 4;
+        s.Match(v, base + (int)(rng() % (rng() % 8 == 0 ? 255 : 20)));
+      }
+      if (s.BlockSize() == 1 + rng() % 3000) s.EndBlock();
+    }
+    ExpectDecodes(s, exponent);
+  }
+}
+
+TEST(LzDecode, ModeChangeEndsAMethod1Step) {
+  LzScript s;
+  s.Literals("abc");
+  s.Raw(LzWriter::ModeChange(0));
+  s.Literals("def");
+  DecodedEntry e = DecodeScript(s);
+  EXPECT_EQ(std::string(e.bytes.begin(), e.bytes.end()), "abcdef");
+
+  LzScript t;
+  t.Raw(LzWriter::ModeChange(0));
+  t.Literals("never");
+  e = DecodeScript(t);
+  EXPECT_TRUE(e.bytes.empty());
+  EXPECT_FALSE(e.crcMatches);
+}
+
+TEST(LzDecode, Method2DecodesPlainSegmentsAndStopsAtOtherModes) {
+  LzScript s;
+  s.Literals("plain");
+  s.Raw(LzWriter::ModeChange(0));
+  s.Literals(" lz77");
+  EntryArchive archive;
+  archive.Add(EntryOf(2, s.Out().size(), s.Out()), s.Packed());
+  LzScript t;
+  t.Literals("head");
+  t.Raw({283, 1, 8, 4, 8, 100, 17});  // to the delta mode
+  t.Literals("tail");
+  archive.Add(EntryOf(2, t.Out().size(), t.Out()), t.Packed());
+  archive.Open();
+  std::vector<DecodedEntry> run = DecodeRun(12);
+  ASSERT_EQ(run.size(), 2u);
+  EXPECT_EQ(std::string(run[0].bytes.begin(), run[0].bytes.end()), "plain lz77");
+  EXPECT_TRUE(run[0].crcMatches);
+  EXPECT_EQ(std::string(run[1].bytes.begin(), run[1].bytes.end()), "head");
+  EXPECT_FALSE(run[1].crcMatches);
+}
+
+TEST(LzDecode, BadMethodsAndExponentsAreReported) {
+  EntryArchive archive;
+  archive.Add(EntryOf(3, 10), Bytes(10, 0));
+  archive.Open();
+  std::vector<DecodedEntry> run = DecodeRun(12);
+  ASSERT_EQ(run.size(), 1u);
+  EXPECT_EQ(run[0].error, kErrUnknownMethod);
+  EXPECT_TRUE(run[0].bytes.empty());
+
+  for (i32 exponent : {-1, 16, 40}) {
+    DictExponent = exponent;
+    BeginDecoding();
+    EXPECT_EQ(ErrorCode, kErrNoMemory);
+    static u8 buffer[kChunkSize];
+    EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 0);
+    EndDecoding();
+  }
+}
+
+TEST(LzDecode, StepsWithoutSymbolsEndTheEntry) {
+  // A block that announces no symbols ends the step it starts; when that step
+  // has produced nothing, the entry ends. Packed data of zeros reads as such
+  // blocks for ever, so this is what keeps it from spinning.
+  LzScript between;
+  between.Literals("ab");
+  between.EndBlock();
+  between.EndBlock();
+  between.Literals("cd");
+  DecodedEntry e = DecodeScript(between);
+  EXPECT_EQ(std::string(e.bytes.begin(), e.bytes.end()), "abcd");
+
+  LzScript first;
+  first.EndBlock();
+  first.Literals("ab");
+  e = DecodeScript(first);
+  EXPECT_TRUE(e.bytes.empty());
+
+  EntryArchive archive;
+  archive.Add(EntryOf(1, 1000000), Bytes(100000, 0));
+  archive.Open();
+  std::vector<DecodedEntry> run = DecodeRun(12);
+  ASSERT_EQ(run.size(), 1u);
+  EXPECT_TRUE(run[0].bytes.empty());
+}
+
+}  // namespace
