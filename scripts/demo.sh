@@ -16,3 +16,6 @@ echo "== quorvix info $OUT"
 echo
 echo "== quorvix list $OUT"
 "$QUORVIX" list "$OUT"
+echo
+echo "== quorvix test $OUT"
+"$QUORVIX" test "$OUT"

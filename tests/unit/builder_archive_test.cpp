@@ -7,6 +7,7 @@
 #include "builder/archive/block_headers.h"
 #include "builder/archive/crc_helpers.h"
 #include "builder/archive/file_meta.h"
+#include "builder/inspect/archive_check.h"
 #include "builder/inspect/package_reader.h"
 #include "builder/package/package_writer.h"
 #include "builder/util/failure.h"
@@ -247,6 +248,67 @@ TEST(BuilderArchive, FileDateIsTheLocalModificationTime) {
   EXPECT_EQ(meta.attributes, ArchiveFormat::kAttrArchive);
   chmod(file.c_str(), 0444);
   EXPECT_EQ(ReadFileMeta(file).attributes, ArchiveFormat::kAttrArchive | ArchiveFormat::kAttrReadOnly);
+}
+
+}  // namespace
+
+namespace {
+
+// Text, repeats, noise, an empty file and one longer than the decoder's
+// chunk, packed every way and decoded with the stub's decoder.
+TEST(BuilderArchive, EveryPackingDecodesToTheSameBytes) {
+  struct Case {
+    int method, level;
+    bool solid, narrow;
+  } cases[] = {{0, 6, false, false}, {1, 1, false, false}, {1, 6, true, false},
+               {1, 9, true, false},  {1, 6, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "method " << c.method << " level " << c.level
+                                      << (c.solid ? " solid" : "") << (c.narrow ? " narrow" : ""));
+    PackageFixture f;
+    std::string text;
+    for (int i = 0; i < 3000; i++) text += "line " + std::to_string(i * 7 % 113) + " of the text\r\n";
+    f.dir.Write("payload/text.txt", text);
+    f.dir.Write("payload/text-copy.txt", text);  // solid archives find it in the history
+    std::string noise;
+    u32 x = 99;
+    for (int i = 0; i < 40000; i++) noise += (char)((x = x * 1103515245 + 12345) >> 24);
+    f.dir.Write("payload/noise.bin", noise + text.substr(0, 5000) + noise.substr(0, 3000));
+    f.project.method = c.method;
+    f.project.level = c.level;
+    f.project.solid = c.solid;
+    PackageOptions options;
+    options.narrowHeaders = c.narrow;
+    WritePackage(f.project, options);
+    ArchiveCheck check = CheckArchive(f.project.output);
+    EXPECT_EQ(check.entries.size(), 7u);
+    EXPECT_EQ(check.fault, "");
+    for (const EntryCheck& e : check.entries) EXPECT_EQ(e.problem, "") << e.name;
+  }
+}
+
+TEST(BuilderArchive, CheckFindsCorruptedDataAndHeaders) {
+  PackageFixture f;
+  WritePackage(f.project, PackageOptions());
+  const std::string good = ReadWhole(f.project.output);
+  struct Case {
+    size_t offset;
+    const char* entryProblem;  // expected in one entry, or null
+    const char* fault;         // expected in the walk's fault, or null
+  } cases[] = {
+      {good.rfind("abc"), "CRC", nullptr},                 // data of b.txt
+      {good.size() - 1, nullptr, "fails its check"},       // the name of empty.txt, the last header
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    bytes[c.offset] ^= 0x40;
+    f.dir.Write("out.exe", bytes);
+    ArchiveCheck check = CheckArchive(f.project.output);
+    EXPECT_EQ(check.Faults(), 1u) << c.offset;
+    for (const EntryCheck& e : check.entries)
+      if (!e.problem.empty()) EXPECT_THAT(e.problem, HasSubstr(c.entryProblem ? c.entryProblem : "none expected"));
+    if (c.fault) EXPECT_THAT(check.fault, HasSubstr(c.fault));
+  }
 }
 
 }  // namespace

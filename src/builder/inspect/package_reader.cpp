@@ -73,16 +73,19 @@ ArchiveWalk WalkArchive(const fs::path& package, i32 archiveStart, bool pictureA
   ArchiveWalk walk;
   walk.mainFlags = MainFlags;
   walk.mainHeaderPos = MainHeaderPos;
-  while (ReadHeader()) {
+  // Where the next header starts: a walk that ends anywhere but at the end
+  // of the file stopped at a header that failed its check.
+  i64 next;
+  for (;;) {
+    next = FileSeek(ArchiveHandle, 0, SeekFromCurrent) + DataLeft;
+    if (!ReadHeader()) break;
     if (Header.IsFile()) walk.entries.push_back(FromHeader());
     else if (pictureArchive) break;
   }
-  i64 size = FileSize(ArchiveHandle);
-  i64 pos = FileSeek(ArchiveHandle, 0, SeekFromCurrent);
   if (ErrorCode)
-    walk.fault = fmt::format("reading the archive failed with error code {} near offset {}", ErrorCode, pos);
-  else if (pos != size && !pictureArchive)
-    walk.fault = fmt::format("a header near offset {} fails its check; the stub stops there", pos);
+    walk.fault = fmt::format("reading the archive failed with error code {} near offset {}", ErrorCode, next);
+  else if (next != FileSize(ArchiveHandle) && !pictureArchive)
+    walk.fault = fmt::format("the header at offset {} fails its check; the stub stops there", next);
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
   return walk;
