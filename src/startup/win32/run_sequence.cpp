@@ -6,6 +6,7 @@
 #include "archive/archive_file.h"
 #include "archive/crc.h"
 #include "background/win32/background_window.h"
+#include "dialogs/install_outcome.h"
 #include "dialogs/resource_ids.h"
 #include "startup/command_line.h"
 #include "startup/settings.h"
@@ -46,6 +47,7 @@ void ReadSettingsAndRun() {
     DialogBoxParamA(GetModuleHandleA(nullptr), kDlgBackground, nullptr, BackDlgProc, 0);
   } else {
     ShowRefusal();
+    InstallExitCode = kExitRefused;
   }
 }
 
@@ -61,7 +63,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ArchiveHandle = FileOpenRead(VolumePath);
   if (!ArchiveHandle) {
     MessageBoxA(nullptr, VolumePath, LoadResText(kStrCouldntOpenFile).c_str(), MB_OK);
-    return 0;
+    return kExitFailed;
   }
 
   CrcTable = (u32*)malloc(kCrcTableBytes);
@@ -72,5 +74,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   free(CrcTable);
   CrcTable = nullptr;
   if (ArchiveHandle) FileClose(ArchiveHandle);
-  return 0;
+  return InstallExitCode;
 }
