@@ -1,5 +1,6 @@
 # BackgroundCaption keeps the window's caption bar and frame; without the
-# gradient the client area is the plain BackgroundColor.
+# gradient the client area is the plain BackgroundColor, also after the
+# first paint's reveal with effects.
 source "$(dirname "$0")/background_lib.sh"
 
 bg_package caption <<'TOML'
@@ -8,6 +9,7 @@ GradientTop = "#FF0000"
 GradientBottom = "#FF0000"
 BackgroundColor = "#208040"
 BackgroundCaption = true
+EffectsEnabled = true
 AgreementText = "Information"
 TOML
 start_installer caption

@@ -4,7 +4,7 @@
 
 namespace {
 
-const int kHash4Bits = 18;
+const int kMaxHash4Bits = 18;
 const int kHash3Bits = 16;
 const uint32_t kRebaseStep = 1u << 30;
 
@@ -25,10 +25,15 @@ uint32_t RoundUpPow2(uint32_t v) {
 MatchFinder::MatchFinder(const uint8_t* data, size_t end, uint32_t maxDistance,
                          const MatchFinderConfig& config)
     : data_(data), end_(end), maxDistance_(maxDistance), config_(config) {
-  uint32_t window = RoundUpPow2(maxDistance + 1);
-  windowMask_ = window - 1;
-  head4_.assign(1u << kHash4Bits, 0);
-  chain_.assign(window, 0);
+  // Links for the window, or for the whole input when that is shorter; head
+  // tables sized to the input, so that small entries start quickly.
+  size_t span = std::min<size_t>((size_t)maxDistance + 1, std::max<size_t>(end, 1));
+  chainSize_ = RoundUpPow2((uint32_t)span);
+  windowMask_ = (uint32_t)chainSize_ - 1;
+  hash4Bits_ = 10;
+  while (hash4Bits_ < kMaxHash4Bits && ((size_t)1 << hash4Bits_) < end) hash4Bits_++;
+  head4_.assign((size_t)1 << hash4Bits_, 0);
+  chain_.reset(new uint32_t[chainSize_]);
   if (config_.shortMatches) {
     head3_.assign(1u << kHash3Bits, 0);
     head2_.assign(1u << 16, 0);
@@ -36,7 +41,7 @@ MatchFinder::MatchFinder(const uint8_t* data, size_t end, uint32_t maxDistance,
 }
 
 uint32_t MatchFinder::Hash4(size_t pos) const {
-  return (Read32(data_ + pos) * 2654435761u) >> (32 - kHash4Bits);
+  return (Read32(data_ + pos) * 2654435761u) >> (32 - hash4Bits_);
 }
 
 void MatchFinder::Rebase() {
@@ -46,13 +51,13 @@ void MatchFinder::Rebase() {
   shift(head4_);
   shift(head3_);
   shift(head2_);
-  shift(chain_);
+  for (size_t i = 0; i < chainSize_; i++) chain_[i] = chain_[i] > kRebaseStep ? chain_[i] - kRebaseStep : 0;
   base_ += kRebaseStep;
 }
 
 void MatchFinder::Insert(size_t pos) {
   if (pos + 4 > end_) return;
-  if (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();
+  while (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();
   uint32_t stamp = (uint32_t)(pos - base_ + 1);
   uint32_t h = Hash4(pos);
   chain_[pos & windowMask_] = head4_[h];

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 struct Match {
@@ -61,5 +62,9 @@ class MatchFinder {
   uint32_t windowMask_;
   // Stored positions are pos - base_ + 1, 0 = empty, so 32 bits cover any input.
   size_t base_ = 0;
-  std::vector<uint32_t> head4_, head3_, head2_, chain_;
+  int hash4Bits_;
+  std::vector<uint32_t> head4_, head3_, head2_;
+  // Never cleared: a link is only read for a position that wrote it.
+  std::unique_ptr<uint32_t[]> chain_;
+  size_t chainSize_;
 };

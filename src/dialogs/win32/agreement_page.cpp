@@ -25,19 +25,22 @@ static void LoadText(int id, char* buffer, int size) {
   if (LoadStringA(GetModuleHandleA(nullptr), id, buffer, size) <= 0) buffer[0] = 0;
 }
 
+static void SetCaptionFromTable(HWND window, int id) {
+  char text[512];
+  LoadText(id, text, sizeof(text));
+  SetWindowTextA(window, text);
+}
+
 static void SetTextFromTable(HWND window, int control, int id) {
   char text[512];
   LoadText(id, text, sizeof(text));
-  if (control)
-    SetDlgItemTextA(window, control, text);
-  else
-    SetWindowTextA(window, text);
+  SetDlgItemTextA(window, control, text);
 }
 
 static void OnInitDialog(HWND window) {
   CenterOnScreen(window);
   const TPageTexts& texts = PageTexts();
-  SetTextFromTable(window, 0, texts.Caption);
+  SetCaptionFromTable(window, texts.Caption);
   SetTextFromTable(window, kIdcOk, texts.Button1);
   SetTextFromTable(window, kIdcCancel, texts.Button2);
   SetDlgItemTextA(window, kIdcPageText, Settings.AgreementText.c_str());
