@@ -205,7 +205,7 @@ TEST(BuilderArchive, FailedBuildLeavesAnEarlierPackageAlone) {
 }
 
 TEST(BuilderArchive, NamesWindowsCannotUseAreRefused) {
-  for (const char* name : {"a:b.txt", "what?.txt", "trailing."}) {
+  for (const char* name : {"a:b.txt", "what?.txt", "trailing.", "B.TXT"}) {
     PackageFixture f;
     f.dir.Write(std::string("payload/") + name, "x");
     try {

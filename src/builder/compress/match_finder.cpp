@@ -57,7 +57,7 @@ void MatchFinder::Rebase() {
 
 void MatchFinder::Insert(size_t pos) {
   if (pos + 4 > end_) return;
-  if (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();
+  while (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();
   uint32_t stamp = (uint32_t)(pos - base_ + 1);
   uint32_t h = Hash4(pos);
   chain_[pos & windowMask_] = head4_[h];
