@@ -84,6 +84,14 @@ std::vector<u8> LoadStub(const fs::path& path) {
   return stub;
 }
 
+fs::path BuilderFolder;
+
+fs::path DefaultStub() {
+  fs::path stub = fs::u8path(QX_STUB_DEFAULT);
+  if (stub.is_relative() && !fs::exists(stub) && !BuilderFolder.empty()) return BuilderFolder / stub;
+  return stub;
+}
+
 fs::path DefaultOutput(const Project& project) {
   fs::path out = project.projectFile;
   return out.replace_extension(".exe");
@@ -96,7 +104,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     Fail(summary.output.string(), "output", "the package would be written into the payload folder",
          "write it somewhere else with -o");
 
-  fs::path stubPath = project.stub.empty() ? fs::path(QX_STUB_DEFAULT) : project.stub;
+  fs::path stubPath = project.stub.empty() ? DefaultStub() : project.stub;
   std::error_code ec;
   if (fs::equivalent(summary.output, stubPath, ec) || fs::equivalent(summary.output, project.projectFile, ec))
     Fail(summary.output.string(), "output", "the package would replace its own stub or project file",
