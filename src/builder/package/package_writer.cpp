@@ -96,7 +96,12 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     Fail(summary.output.string(), "output", "the package would be written into the payload folder",
          "write it somewhere else with -o");
 
-  std::vector<u8> stub = LoadStub(project.stub.empty() ? fs::path(QX_STUB_DEFAULT) : project.stub);
+  fs::path stubPath = project.stub.empty() ? fs::path(QX_STUB_DEFAULT) : project.stub;
+  std::error_code ec;
+  if (fs::equivalent(summary.output, stubPath, ec) || fs::equivalent(summary.output, project.projectFile, ec))
+    Fail(summary.output.string(), "output", "the package would replace its own stub or project file",
+         "write it somewhere else with -o");
+  std::vector<u8> stub = LoadStub(stubPath);
   std::vector<PayloadEntry> entries = ScanPayload(project.filesDir, OemCodePageFor(project.codePage));
   std::vector<u8> pictures = WritePictureArchive(project);
   TSetupRec settings = project.settings;
