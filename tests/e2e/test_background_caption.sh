@@ -1,5 +1,6 @@
 # BackgroundCaption keeps the window's caption bar and frame; without the
-# gradient the client area is the plain BackgroundColor.
+# gradient the client area is the plain BackgroundColor, also after the
+# first paint's reveal with effects.
 source "$(dirname "$0")/background_lib.sh"
 
 bg_package caption <<'TOML'
@@ -8,6 +9,7 @@ GradientTop = "#FF0000"
 GradientBottom = "#FF0000"
 BackgroundColor = "#208040"
 BackgroundCaption = true
+EffectsEnabled = true
 AgreementText = "Information"
 TOML
 start_installer caption
@@ -23,5 +25,5 @@ top=$(pixel caption 512 6)
 expect_pixel caption 60 120 32,128,64
 expect_pixel caption 960 700 32,128,64
 probe click --caption "信息" --id 2 >/dev/null || fail "could not press Cancel"
-installer_ends
+installer_ends 1
 log "done"

@@ -21,6 +21,9 @@
 #include "archive/open_archive.h"
 #include "platform/file_io.h"
 
+// Kept apart from the builder's own writers of the same names.
+namespace fixture {
+
 typedef std::vector<u8> Bytes;
 
 inline void InitCrcTable() {
@@ -121,3 +124,4 @@ inline void ResetArchiveState() {
   memset(&Header, 0, sizeof Header);
 }
 
+}  // namespace fixture

@@ -2,6 +2,8 @@
 
 #include "archive_fixture.h"
 
+using namespace fixture;
+
 namespace {
 
 class HeaderWalk : public ::testing::Test {
@@ -20,6 +22,20 @@ class HeaderWalk : public ::testing::Test {
 TEST(Crc, RegisterOverAbcHasNoFinalInversion) {
   InitCrcTable();
   EXPECT_EQ(CrcOf(Bytes{'a', 'b', 'c'}), 0xCADBBE3Du);
+  // Long runs against the bit-by-bit definition, split at every alignment.
+  Bytes data(1000);
+  for (size_t i = 0; i < data.size(); i++) data[i] = (u8)(i * 131 + 7);
+  u32 slow = 0xFFFFFFFFu;
+  for (u8 b : data) {
+    slow ^= b;
+    for (int k = 0; k < 8; k++) slow = (slow & 1) ? (slow >> 1) ^ 0xEDB88320u : slow >> 1;
+  }
+  for (i32 split : {0, 1, 3, 7, 8, 9, 500}) {
+    u32 reg = 0xFFFFFFFFu;
+    UpdateCrc(data.data(), split, reg);
+    UpdateCrc(data.data() + split, (i32)data.size() - split, reg);
+    EXPECT_EQ(reg, slow) << split;
+  }
   u32 reg = 0x1234;
   UpdateCrc("x", 0, reg);
   UpdateCrc("x", -5, reg);

@@ -2,6 +2,8 @@
 
 #include "archive_fixture.h"
 
+using namespace fixture;
+
 namespace {
 
 // Filler that holds no marker.

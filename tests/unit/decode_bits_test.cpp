@@ -7,6 +7,8 @@
 #include "decode/lz_decoder.h"
 #include "decode_fixture.h"
 
+using namespace fixture;
+
 namespace {
 
 // Opens an archive whose only entry holds these packed bytes and starts its bit stream.

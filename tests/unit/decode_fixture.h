@@ -5,6 +5,9 @@
 #include "decode/decoder.h"
 #include "decode/huffman.h"
 
+// Kept apart from the builder's own writers of the same names.
+namespace fixture {
+
 // Bits in the decoder's order: 32-bit little-endian words filled from bit 31 down.
 class BitWriter {
  public:
@@ -217,3 +220,5 @@ inline std::vector<DecodedEntry> DecodeRun(i32 exponent) {
   EndDecoding();
   return entries;
 }
+
+}  // namespace fixture

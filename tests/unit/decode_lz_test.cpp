@@ -5,6 +5,8 @@
 #include "decode/lz_decoder.h"
 #include "decode_fixture.h"
 
+using namespace fixture;
+
 namespace {
 
 Bytes Noise(size_t n, u32 seed) {

@@ -13,19 +13,21 @@ struct LevelPlan {
   ParseConfig parse;
   bool optimal;
   bool splitBlocks;
+  int maxDictExponent;  // the fast levels keep their tables small enough for the caches
 };
 
-//                 chain  nice  short  lazy  passes  optimal  split
+// {{chain depth, nice length, short matches}, lazy, passes, insert limit, sparse},
+//   optimal, split, exponent
 const LevelPlan kLevels[9] = {
-    {{{2, 16, false}, false, 0}, false, false},
-    {{{6, 32, false}, false, 0}, false, false},
-    {{{8, 32, false}, true, 0}, false, false},
-    {{{24, 64, false}, true, 0}, false, true},
-    {{{64, 128, false}, true, 0}, false, true},
-    {{{16, 64, true}, false, 1}, true, true},
-    {{{48, 128, true}, false, 2}, true, true},
-    {{{128, 192, true}, false, 2}, true, true},
-    {{{512, 258, true}, false, 3}, true, true},
+    {{{2, 16, false}, false, 0, 8, true}, false, false, 8},
+    {{{6, 32, false}, false, 0, 32, true}, false, false, 10},
+    {{{8, 32, false}, true, 0}, false, false, 12},
+    {{{24, 64, false}, true, 0}, false, true, 12},
+    {{{64, 128, false}, true, 0}, false, true, 12},
+    {{{16, 64, true}, false, 1}, true, true, 12},
+    {{{32, 128, true}, false, 2}, true, true, 12},
+    {{{96, 192, true}, false, 2}, true, true, 12},
+    {{{192, 258, true}, false, 3}, true, true, 12},
 };
 
 const size_t kLazyChunk = 1 << 18;
@@ -77,15 +79,20 @@ int DictExponentFor(size_t windowNeeded) {
   return n;
 }
 
+static const LevelPlan& PlanFor(const CompressOptions& options) {
+  return kLevels[std::clamp(options.level, 1, 9) - 1];
+}
+
 int EntryDictExponent(size_t historyLength, size_t totalLength, const CompressOptions& options) {
-  int limit = std::clamp(options.maxDictExponent, 0, kMaxLzDictExponent);
+  int limit = std::clamp(std::min(options.maxDictExponent, PlanFor(options).maxDictExponent), 0,
+                         kMaxLzDictExponent);
   return std::min(DictExponentFor(totalLength), limit);
 }
 
 void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
                   const CompressOptions& options, const PackedSink& sink) {
   if (totalLength <= historyLength) return;  // nothing to decode, nothing to send
-  const LevelPlan& plan = kLevels[std::clamp(options.level, 1, 9) - 1];
+  const LevelPlan& plan = PlanFor(options);
   uint32_t window = 1u << (10 + EntryDictExponent(historyLength, totalLength, options));
   uint32_t maxDistance = window - 1;
 

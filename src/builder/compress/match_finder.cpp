@@ -4,8 +4,8 @@
 
 namespace {
 
-const int kHash4Bits = 18;
-const int kHash3Bits = 16;
+const int kMaxHash4Bits = 18;
+const int kMaxShortHashBits = 16;
 const uint32_t kRebaseStep = 1u << 30;
 
 inline uint32_t Read32(const uint8_t* p) {
@@ -25,18 +25,30 @@ uint32_t RoundUpPow2(uint32_t v) {
 MatchFinder::MatchFinder(const uint8_t* data, size_t end, uint32_t maxDistance,
                          const MatchFinderConfig& config)
     : data_(data), end_(end), maxDistance_(maxDistance), config_(config) {
-  uint32_t window = RoundUpPow2(maxDistance + 1);
-  windowMask_ = window - 1;
-  head4_.assign(1u << kHash4Bits, 0);
-  chain_.assign(window, 0);
+  // Links for the window, or for the whole input when that is shorter; head
+  // tables sized to the input, so that small entries start quickly.
+  size_t span = std::min<size_t>((size_t)maxDistance + 1, std::max<size_t>(end, 1));
+  chainSize_ = RoundUpPow2((uint32_t)span);
+  windowMask_ = (uint32_t)chainSize_ - 1;
+  hash4Bits_ = 10;
+  while (hash4Bits_ < kMaxHash4Bits && ((size_t)1 << hash4Bits_) < end) hash4Bits_++;
+  head4_.assign((size_t)1 << hash4Bits_, 0);
+  chain_.reset(new uint32_t[chainSize_]);
   if (config_.shortMatches) {
-    head3_.assign(1u << kHash3Bits, 0);
-    head2_.assign(1u << 16, 0);
+    shortBits_ = std::min(hash4Bits_, kMaxShortHashBits);
+    head3_.assign((size_t)1 << shortBits_, 0);
+    head2_.assign((size_t)1 << shortBits_, 0);
   }
 }
 
 uint32_t MatchFinder::Hash4(size_t pos) const {
-  return (Read32(data_ + pos) * 2654435761u) >> (32 - kHash4Bits);
+  return (Read32(data_ + pos) * 2654435761u) >> (32 - hash4Bits_);
+}
+
+uint32_t MatchFinder::Hash3(uint32_t three) const { return (three * 506832829u) >> (32 - shortBits_); }
+
+uint32_t MatchFinder::Hash2(uint32_t three) const {
+  return ((three & 0xFFFF) * 2654435761u) >> (32 - shortBits_);
 }
 
 void MatchFinder::Rebase() {
@@ -46,21 +58,21 @@ void MatchFinder::Rebase() {
   shift(head4_);
   shift(head3_);
   shift(head2_);
-  shift(chain_);
+  for (size_t i = 0; i < chainSize_; i++) chain_[i] = chain_[i] > kRebaseStep ? chain_[i] - kRebaseStep : 0;
   base_ += kRebaseStep;
 }
 
 void MatchFinder::Insert(size_t pos) {
   if (pos + 4 > end_) return;
-  if (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();
+  while (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();
   uint32_t stamp = (uint32_t)(pos - base_ + 1);
   uint32_t h = Hash4(pos);
   chain_[pos & windowMask_] = head4_[h];
   head4_[h] = stamp;
   if (config_.shortMatches) {
     uint32_t three = Read32(data_ + pos) & 0xFFFFFF;
-    head3_[(three * 506832829u) >> (32 - kHash3Bits)] = stamp;
-    head2_[three & 0xFFFF] = stamp;
+    head3_[Hash3(three)] = stamp;
+    head2_[Hash2(three)] = stamp;
   }
 }
 
@@ -83,9 +95,9 @@ int MatchFinder::FindAll(size_t pos, uint32_t maxLength, Match* out) {
       uint32_t three = Read32(here) & 0xFFFFFF;
       size_t nearLimit = std::min<size_t>(256, maxDistance_);
       size_t midLimit = std::min<size_t>(8192, maxDistance_);
-      uint32_t s2 = head2_[three & 0xFFFF];
+      uint32_t s2 = head2_[Hash2(three)];
       if (s2 && pos - position(s2) <= nearLimit) consider(position(s2), 2);
-      uint32_t s3 = head3_[(three * 506832829u) >> (32 - kHash3Bits)];
+      uint32_t s3 = head3_[Hash3(three)];
       if (s3 && pos - position(s3) <= midLimit && maxLength >= 3) consider(position(s3), 3);
     }
     uint32_t stamp = head4_[Hash4(pos)];

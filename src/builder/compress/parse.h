@@ -13,6 +13,11 @@ struct ParseConfig {
   MatchFinderConfig finder;
   bool lazy;         // look one byte ahead before taking a match
   int passes;        // optimal parser: parse/price rounds per chunk
+  // Fast levels: positions inside a match longer than this are not added to
+  // the chains (0 = all are), and long runs without matches are searched
+  // more and more sparsely.
+  int insertLimit = 0;
+  bool sparseSearch = false;
 };
 
 struct ParseState {

@@ -49,15 +49,23 @@ void Emit(ParseState& s, const Choice& c, std::vector<LzToken>& out) {
 
 size_t ParseLazy(ParseState& s, const ParseConfig& config, size_t from, size_t to,
                  std::vector<LzToken>& out) {
+  auto insertInside = [&](size_t first, size_t matchEnd) {
+    size_t last = matchEnd;
+    if (config.insertLimit && matchEnd - first > (size_t)config.insertLimit) last = first + config.insertLimit;
+    for (size_t p = first; p < last; p++) s.finder->Insert(p);
+  };
   size_t pos = from;
+  size_t misses = 0;  // searches in a row that found nothing
   Choice current = pos < to ? Best(s, pos) : Choice();
   while (pos < to) {
     if (current.gain <= 0) {
-      out.push_back(LiteralToken(s.data[pos]));
-      pos++;
+      // Incompressible stretches: after many misses, step over bytes unsearched.
+      size_t step = config.sparseSearch ? 1 + std::min<size_t>(misses++ >> 5, 31) : 1;
+      for (size_t k = 0; k < step && pos < to; k++) out.push_back(LiteralToken(s.data[pos++]));
       if (pos < to) current = Best(s, pos);
       continue;
     }
+    misses = 0;
     // A longer match one byte later is worth a literal now.
     if (config.lazy && current.length < config.finder.niceLength && pos + 1 < to) {
       Choice next = Best(s, pos + 1);
@@ -68,10 +76,10 @@ size_t ParseLazy(ParseState& s, const ParseConfig& config, size_t from, size_t t
         continue;
       }
       Emit(s, current, out);
-      for (size_t p = pos + 2; p < pos + current.length; p++) s.finder->Insert(p);
+      insertInside(pos + 2, pos + current.length);
     } else {
       Emit(s, current, out);
-      for (size_t p = pos + 1; p < pos + current.length; p++) s.finder->Insert(p);
+      insertInside(pos + 1, pos + current.length);
     }
     pos += current.length;
     if (pos < to) current = Best(s, pos);

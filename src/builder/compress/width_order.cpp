@@ -1,34 +1,15 @@
 #include "builder/compress/width_order.h"
 
-#include <utility>
+#include <algorithm>
+#include <cassert>
 
-void SortWidthsInOrder(uint16_t* K, uint16_t* S, int l, int r) {
-  uint16_t pivot = K[r];
-  int i = l, j = r;
-  do {
-    while (K[i] > pivot) i++;
-    while (K[j] < pivot) j--;
-    if (i <= j) {
-      std::swap(K[i], K[j]);
-      std::swap(S[i], S[j]);
-      i++;
-      j--;
-    }
-  } while (i < j);
-  if (l < j) {
-    if (l < j - 1) {
-      SortWidthsInOrder(K, S, l, j);
-    } else if (K[l] < K[j]) {
-      std::swap(K[l], K[j]);
-      std::swap(S[l], S[j]);
-    }
-  }
-  if (i < r) {
-    if (i < r - 1) {
-      SortWidthsInOrder(K, S, i, r);
-    } else if (K[i] < K[r]) {
-      std::swap(K[i], K[r]);
-      std::swap(S[i], S[r]);
-    }
-  }
+#include "decode/huffman.h"
+
+void SortWidthsInOrder(uint16_t* keys, uint16_t* symbols, int l, int r) {
+  assert(r + 2 <= kSortSize);
+  std::copy(keys, keys + r + 2, SortKeys);
+  std::copy(symbols, symbols + r + 2, SortSymbols);
+  SortWidths(l, r);
+  std::copy(SortKeys, SortKeys + r + 2, keys);
+  std::copy(SortSymbols, SortSymbols + r + 2, symbols);
 }

@@ -1,5 +1,6 @@
 // The decoder's width sort decides which code each symbol gets among symbols
-// of equal length, so the encoder must order them exactly as it does.
+// of equal length, so the encoder runs that very sort (through the decoder's
+// working arrays) over its own lengths.
 #pragma once
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 #include "archive/archive_file.h"
 #include "archive/crc.h"
 #include "background/win32/background_window.h"
+#include "dialogs/install_outcome.h"
 #include "dialogs/resource_ids.h"
 #include "startup/command_line.h"
 #include "startup/settings.h"
@@ -40,17 +41,20 @@ void ReadSettingsAndRun() {
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
 
-  u32 osFlags = Settings.OsFlags;
-  if (osFlags == kAnyWindows || osFlags == 0 || IsWindowsAllowed()) {
+  if (OsFlagsAllowRun(Settings.OsFlags, WindowsBit())) {
     ExtractAll = 1;
     DialogBoxParamA(GetModuleHandleA(nullptr), kDlgBackground, nullptr, BackDlgProc, 0);
   } else {
     ShowRefusal();
+    InstallExitCode = kExitRefused;
   }
 }
 
 }  // namespace
 
+// Before this runs, the units have set themselves up in their static
+// initialisers: the environment snapshot, the empty FolderMap, DialogIcon.
+// The exit code tells the caller how the run ended (dialogs/install_outcome.h).
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   AutoMode = CommandLineHasAuto() ? 1 : 0;
 
@@ -61,7 +65,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ArchiveHandle = FileOpenRead(VolumePath);
   if (!ArchiveHandle) {
     MessageBoxA(nullptr, VolumePath, LoadResText(kStrCouldntOpenFile).c_str(), MB_OK);
-    return 0;
+    return kExitFailed;
   }
 
   CrcTable = (u32*)malloc(kCrcTableBytes);
@@ -72,5 +76,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   free(CrcTable);
   CrcTable = nullptr;
   if (ArchiveHandle) FileClose(ArchiveHandle);
-  return 0;
+  return InstallExitCode;
 }

@@ -1,0 +1,55 @@
+#include "postinstall/run_after.h"
+
+#include "common/text_case.h"
+#include "startup/command_text.h"
+#include "startup/folder_map.h"
+#include "startup/macros.h"
+#include "startup/path_text.h"
+
+bool IsAbsoluteOrUrl(const Text& text) {
+  if (text.Length() < 2) return false;
+  if (SameTextIgnoringCase(text.Left(4), "ftp:") || SameTextIgnoringCase(text.Left(5), "http:")) return true;
+  if (text[1] == ':') return true;
+  return text[0] == '\\' && text[1] == '\\';
+}
+
+Text ResolveCommand(const Text& command, const Text& folder) {
+  Text program, parameters;
+  if (IsAbsoluteOrUrl(command) || HasFolderMapEntry(command)) {
+    program = command;
+  } else {
+    program = CommandProgram(command);
+    parameters = CommandParameters(command);
+  }
+  Text result;
+  if (IsAbsoluteOrUrl(program))
+    result = QuoteIfSpaces(program);
+  else
+    result = QuoteIfSpaces(AddBackslash(ResolveFolder(program, folder)) + program);
+  if (!parameters.Empty()) result += Text(" ") + parameters;
+  return result;
+}
+
+void SplitCommand(const Text& command, const Text& folder, Text& program, Text& parameters) {
+  parameters = ExpandMacros(CommandParameters(command));
+  program = QuoteIfSpaces(ResolveCommand(CommandProgram(command), folder));
+}
+
+Text ProgramFolder(const Text& program) {
+  i32 end = -1;
+  for (i32 i = 0; i < program.Length(); i++)
+    if (program[i] == '\\' || program[i] == ':') end = i;
+  Text folder = program.Left(end + 1);
+  i32 n = folder.Length();
+  if (n > 0 && folder[n - 1] == '\\') {
+    bool root = n >= 2 && (folder[n - 2] == ':' || folder[n - 2] == '\\');
+    if (!root) folder = folder.Left(n - 1);
+  }
+  return folder;
+}
+
+Text CommandLine(const Text& program, const Text& parameters) {
+  Text line = QuoteIfSpaces(program);
+  if (!parameters.Empty()) line += Text(" ") + parameters;
+  return line;
+}

@@ -1,0 +1,78 @@
+#include "postinstall/win32/run_programs.h"
+
+#include <shellapi.h>
+#include <string.h>
+
+#include "postinstall/run_after.h"
+#include "startup/file_helpers.h"
+#include "startup/macros.h"
+#include "startup/path_text.h"
+
+i32 RunAndWait(const Text& commandLine, const Text& folder, int showMode) {
+  STARTUPINFOA startup;
+  memset(&startup, 0, sizeof startup);
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = (WORD)showMode;
+  PROCESS_INFORMATION process;
+  memset(&process, 0, sizeof process);
+
+  // CreateProcessA may write into the command line: it gets a copy of its own.
+  Text line = commandLine;
+  line.Append("", 0);
+  char empty = 0;
+  char* lineBuffer = line.Data() ? line.Data() : &empty;
+  const char* workingFolder = folder.Empty() ? nullptr : folder.c_str();
+  if (!CreateProcessA(nullptr, lineBuffer, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                      workingFolder, &startup, &process))
+    return -1;
+
+  // A console program has no message queue and is never "idle": that wait
+  // fails at once, and the wait for its end is the one that matters.
+  WaitForInputIdle(process.hProcess, INFINITE);
+  DWORD code = 0;
+  bool ended = WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0;
+  bool read = ended && GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return read ? (i32)code : -1;
+}
+
+void RunFromTempFolder(HWND owner, const Text& folder, const Text& command) {
+  Text program, parameters;
+  SplitCommand(command, folder, program, parameters);
+  Text workingFolder = ProgramFolder(Unquote(program));
+  if (owner) ShowWindow(owner, SW_MINIMIZE);
+  RunAndWait(CommandLine(program, parameters), workingFolder, SW_SHOWNORMAL);
+  if (owner) ShowWindow(owner, SW_RESTORE);
+  DeleteFolderTree(folder);
+}
+
+Text UniqueTempName() {
+  char folder[1024];
+  DWORD n = GetTempPathA(sizeof folder - 1, folder);
+  if (n == 0 || n >= sizeof folder - 1) return Text();
+  char name[MAX_PATH + 1];
+  if (!GetTempFileNameA(folder, "SFX", 0, name)) return Text();
+  DeleteFileA(name);
+  return Text(name);
+}
+
+void DeleteFolderTree(const Text& path) {
+  Text from = NormalizeFolder(Unquote(path));
+  // A drive root is never a folder this installer made for itself.
+  if (from.Empty() || IsDriveRoot(from) || !FolderExists(from)) return;
+  // The shell wants a list of names, each ending in NUL, the list in a second NUL.
+  from.Append("\0\0", 2);
+  SHFILEOPSTRUCTA operation;
+  memset(&operation, 0, sizeof operation);
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = from.c_str();
+  operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR;
+  SHFileOperationA(&operation);
+}
+
+void ShellOpen(HWND owner, const Text& file, const Text& parameters, const Text& folder) {
+  ShellExecuteA(owner, "open", file.c_str(), parameters.Empty() ? nullptr : parameters.c_str(),
+                folder.Empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
+}
