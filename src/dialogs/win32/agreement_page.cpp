@@ -1,6 +1,7 @@
 #include "dialogs/win32/agreement_page.h"
 
 #include "dialogs/dialog_state.h"
+#include "dialogs/install_outcome.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_icon.h"
 #include "dialogs/win32/painting.h"
@@ -89,6 +90,7 @@ INT_PTR CALLBACK AgreementDialogProc(HWND window, UINT message, WPARAM wParam, L
       }
       if (LOWORD(wParam) == IDCANCEL) {
         AbortInstall = 1;
+        InstallExitCode = kExitCancelled;
         EndDialog(window, IDCANCEL);
         return TRUE;
       }

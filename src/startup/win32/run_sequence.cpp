@@ -54,8 +54,7 @@ void ReadSettingsAndRun() {
 
 // Before this runs, the units have set themselves up in their static
 // initialisers: the environment snapshot, the empty FolderMap, DialogIcon.
-// The exit code is 0 whatever happens: a refusal or a missing file is told to
-// the user, not to the caller.
+// The exit code tells the caller how the run ended (dialogs/install_outcome.h).
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   AutoMode = CommandLineHasAuto() ? 1 : 0;
 
