@@ -57,6 +57,17 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   endforeach()
 endif()
 
+# qxextract runs the stub's extraction engine with its Win32 host under Wine:
+# the portable core and the Win32 files the engine reaches, no wizard.
+if(TARGET qxextract)
+  target_sources(qxextract PRIVATE ${CORE_SOURCES} ${PLATFORM_SOURCES}
+    ${SRC}/extract/win32/win32_extract_host.cpp
+    ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
+    ${SRC}/startup/win32/windows_version_win32.cpp)
+  target_include_directories(qxextract PRIVATE ${SRC})
+  target_link_libraries(qxextract PRIVATE advapi32 shell32)
+endif()
+
 # ---- The stub's pictures --------------------------------------------------
 # Bitmaps, icons and the progress animation are drawn at build time from the
 # sources in tools/resources (nothing generated is committed) and found by

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "builder/commands/commands.h"
+#include "builder/commands/extract_command.h"
 #include "builder/version.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
   CLI::App* testCmd = app.add_subcommand("test", "decode every entry and check its CRC");
   addPackage(testCmd);
 
+  ExtractArguments extract;
+  CLI::App* extractCmd = AddExtractCommand(app, extract);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -46,5 +50,6 @@ int main(int argc, char** argv) {
   if (*infoCmd) return RunInfo(package, codePage);
   if (*listCmd) return RunList(package, codePage);
   if (*testCmd) return RunTest(package, codePage);
+  if (*extractCmd) return RunExtract(extract);
   return 2;
 }

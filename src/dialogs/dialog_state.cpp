@@ -2,3 +2,11 @@
 
 char DestDir[256];
 u8 AbortInstall;
+u8 StopExtract;
+u8 OverwriteMode;
+u8 ReplaceFileFlag;
+u8 PasswordMode;
+u32 FailedFiles;
+Text CurrentFileName;
+Text ExistingFileInfo;
+Text NewFileInfo;

@@ -1,6 +1,7 @@
 // State the installer's dialogs share with the portable core: the destination
 // folder and the answers the extraction reads back.
 #pragma once
+#include "common/text.h"
 #include "common/types.h"
 
 // Destination folder chosen in the wizard, at most 255 characters.
@@ -9,3 +10,19 @@ extern char DestDir[256];
 // The user declined or cancelled: set by the wizard, the agreement page and the
 // progress dialog, read when each of them returns.
 extern u8 AbortInstall;
+// Stop the extraction at once: Cancel in the password and next-volume
+// questions, or a write error. Never cleared during a run.
+extern u8 StopExtract;
+// Existing files: 0 or 2 = ask when the policy says so, 1 = keep without asking.
+extern u8 OverwriteMode;
+// The file-exists answer: 1 = replace, 0 = keep. (windows.h takes the plain
+// name ReplaceFile for a macro, hence the suffix.)
+extern u8 ReplaceFileFlag;
+// 0 = ask for a password, 1 = reuse it for this entry, 2 = reuse it for all.
+extern u8 PasswordMode;
+// Entries that failed in the last extraction run.
+extern u32 FailedFiles;
+// Texts the questions show, set by the extraction before each question.
+extern Text CurrentFileName;
+extern Text ExistingFileInfo;
+extern Text NewFileInfo;

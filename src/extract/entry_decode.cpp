@@ -1,0 +1,24 @@
+#include "extract/engine_links.h"
+#include "extract/extraction.h"
+
+FileHandle OutputHandle;
+u8 OutputBuffer[kOutputBufferSize];
+
+void ExtractFile() {
+  ResetCipher();
+  StartFile();
+  for (;;) {
+    i32 n = DecodeChunk(OutputBuffer, kOutputBufferSize);
+    if (FileWrite(OutputHandle, OutputBuffer, n) != n) ErrorCode = kErrWrite;
+    if (n == 0 || ErrorCode != 0) break;
+  }
+}
+
+void SkipFile() {
+  ResetCipher();
+  StartFile();
+  for (;;) {
+    i32 n = DecodeChunk(OutputBuffer, kOutputBufferSize);
+    if (n == 0 || ErrorCode != 0) break;
+  }
+}

@@ -1,0 +1,66 @@
+#include "extract/entry_names.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; }
+
+bool EqualsUpper(const char* s, i32 length, const char* upper) {
+  i32 i = 0;
+  for (; i < length; i++)
+    if (upper[i] == 0 || Upper(s[i]) != upper[i]) return false;
+  return upper[i] == 0;
+}
+
+// Windows opens a device for these names whatever extension follows, and it
+// ignores trailing spaces before the extension.
+bool IsDeviceName(const char* part, i32 length) {
+  i32 base = 0;
+  while (base < length && part[base] != '.') base++;
+  while (base > 0 && part[base - 1] == ' ') base--;
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  for (const char* device : kDevices)
+    if (EqualsUpper(part, base, device)) return true;
+  if (base == 4 && part[3] >= '1' && part[3] <= '9')
+    return EqualsUpper(part, 3, "COM") || EqualsUpper(part, 3, "LPT");
+  return false;
+}
+
+// Windows drops trailing dots and spaces, so "..", "... " and ". ." all climb.
+bool IsOnlyDotsAndSpaces(const char* part, i32 length) {
+  if (length == 1 && part[0] == '.') return false;  // "." stays where it is
+  for (i32 i = 0; i < length; i++)
+    if (part[i] != '.' && part[i] != ' ') return false;
+  return length > 0;
+}
+
+}  // namespace
+
+Text NameWithoutFolders(const Text& name) {
+  i32 cut = -1;
+  for (i32 i = 0; i < name.Length(); i++)
+    if (name[i] == '\\' || name[i] == ':') cut = i;
+  return name.From(cut + 1);
+}
+
+Text NameWithoutDrive(const Text& name) {
+  if (name.Length() >= 4 && name[1] == ':') return name.From(3);
+  return name;
+}
+
+bool IsSafeEntryName(const Text& name) {
+  const char* s = name.c_str();
+  i32 length = name.Length();
+  if (length > 0 && IsSeparator(s[0])) return false;
+  if (name.Contains(':')) return false;
+  i32 start = 0;
+  for (i32 i = 0; i <= length; i++) {
+    if (i < length && !IsSeparator(s[i])) continue;
+    const char* part = s + start;
+    i32 partLength = i - start;
+    if (IsOnlyDotsAndSpaces(part, partLength) || IsDeviceName(part, partLength)) return false;
+    start = i + 1;
+  }
+  return true;
+}

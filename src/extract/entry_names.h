@@ -1,0 +1,18 @@
+// Entry names as the archive gives them, turned into names below a folder.
+#pragma once
+#include "common/text.h"
+
+// Without check box 401 the name loses its folders: the part after its last
+// "\" or ":".
+Text NameWithoutFolders(const Text& name);
+// "C:\app\x.dll" is installed as "app\x.dll": a name of four or more
+// characters whose second one is ":" loses its first three.
+Text NameWithoutDrive(const Text& name);
+
+// True when the name stays inside the folder it is appended to: it is not
+// rooted ("\x", "\\server\share", "/x"), holds no ":" (drive-relative names,
+// alternate data streams), no component made only of dots and spaces other
+// than "." (such as ".." or "..."), and no component that is a device name
+// (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension).
+// "/" and "\" both separate components.
+bool IsSafeEntryName(const Text& name);

@@ -1,0 +1,94 @@
+#include "dialogs/resource_ids.h"
+#include "extract/engine_links.h"
+#include "extract/extract_steps.h"
+#include "extract/extraction.h"
+#include "extract/message_format.h"
+#include "extract/progress.h"
+
+namespace {
+
+FileHandle CreateOutput(ExtractHost& host, const Text& path, Text& tried) {
+  tried = path;
+  FileHandle file = FileCreateWrite(path.c_str());
+  if (file) return file;
+  Text substitute = host.SubstituteName(path);
+  if (substitute.Empty()) return nullptr;
+  tried = substitute;
+  return FileCreateWrite(substitute.c_str());
+}
+
+// The date goes on the file actually written, also when it is a substitute
+// that replaces the target only at the next restart.
+bool CloseAndDate(ExtractHost& host, const Text& written) {
+  bool closed = FileClose(OutputHandle);
+  OutputHandle = nullptr;
+  if (!closed) {
+    host.ShowMessage(kStrErrorClosingFile, written, IconNone);
+    return false;
+  }
+  FileHandle again = FileOpenWriteExisting(written.c_str());
+  if (again) {
+    FileSetDosTime(again, Header.FileTime());
+    FileClose(again);
+  }
+  return true;
+}
+
+}  // namespace
+
+void PassOverEntry() {
+  if (MainFlags & FlagSolid) SkipFile();
+}
+
+void ReportFileError(ExtractHost& host, const Text& path) {
+  switch (ErrorCode) {
+    case kErrNoMemory:
+      host.ShowMessage(kStrError, host.LoadText(kStrOutOfMemory), IconError);
+      break;
+    case kErrRead:
+      host.ShowMessage(kStrReadError, host.LoadText(kStrArchiveDamaged), IconError);
+      break;
+    case kErrWrite:
+      host.ShowMessage(kStrError, FormatText(host.LoadText(kStrWriteError), path), IconError);
+      break;
+    case kErrUnknownMethod:
+      host.ShowMessage(kStrUnknownMethod, host.LoadText(kStrCannotExtract), IconError);
+      break;
+    default:
+      host.ShowMessage(kStrError, FormatNumber("Error: %d", ErrorCode), IconError);
+      break;
+  }
+}
+
+EntryOutcome WriteFileEntry(ExtractHost& host, const Text& path) {
+  CurrentFileSize = Header.OrigSize();
+  Text written;
+  OutputHandle = CreateOutput(host, path, written);
+  if (!OutputHandle) {
+    host.ShowMessage(kStrErrorOpeningFile, written, IconNone);
+    FailedFiles += 1;
+    PassOverEntry();
+    return NextEntry;
+  }
+  host.SetStatus(host.LoadText(kStrInstallStatus), CapitalizeWords(path));
+
+  ExtractFile();
+  // A file whose decoding broke off is incomplete whatever its check value says.
+  bool decodingFailed = ErrorCode != 0;
+  if (decodingFailed) {
+    ReportFileError(host, path);
+    FailedFiles += 1;
+    if (ErrorCode == kErrWrite) {
+      ErrorCode = 0;
+      StopExtract = 1;
+    }
+  }
+  if (StopExtract) {
+    CloseAndDate(host, written);
+    return LeaveRun;
+  }
+  bool badCheck = !decodingFailed && FileCrcReg != Header.FileCrc();
+  bool closed = CloseAndDate(host, written);
+  if (!decodingFailed && (badCheck || !closed)) FailedFiles += 1;
+  return NextEntry;
+}

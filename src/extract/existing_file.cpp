@@ -1,0 +1,33 @@
+#include "dialogs/resource_ids.h"
+#include "extract/engine_links.h"
+#include "extract/extract_steps.h"
+#include "extract/message_format.h"
+#include "extract/overwrite_policy.h"
+
+namespace {
+
+Text FileInfoText(ExtractHost& host, u32 size, u32 dosTime) {
+  return FormatNumberText(host.LoadText(kStrFileInfo), size / 1024, host.DateTimeText(dosTime));
+}
+
+}  // namespace
+
+bool DecideAboutExistingFile(ExtractHost& host, const Text& path) {
+  CurrentFileName = CapitalizeWords(StripTrailingNuls(path));
+  u32 existingSize = 0;
+  u32 existingTime = FileDosTimeAndSize(path, existingSize);
+  ExistingFileInfo = FileInfoText(host, existingSize, existingTime);
+  NewFileInfo = FileInfoText(host, (u32)Header.OrigSize(), Header.FileTime());
+  bool newer = ArchiveCopyIsNewer(Header.FileTime(), existingTime);
+
+  switch (OverwriteDecision(Settings.OverwritePolicy, OverwriteMode, newer)) {
+    case ReplaceExisting:
+      return true;
+    case KeepExisting:
+      return false;
+    case AskAboutExisting:
+      break;
+  }
+  host.AskFileExists();
+  return ReplaceAfterQuestion(Settings.OverwritePolicy, newer);
+}

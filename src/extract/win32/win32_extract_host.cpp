@@ -1,0 +1,112 @@
+#include "extract/win32/win32_extract_host.h"
+
+#include <commctrl.h>
+
+#include "decode/cipher.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/resource_ids.h"
+#include "postinstall/replace_at_restart.h"
+#include "startup/folder_map.h"
+
+namespace {
+
+const i32 kTextBufferSize = 1024;
+
+UINT IconStyle(MessageIcon icon) {
+  switch (icon) {
+    case IconError:
+      return MB_ICONERROR;
+    case IconExclamation:
+      return MB_ICONEXCLAMATION;
+    default:
+      return 0;
+  }
+}
+
+Text DateText(const SYSTEMTIME& when) {
+  char date[128], time[128];
+  if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, nullptr, date, sizeof date)) date[0] = 0;
+  if (!GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &when, nullptr, time, sizeof time)) time[0] = 0;
+  return Text(date) + " " + time;
+}
+
+}  // namespace
+
+Text Win32ExtractHost::PackagePath() {
+  char path[MAX_PATH + 1];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return Text(path, (i32)(n < MAX_PATH ? n : MAX_PATH));
+}
+
+Text Win32ExtractHost::LoadText(u32 id) {
+  char buffer[kTextBufferSize];
+  int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, kTextBufferSize);
+  return Text(buffer, n > 0 ? n : 0);
+}
+
+void Win32ExtractHost::ShowMessage(u32 captionId, const Text& text, MessageIcon icon) {
+  Text caption = LoadText(captionId);
+  MessageBoxA(progress_, text.c_str(), caption.c_str(), MB_OK | IconStyle(icon));
+}
+
+// Without a wizard (the test helper) names keep their folders.
+bool Win32ExtractHost::KeepFolders() {
+  if (!owner_) return true;
+  return IsDlgButtonChecked(owner_, kIdcKeepFolders) == BST_CHECKED;
+}
+
+void Win32ExtractHost::DropKeepFolders() {
+  if (!owner_) return;
+  CheckDlgButton(owner_, kIdcKeepFolders, BST_UNCHECKED);
+  EnableWindow(GetDlgItem(owner_, kIdcKeepFolders), FALSE);
+}
+
+void Win32ExtractHost::SetStatus(const Text& first, const Text& second) {
+  if (!progress_) return;
+  SetDlgItemTextA(progress_, kIdcStatusLine1, first.c_str());
+  SetDlgItemTextA(progress_, kIdcStatusLine2, second.c_str());
+}
+
+void Win32ExtractHost::SetOwnerStatus(const Text& text) {
+  if (owner_) SetDlgItemTextA(owner_, kIdcInfoText, text.c_str());
+}
+
+void Win32ExtractHost::SetProgress(i32 percent) {
+  if (progress_) SendDlgItemMessageA(progress_, kIdcProgressBar, PBM_SETPOS, (WPARAM)percent, 0);
+}
+
+void Win32ExtractHost::ProcessMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+void Win32ExtractHost::EndProgress(i32 result) {
+  if (progress_) EndDialog(progress_, result);
+}
+
+// Until the question dialogs exist the answers are the cautious ones: keep
+// the existing file, no password known.
+void Win32ExtractHost::AskFileExists() { ReplaceFileFlag = 0; }
+
+void Win32ExtractHost::AskUsePassword() { PasswordMode = 0; }
+
+i32 Win32ExtractHost::AskPassword() {
+  Password[0] = 0;
+  return 1;
+}
+
+Text Win32ExtractHost::DateTimeText(u32 dosTime) {
+  FILETIME local;
+  SYSTEMTIME when;
+  if (!DosDateTimeToFileTime((WORD)(dosTime >> 16), (WORD)dosTime, &local) || !FileTimeToSystemTime(&local, &when))
+    GetLocalTime(&when);
+  return DateText(when);
+}
+
+Text Win32ExtractHost::DestinationFolder(const Text& name) { return ResolveFolder(name, DestDir); }
+
+Text Win32ExtractHost::SubstituteName(const Text& path) { return ScheduleReplace(path); }

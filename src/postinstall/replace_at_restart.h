@@ -1,0 +1,26 @@
+// Replacing a file in use at the next restart, and restarting Windows.
+#pragma once
+#include "common/text.h"
+#include "common/types.h"
+
+// Set when a file in use was scheduled for replacement; the installation run
+// then offers a restart.
+extern u8 RestartNeeded;
+
+// The target with its extension replaced by "." and n ("lib.dll" -> "lib.3";
+// a name without extension gets one).
+Text ReplacementCandidate(const Text& target, i32 n);
+// The first candidate, from n = 1 on, of which no file exists.
+Text FreeReplacementName(const Text& target);
+// The batch file's two lines: erase the target, move the new file in.
+Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary);
+
+// Windows only (postinstall/win32).
+// Chooses the substitute name, schedules it to replace the target at the next
+// restart and sets RestartNeeded; the caller then writes the substitute.
+Text ScheduleReplace(const Text& target);
+bool RestartWindows(const Text& machine, bool force, bool restart);
+bool AddRunOnceEntry(const Text& name, const Text& command, bool unique);
+Text ShortPathName(const Text& path);
+Text WindowsFolder();
+Text TempFileName(const Text& prefix, bool keep);

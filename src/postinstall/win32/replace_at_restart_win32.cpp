@@ -1,0 +1,130 @@
+#include <windows.h>
+
+#include "platform/file_io.h"
+#include "postinstall/ini_text.h"
+#include "postinstall/replace_at_restart.h"
+#include "startup/windows_version.h"
+
+namespace {
+
+const char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+Text WithBackslash(const Text& path) {
+  if (path.Empty() || path.Last() == '\\') return path;
+  return path + "\\";
+}
+
+Text FolderPart(const Text& path) { return path.Left(path.FindLast('\\') + 1); }
+Text NamePart(const Text& path) { return path.From(path.FindLast('\\') + 1); }
+
+Text Decimal(u32 n) {
+  char buffer[16];
+  wsprintfA(buffer, "%u", n);
+  return Text(buffer);
+}
+
+bool ValueExists(HKEY key, const char* name) {
+  return RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+bool ScheduleInWininit(const Text& shortTarget, const Text& shortTemporary) {
+  Text ini = WithBackslash(WindowsFolder()) + "WININIT.INI";
+  return WriteIniString(ini.c_str(), "Rename", shortTarget, shortTemporary);
+}
+
+// When the system refuses the delayed move, a batch file run at the next
+// logon does the same.
+void ScheduleWithBatch(const Text& shortTarget, const Text& shortTemporary) {
+  Text batch = TempFileName("bat", false);
+  if (batch.Empty()) return;
+  i32 dot = batch.FindLast('.');
+  if (dot > batch.FindLast('\\')) batch = batch.Left(dot);
+  batch += ".bat";
+  Text lines = ReplacementBatch(shortTarget, shortTemporary);
+  FileHandle file = FileCreateWrite(batch.c_str());
+  if (!file) return;
+  FileWrite(file, lines.c_str(), lines.Length());
+  FileClose(file);
+  AddRunOnceEntry("Quorvix-BatFile", batch, true);
+}
+
+bool EnablePrivilege(HANDLE token, const char* machine, const char* privilege) {
+  TOKEN_PRIVILEGES change;
+  if (!LookupPrivilegeValueA(machine, privilege, &change.Privileges[0].Luid)) return false;
+  change.PrivilegeCount = 1;
+  change.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  AdjustTokenPrivileges(token, FALSE, &change, 0, nullptr, nullptr);
+  return true;
+}
+
+}  // namespace
+
+Text ShortPathName(const Text& path) {
+  char buffer[401];
+  DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
+  if (n == 0 || n >= sizeof buffer) return Text();
+  return Text(buffer, (i32)n);
+}
+
+Text WindowsFolder() {
+  char buffer[261];
+  UINT n = GetWindowsDirectoryA(buffer, sizeof buffer);
+  if (n == 0 || n >= sizeof buffer) return Text();
+  return Text(buffer, (i32)n);
+}
+
+Text TempFileName(const Text& prefix, bool keep) {
+  char folder[261];
+  char name[261];
+  DWORD n = GetTempPathA(sizeof folder, folder);
+  if (n == 0 || n >= sizeof folder) return Text();
+  if (GetTempFileNameA(folder, prefix.c_str(), 0, name) == 0) return Text();
+  if (!keep) DeleteFileA(name);
+  return Text(name);
+}
+
+bool AddRunOnceEntry(const Text& name, const Text& command, bool unique) {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  Text valueName = name;
+  if (unique)
+    for (u32 n = 1; ValueExists(key, valueName.c_str()); n++) valueName = name + Decimal(n);
+  bool written = RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, (const BYTE*)command.c_str(),
+                                (DWORD)command.Length() + 1) == ERROR_SUCCESS;
+  RegFlushKey(key);
+  RegCloseKey(key);
+  return written;
+}
+
+Text ScheduleReplace(const Text& target) {
+  Text temporary = FreeReplacementName(target);
+  Text shortTarget = ShortPathName(target);
+  Text shortTemporary = WithBackslash(FolderPart(shortTarget)) + NamePart(temporary);
+
+  if (WindowsFamily() == FamilyWindows9x) {
+    if (ScheduleInWininit(shortTarget, shortTemporary)) RestartNeeded = 1;
+    return temporary;
+  }
+  RestartNeeded = 1;
+  if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
+    ScheduleWithBatch(shortTarget, shortTemporary);
+  return temporary;
+}
+
+bool RestartWindows(const Text& machine, bool force, bool restart) {
+  if (GetVersion() & 0x80000000u) {
+    if (!machine.Empty()) return false;
+    UINT flags = EWX_SHUTDOWN | (restart ? EWX_REBOOT : 0) | (force ? EWX_FORCE : 0);
+    return ExitWindowsEx(flags, 0) != 0;
+  }
+  const char* machineName = machine.Empty() ? nullptr : machine.c_str();
+  HANDLE token = nullptr;
+  OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token);
+  bool enabled = EnablePrivilege(token, machineName, "SeShutdownPrivilege") &&
+                 EnablePrivilege(token, machineName, "SeRemoteShutdownPrivilege");
+  if (token) CloseHandle(token);
+  if (!enabled) return false;
+  return InitiateSystemShutdownA((LPSTR)machineName, nullptr, 0, force, restart) != 0;
+}

@@ -1,0 +1,83 @@
+// qxextract: runs the stub's extraction engine with the stub's Win32 host,
+// without the wizard, so the Wine tests can watch what it does to files.
+//
+//   qxextract extract PACKAGE FOLDER   installs PACKAGE (a package or a bare
+//                                      archive) into FOLDER, replacing existing
+//                                      files; prints "failed N restart R"
+//   qxextract hold FILE SECONDS        keeps FILE open without write sharing
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "archive/archive_file.h"
+#include "archive/crc.h"
+#include "dialogs/dialog_state.h"
+#include "extract/extraction.h"
+#include "extract/win32/win32_extract_host.h"
+#include "postinstall/replace_at_restart.h"
+#include "startup/settings.h"
+#include "startup/startup_state.h"
+
+namespace {
+
+// The stub's host, but reading the given package and printing its messages
+// instead of showing boxes nobody would answer.
+class HelperHost : public Win32ExtractHost {
+ public:
+  explicit HelperHost(const char* package) : Win32ExtractHost(nullptr, nullptr), package_(package) {}
+  Text PackagePath() override { return Text(package_); }
+  void ShowMessage(u32 captionId, const Text& text, MessageIcon icon) override {
+    std::printf("message %u %s\n", captionId, text.c_str());
+  }
+  Text DestinationFolder(const Text& name) override { return Text(DestDir); }
+
+ private:
+  const char* package_;
+};
+
+int Extract(const char* package, const char* folder) {
+  CrcTable = (u32*)std::calloc(260, sizeof(u32));
+  BuildCrcTable();
+  std::snprintf(VolumePath, kMaxPath, "%s", package);
+  ArchiveHandle = FileOpenRead(VolumePath);
+  if (!ArchiveHandle) {
+    std::printf("cannot open %s\n", package);
+    return 2;
+  }
+  ArchiveStart = ReadDataBlock();
+  FileClose(ArchiveHandle);
+  ArchiveHandle = nullptr;
+  std::snprintf(DestDir, sizeof DestDir, "%s", folder);
+  Settings.OverwritePolicy = 4;
+  OverwriteMode = 2;
+
+  HelperHost host(package);
+  ScanArchive(host);
+  ExtractArchive(host);
+  std::printf("failed %u restart %u\n", (unsigned)FailedFiles, (unsigned)RestartNeeded);
+  return FailedFiles == 0 ? 0 : 1;
+}
+
+int Hold(const char* path, int seconds) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    std::printf("cannot open %s\n", path);
+    return 2;
+  }
+  std::printf("holding %s\n", path);
+  std::fflush(stdout);
+  Sleep((DWORD)seconds * 1000);
+  CloseHandle(file);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "extract") == 0) return Extract(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return Hold(argv[2], std::atoi(argv[3]));
+  std::printf("usage: qxextract extract PACKAGE FOLDER | hold FILE SECONDS\n");
+  return 2;
+}

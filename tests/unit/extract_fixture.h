@@ -1,0 +1,103 @@
+// Small archives and a recording host for the extraction tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "extract/extract_host.h"
+
+namespace extract_test {
+
+namespace fs = std::filesystem;
+
+struct TestEntry {
+  std::string name;
+  std::string data;
+  uint32_t dosTime = 0x5A6B7C20;  // 2025-03-11 15:33:00
+  uint32_t attributes = 0x20;
+  uint8_t method = 0;
+  bool encrypted = false;
+  bool badCrc = false;             // store a check value that does not match
+  std::string packed;              // method 1/2: the packed bytes (data is the expected output)
+  uint8_t dictExponent = 0;
+};
+
+inline TestEntry Folder(const std::string& name) {
+  TestEntry e;
+  e.name = name;
+  e.attributes = 0x10;
+  return e;
+}
+
+// The check value the archive stores: the CRC register without final inversion.
+uint32_t CheckValue(const std::string& data);
+// A main header, then one header per entry with its data (stored unless packed is given).
+std::string ArchiveBytes(const std::vector<TestEntry>& entries, bool solid = false);
+// A header of a block type the extraction passes over.
+std::string OtherBlock(uint8_t type);
+void WriteFile(const fs::path& path, const std::string& bytes);
+std::string ReadFile(const fs::path& path);
+
+struct Message {
+  uint32_t caption;
+  std::string text;
+  MessageIcon icon;
+};
+
+// Answers the questions as told and records everything the engine shows.
+class RecordingHost : public ExtractHost {
+ public:
+  std::string package;
+  std::string destination;
+  bool keepFolders = true;
+  bool keepFoldersDropped = false;
+  std::string substituteSuffix;  // non-empty: a file that cannot be created gets this name suffix
+  // The file-exists answer: -1 keep the globals, else the button 1..5 of the dialog.
+  int fileExistsAnswer = 2;
+  int fileExistsAsked = 0;
+
+  std::vector<Message> messages;
+  std::vector<int> percents;
+  std::string ownerStatus;
+  std::vector<std::string> statusFiles;
+  int endedWith = 0;
+
+  Text PackagePath() override { return Text(package.c_str()); }
+  Text LoadText(u32 id) override;
+  void ShowMessage(u32 captionId, const Text& text, MessageIcon icon) override {
+    messages.push_back({captionId, text.c_str(), icon});
+  }
+  bool KeepFolders() override { return keepFolders; }
+  void DropKeepFolders() override { keepFoldersDropped = true; }
+  void SetStatus(const Text& first, const Text& second) override { statusFiles.push_back(second.c_str()); }
+  void SetOwnerStatus(const Text& text) override { ownerStatus = text.c_str(); }
+  void SetProgress(i32 percent) override { percents.push_back(percent); }
+  void ProcessMessages() override {}
+  void EndProgress(i32 result) override { endedWith = result; }
+  void AskFileExists() override;
+  void AskUsePassword() override {}
+  i32 AskPassword() override { return 1; }
+  Text DateTimeText(u32 dosTime) override;
+  Text DestinationFolder(const Text& name) override { return Text(destination.c_str()); }
+  Text SubstituteName(const Text& path) override;
+};
+
+// A fresh folder with a package and a destination below it, and the engine's
+// globals set as the wizard leaves them before a run.
+class ExtractTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes the package and runs the scan and the extraction.
+  void Run(const std::string& archive);
+  fs::path Dest(const std::string& relative = "") const { return relative.empty() ? dest_ : dest_ / relative; }
+  std::vector<uint32_t> Captions() const;
+
+  fs::path root_, dest_;
+  RecordingHost host_;
+};
+
+}  // namespace extract_test
