@@ -10,9 +10,11 @@ bg_package() {
 
 start_installer() { start_program "$E2E_OUT/$1.exe"; installer_pid=$STARTED_PID; }
 
-installer_ends() {  # the installer must end by itself, with exit code 0
+# The installer must end by itself; these tests all decline or cancel before
+# anything is installed, which exit code 1 reports.
+installer_ends() {
   wait_exit "$installer_pid" 30 || fail "the installer is still running"
-  expect_eq "$EXIT_CODE" 0 "exit code"
+  expect_eq "$EXIT_CODE" 1 "exit code"
 }
 
 expect_control() {  # probe-output id text
