@@ -1,5 +1,5 @@
 // The decoder over arbitrary packed data behind a valid file header.
-// Input: method (mod 3), dictionary exponent (mod 16), unpacked size (3 bytes,
+// Input: method (mod 3), dictionary exponent (mod 10), unpacked size (18 bits of 3 bytes,
 // little-endian), then the packed bytes.
 #include <stdio.h>
 #include <stdlib.h>
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     BuildCrcTable();
   }
   u8 method = data[0] % 3;
-  u8 exponent = data[1] % 16;
-  u32 origSize = data[2] | (data[3] << 8) | ((u32)data[4] << 16);
+  u8 exponent = data[1] % 10;  // larger dictionaries decode alike, only slower to allocate
+  u32 origSize = (data[2] | (data[3] << 8) | ((u32)data[4] << 16)) & 0x3FFFF;  // several chunks, quickly
   snprintf(VolumePath, sizeof VolumePath, "/tmp/qx-decoder-fuzz-%d", (int)getpid());
   WriteArchive(VolumePath, method, exponent, origSize, data + 5, size - 5);
 

@@ -3,9 +3,12 @@
 
 #include "builder/commands/commands.h"
 #include "builder/commands/extract_command.h"
+#include "builder/package/package_writer.h"
 #include "builder/version.h"
 
 int main(int argc, char** argv) {
+  std::error_code ec;
+  if (argc > 0) BuilderFolder = std::filesystem::absolute(std::filesystem::u8path(argv[0]), ec).parent_path();
   CLI::App app{"quorvix: builds setup packages from a project file, and shows what a package holds"};
   app.set_version_flag("--version", builder::kVersion);
   app.require_subcommand(1);

@@ -57,19 +57,46 @@ struct LocalBits {
   }
 };
 
-// Copies byte by byte semantics with 8-byte moves: correct whenever no move
-// reads bytes a later move of the same match writes, i.e. when the source lies
-// ahead of the destination or at least 8 bytes behind it.
+inline void Copy8(u8* dst, const u8* src) {
+  u64 w;
+  memcpy(&w, src, 8);
+  memcpy(dst, &w, 8);
+}
+inline void Copy4(u8* dst, const u8* src) {
+  u32 w;
+  memcpy(&w, src, 4);
+  memcpy(dst, &w, 4);
+}
+
+// A match copied in words gives the same bytes as one copied byte by byte,
+// as long as no word reads bytes that a later word of the same match writes.
+// With the source at least 8 bytes behind, every byte a word reads is either
+// untouched by the match or already final, so even overlapping words (the
+// tail, or two halves of a short match) are safe.
 inline void CopyUnwrapped(u8* dst, const u8* src, i32 length) {
+  if (src < dst && dst - src >= 8) {
+    if (length >= 8) {
+      i32 done = 0;
+      do {
+        Copy8(dst + done, src + done);
+        done += 8;
+      } while (done + 8 <= length);
+      if (done < length) Copy8(dst + length - 8, src + length - 8);
+    } else if (length >= 4) {
+      Copy4(dst, src);
+      Copy4(dst + length - 4, src + length - 4);
+    } else {
+      for (i32 k = 0; k < length; k++) dst[k] = src[k];
+    }
+    return;
+  }
   if (src + 1 == dst) {
     memset(dst, *src, (size_t)length);
     return;
   }
-  if (src > dst || dst - src >= 8) {
+  if (src > dst) {  // reading ahead of the writes: forward words without the overlapping tail
     while (length >= 8) {
-      u64 w;
-      memcpy(&w, src, 8);
-      memcpy(dst, &w, 8);
+      Copy8(dst, src);
       src += 8;
       dst += 8;
       length -= 8;
@@ -110,14 +137,24 @@ void CopyMatch(i32 distance, i32 length) {
   }
 }
 
+// The step keeps the bit input, the dictionary position and the produced
+// count in locals and writes them back before anything else looks at them.
 void DecodeLz() {
   if (Produced >= ProduceLimit) return;
   LocalBits bits;
   bits.Load();
+  u8* const dict = Dictionary;
+  const i32 mask = DictMask;
+  const i32 unwrapped = DictSize - kMatchMargin;
+  const i32 limit = ProduceLimit;
+  i32 pos = DictPos;
+  i32 produced = Produced;
   for (;;) {
     if (SymbolsLeft == 0) {
       bits.Store();
+      Produced = produced;
       bool ok = ReadLzTables();
+      produced = Produced;  // a failed table ends the step through Produced
       bits.Load();
       // An empty block produces nothing; over stale bits they could follow
       // each other for ever, so one ends the step (and an empty step the entry).
@@ -128,14 +165,16 @@ void DecodeLz() {
     SymbolsLeft -= 1;
 
     if (s < 256) {
-      Dictionary[DictPos] = (u8)s;
-      DictPos = (DictPos + 1) & DictMask;
-      if (++Produced >= ProduceLimit) break;
+      dict[pos] = (u8)s;
+      pos = (pos + 1) & mask;
+      if (++produced >= limit) break;
       continue;
     }
     if (s == (u32)kSymModeChange) {
       bits.Store();
       ReadModeChange();
+      DictPos = pos;
+      Produced = produced;
       return;
     }
 
@@ -155,10 +194,26 @@ void DecodeLz() {
     }
     u32 l = LengthTable[bits.window >> kLzTableShift];
     bits.Skip(LengthWidths[l]);
-    CopyMatch(v + 1, (i32)l + base);
-    if (Produced >= ProduceLimit) break;
+
+    // CopyMatch, inline.
+    i32 length = (i32)l + base;
+    produced += length;
+    i32 src = (pos - (v + 1)) & mask;
+    if (src < unwrapped && pos < unwrapped) {
+      CopyUnwrapped(dict + pos, dict + src, length);
+      pos += length;
+    } else {
+      for (i32 k = 0; k < length; k++) {
+        dict[pos] = dict[src];
+        pos = (pos + 1) & mask;
+        src = (src + 1) & mask;
+      }
+    }
+    if (produced >= limit) break;
   }
   bits.Store();
+  DictPos = pos;
+  Produced = produced;
 }
 
 i32 LzDecodeTo(u8* buffer, i32 size) {

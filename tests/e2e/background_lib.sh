@@ -10,11 +10,23 @@ bg_package() {
 
 start_installer() { start_program "$E2E_OUT/$1.exe"; installer_pid=$STARTED_PID; }
 
-# The installer must end by itself; these tests all decline or cancel before
-# anything is installed, which exit code 1 reports.
-installer_ends() {
+# The installer must end by itself; with an expected exit code, with that one
+# (1: the user cancelled or declined).
+installer_ends() {  # [exit-code]
   wait_exit "$installer_pid" 30 || fail "the installer is still running"
-  expect_eq "$EXIT_CODE" 1 "exit code"
+  log "exit code $EXIT_CODE"
+  [ $# -eq 0 ] || expect_eq "$EXIT_CODE" "$1" "exit code"
+}
+
+# After the page was accepted: the wizard takes over; cancelling it ends the
+# installer with 1.
+cancel_wizard_if_shown() {
+  if probe wait --caption "选择目的位置" --timeout 5 >/dev/null; then
+    probe click --caption "选择目的位置" --id 2 >/dev/null
+    installer_ends 1
+  else
+    installer_ends
+  fi
 }
 
 expect_control() {  # probe-output id text

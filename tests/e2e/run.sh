@@ -22,20 +22,26 @@ WINESERVER=${WINESERVER:-$(dirname "$WINE")/wineserver}
 passed=0 failed=0
 xvfb_pid=""
 
-finish() {  # prints the closing line and stops what this run started
+stop_all() {  # stops what this run started; safe to call more than once
   if [ -n "${WINEPREFIX:-}" ]; then
     timeout 20 "$WINESERVER" -k >/dev/null 2>&1
     timeout 20 "$WINESERVER" -w >/dev/null 2>&1
     [ "${E2E_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$WINEPREFIX"
+    WINEPREFIX=""
   fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
   fi
+}
+
+finish() {  # prints the closing line
+  stop_all
   echo "e2e: $passed passed, $failed failed"
 }
 
-give_up() {  # the run cannot start: counts as one failure
+give_up() {  # the run cannot go on: counts as one failure
   echo "e2e: $*"
   failed=$((failed + 1))
   finish
@@ -114,7 +120,10 @@ run_one() {  # test script
 
 main() {
   mkdir -p "$OUT_DIR"
-  trap 'give_up "interrupted"' INT TERM
+  # Whatever ends the run (a signal, a reader that stops reading our output),
+  # Xvfb and the Wine processes must not outlive it.
+  trap stop_all EXIT
+  trap 'trap "" PIPE; give_up "interrupted"' INT TERM HUP PIPE
   local tool
   for tool in "$WINE" Xvfb import iconv; do
     command -v "$tool" >/dev/null 2>&1 || give_up "missing $tool (./run setup installs it)"

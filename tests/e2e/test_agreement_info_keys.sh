@@ -10,14 +10,11 @@ TOML
 start_installer info
 probe wait --caption "信息" --timeout 60 >/dev/null || fail "no information page"
 press_key "信息" Escape
-installer_ends  # on its own: no wizard waited for the user
+installer_ends 1  # on its own: no wizard waited for the user
 
 start_installer info
 probe wait --caption "信息" --timeout 60 >/dev/null || fail "no information page"
 press_key "信息" Return
 probe gone --caption "信息" --timeout 10 || fail "Enter did not leave the page"
-if probe wait --caption "选择目的位置" --timeout 3 >/dev/null; then
-  probe click --caption "选择目的位置" --id 2 >/dev/null
-fi
-installer_ends
+cancel_wizard_if_shown
 log "done"

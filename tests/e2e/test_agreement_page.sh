@@ -24,21 +24,18 @@ sleep 1
 screenshot agreement
 press_key "软件许可协议" Return
 # Ending on its own shows that no wizard waited for the user.
-installer_ends
+installer_ends 1
 
 # Esc declines too.
 start_installer agreement
 probe wait --caption "软件许可协议" --timeout 60 >/dev/null || fail "no agreement page"
 press_key "软件许可协议" Escape
-installer_ends
+installer_ends 1
 
 # Yes accepts without reading to the end: the page closes and the wizard takes over.
 start_installer agreement
 probe wait --caption "软件许可协议" --timeout 60 >/dev/null || fail "no agreement page"
 probe click --caption "软件许可协议" --id 1 >/dev/null || fail "could not press Yes"
 probe gone --caption "软件许可协议" --timeout 10 || fail "the page stayed after Yes"
-if probe wait --caption "选择目的位置" --timeout 3 >/dev/null; then
-  probe click --caption "选择目的位置" --id 2 >/dev/null
-fi
-installer_ends
+cancel_wizard_if_shown
 log "done"

@@ -25,5 +25,5 @@ top=$(pixel caption 512 6)
 expect_pixel caption 60 120 32,128,64
 expect_pixel caption 960 700 32,128,64
 probe click --caption "信息" --id 2 >/dev/null || fail "could not press Cancel"
-installer_ends
+installer_ends 1
 log "done"

@@ -29,5 +29,5 @@ done
 # Band 1 rounds each channel on its own: 176/63 = 2.79, -32/63 = -0.51.
 expect_pixel gradient 0 12 19,63,189
 probe click --caption "信息" --id 2 >/dev/null || fail "could not press Cancel"
-installer_ends
+installer_ends 1
 log "done"

@@ -21,5 +21,5 @@ expect_pixel syscolour 0 0 "$face"
 expect_pixel syscolour 1023 11 "$face"
 expect_pixel syscolour 0 767 0,0,0
 probe click --caption "信息" --id 2 >/dev/null || fail "could not press Cancel"
-installer_ends
+installer_ends 1
 log "done"

@@ -1,5 +1,5 @@
 # A package for Windows 98 and NT 4 only refuses to run on the Windows 7 that
-# Wine reports: one message box, no background window, exit code 0.
+# Wine reports: one message box, no background window, exit code 3 (refused).
 source "$(dirname "$0")/lib.sh"
 
 make_package refuse '[settings]
@@ -23,7 +23,7 @@ expect_eq "$buttons" "1 " "buttons"
 
 probe click --exe refuse.exe --class '#32770' --id 1 >/dev/null || fail "could not press OK"
 wait_exit "$pid" 20 || fail "the stub did not end after OK"
-expect_eq "$EXIT_CODE" 0 "exit code"
+expect_eq "$EXIT_CODE" 3 "exit code"
 if grep -a -q 'Call user32.DialogBoxParamA' "$E2E_OUT/refuse.wine.log"; then
   fail "the background window was shown after the refusal"
 fi

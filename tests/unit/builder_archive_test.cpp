@@ -195,6 +195,24 @@ TEST(BuilderArchive, FailedBuildLeavesAnEarlierPackageAlone) {
   EXPECT_FALSE(std::filesystem::exists(f.dir / "out.exe.partial"));
 
   f.project.stub = f.dir / "stub.exe";
+  f.project.output = f.project.stub;
+  EXPECT_THROW(WritePackage(f.project, PackageOptions()), BuildFailure);
+  EXPECT_EQ(ReadWhole(f.project.stub), std::string(4096, 'M'));
+
+  // Stub, data block and pictures must leave the main header where the stub looks for it.
+  f.project.output = f.dir / "out.exe";
+  f.dir.Write("big-stub.exe", std::string(499000, 'M'));
+  f.project.stub = f.dir / "big-stub.exe";
+  f.project.settings.AgreementText = Text(std::string(40000, 'x').c_str());
+  try {
+    WritePackage(f.project, PackageOptions());
+    ADD_FAILURE() << "main header beyond the search";
+  } catch (const BuildFailure& e) {
+    EXPECT_THAT(e.what(), HasSubstr("the stub finds its archive only within the first 531072"));
+  }
+  f.project.settings.AgreementText.Clear();
+
+  f.project.stub = f.dir / "stub.exe";
   f.project.output = f.dir / "payload/setup.exe";
   try {
     WritePackage(f.project, PackageOptions());
@@ -205,7 +223,7 @@ TEST(BuilderArchive, FailedBuildLeavesAnEarlierPackageAlone) {
 }
 
 TEST(BuilderArchive, NamesWindowsCannotUseAreRefused) {
-  for (const char* name : {"a:b.txt", "what?.txt", "trailing."}) {
+  for (const char* name : {"a:b.txt", "what?.txt", "trailing.", "B.TXT"}) {
     PackageFixture f;
     f.dir.Write(std::string("payload/") + name, "x");
     try {

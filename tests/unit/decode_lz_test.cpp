@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "decode/cipher.h"
 #include "decode/lz_decoder.h"
 #include "decode_fixture.h"
 
@@ -275,6 +276,23 @@ TEST(LzDecode, StepsWithoutSymbolsEndTheEntry) {
   std::vector<DecodedEntry> run = DecodeRun(12);
   ASSERT_EQ(run.size(), 1u);
   EXPECT_TRUE(run[0].bytes.empty());
+}
+
+TEST(LzDecode, EncryptedEntryWithoutPasswordIsReported) {
+  Password[0] = 0;
+  FileEntry e = EntryOf(1, 10);
+  e.flags = FlagEncrypted;
+  EntryArchive archive;
+  archive.Add(e, Bytes(16, 0));
+  archive.Open();
+  std::vector<DecodedEntry> run = DecodeRun(12);
+  ASSERT_EQ(run.size(), 1u);
+  EXPECT_EQ(run[0].error, kErrNoPassword);
+  EXPECT_EQ(RoundUpToBlock(0), 0);
+  EXPECT_EQ(RoundUpToBlock(1), 8);
+  EXPECT_EQ(RoundUpToBlock(8), 8);
+  EXPECT_EQ(RoundUpToBlock(13), 16);
+  EXPECT_EQ(RoundUpToBlock(-9), -8);
 }
 
 }  // namespace

@@ -29,6 +29,25 @@ struct Child {
   bool folder;
 };
 
+std::string FoldedAscii(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+  return name;
+}
+
+// Windows file names ignore letter case: two such names would land on one file.
+void CheckNoCaseTwins(const std::vector<Child>& children) {
+  std::vector<std::pair<std::string, const Child*>> folded;
+  for (const Child& c : children) folded.push_back({FoldedAscii(c.stored), &c});
+  std::sort(folded.begin(), folded.end());
+  for (size_t i = 1; i < folded.size(); i++)
+    if (folded[i].first == folded[i - 1].first)
+      Fail(folded[i].second->path.string(), "",
+           fmt::format("\"{}\" and \"{}\" differ only in letter case, which Windows does not tell apart",
+                       folded[i - 1].second->utf8, folded[i].second->utf8),
+           "rename one of them");
+}
+
 class PayloadScanner {
  public:
   explicit PayloadScanner(int oemCodePage) : codePage_(oemCodePage) {}
@@ -57,6 +76,7 @@ class PayloadScanner {
     if (ec) Fail(folder.string(), "", "cannot list the folder: " + ec.message(), "check its permissions");
     std::sort(children.begin(), children.end(),
               [](const Child& a, const Child& b) { return a.stored < b.stored; });
+    CheckNoCaseTwins(children);
     for (const Child& child : children) Add(child, storedPrefix, displayPrefix);
   }
 

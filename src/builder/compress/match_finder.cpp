@@ -5,7 +5,7 @@
 namespace {
 
 const int kMaxHash4Bits = 18;
-const int kHash3Bits = 16;
+const int kMaxShortHashBits = 16;
 const uint32_t kRebaseStep = 1u << 30;
 
 inline uint32_t Read32(const uint8_t* p) {
@@ -35,13 +35,20 @@ MatchFinder::MatchFinder(const uint8_t* data, size_t end, uint32_t maxDistance,
   head4_.assign((size_t)1 << hash4Bits_, 0);
   chain_.reset(new uint32_t[chainSize_]);
   if (config_.shortMatches) {
-    head3_.assign(1u << kHash3Bits, 0);
-    head2_.assign(1u << 16, 0);
+    shortBits_ = std::min(hash4Bits_, kMaxShortHashBits);
+    head3_.assign((size_t)1 << shortBits_, 0);
+    head2_.assign((size_t)1 << shortBits_, 0);
   }
 }
 
 uint32_t MatchFinder::Hash4(size_t pos) const {
   return (Read32(data_ + pos) * 2654435761u) >> (32 - hash4Bits_);
+}
+
+uint32_t MatchFinder::Hash3(uint32_t three) const { return (three * 506832829u) >> (32 - shortBits_); }
+
+uint32_t MatchFinder::Hash2(uint32_t three) const {
+  return ((three & 0xFFFF) * 2654435761u) >> (32 - shortBits_);
 }
 
 void MatchFinder::Rebase() {
@@ -57,15 +64,15 @@ void MatchFinder::Rebase() {
 
 void MatchFinder::Insert(size_t pos) {
   if (pos + 4 > end_) return;
-  if (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();
+  while (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();
   uint32_t stamp = (uint32_t)(pos - base_ + 1);
   uint32_t h = Hash4(pos);
   chain_[pos & windowMask_] = head4_[h];
   head4_[h] = stamp;
   if (config_.shortMatches) {
     uint32_t three = Read32(data_ + pos) & 0xFFFFFF;
-    head3_[(three * 506832829u) >> (32 - kHash3Bits)] = stamp;
-    head2_[three & 0xFFFF] = stamp;
+    head3_[Hash3(three)] = stamp;
+    head2_[Hash2(three)] = stamp;
   }
 }
 
@@ -88,9 +95,9 @@ int MatchFinder::FindAll(size_t pos, uint32_t maxLength, Match* out) {
       uint32_t three = Read32(here) & 0xFFFFFF;
       size_t nearLimit = std::min<size_t>(256, maxDistance_);
       size_t midLimit = std::min<size_t>(8192, maxDistance_);
-      uint32_t s2 = head2_[three & 0xFFFF];
+      uint32_t s2 = head2_[Hash2(three)];
       if (s2 && pos - position(s2) <= nearLimit) consider(position(s2), 2);
-      uint32_t s3 = head3_[(three * 506832829u) >> (32 - kHash3Bits)];
+      uint32_t s3 = head3_[Hash3(three)];
       if (s3 && pos - position(s3) <= midLimit && maxLength >= 3) consider(position(s3), 3);
     }
     uint32_t stamp = head4_[Hash4(pos)];

@@ -53,6 +53,8 @@ class MatchFinder {
 
  private:
   uint32_t Hash4(size_t pos) const;
+  uint32_t Hash3(uint32_t three) const;  // of the low 3 bytes
+  uint32_t Hash2(uint32_t three) const;  // of the low 2 bytes
   void Rebase();
 
   const uint8_t* data_;
@@ -63,6 +65,7 @@ class MatchFinder {
   // Stored positions are pos - base_ + 1, 0 = empty, so 32 bits cover any input.
   size_t base_ = 0;
   int hash4Bits_;
+  int shortBits_ = 0;
   std::vector<uint32_t> head4_, head3_, head2_;
   // Never cleared: a link is only read for a position that wrote it.
   std::unique_ptr<uint32_t[]> chain_;

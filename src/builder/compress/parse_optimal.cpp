@@ -58,12 +58,14 @@ void FindChunkMatches(ParseState& s, const ParseConfig& config, size_t from, siz
 class ChunkParser {
  public:
   ChunkParser(ParseState& s, const ParseConfig& config, size_t from, size_t to,
-              const ChunkMatches& matches)
-      : s_(s), config_(config), from_(from), n_(to - from), matches_(matches), nodes_(n_ + 1) {}
+              const ChunkMatches& matches, std::vector<Node>& nodes)
+      : s_(s), config_(config), from_(from), n_(to - from), matches_(matches), nodes_(nodes) {
+    nodes_.resize(n_ + 1);
+  }
 
   void Run(const SymbolPrices& prices, std::vector<LzToken>& out) {
     prices_ = &prices;
-    for (Node& node : nodes_) node.price = kUnreached;
+    for (size_t i = 0; i <= n_; i++) nodes_[i].price = kUnreached;
     nodes_[0] = {0, 0, 0, 0, 0, s_.recent};
     size_t skipUntil = 0;
     for (size_t i = 0; i < n_; i++) {
@@ -159,7 +161,7 @@ class ChunkParser {
   const ParseConfig& config_;
   size_t from_, n_;
   const ChunkMatches& matches_;
-  std::vector<Node> nodes_;
+  std::vector<Node>& nodes_;
   const SymbolPrices* prices_ = nullptr;
 };
 
@@ -188,9 +190,11 @@ void PricesFromTokens(const LzToken* tokens, size_t count, SymbolPrices& prices)
 void ParseOptimal(ParseState& s, const ParseConfig& config, size_t from, size_t to,
                   SymbolPrices& prices, std::vector<LzToken>& out) {
   if (from >= to) return;
-  ChunkMatches matches;
+  // Kept from chunk to chunk: fresh megabytes per chunk cost more than the parse.
+  thread_local ChunkMatches matches;
+  thread_local std::vector<Node> nodes;
   FindChunkMatches(s, config, from, to, matches);
-  ChunkParser parser(s, config, from, to, matches);
+  ChunkParser parser(s, config, from, to, matches, nodes);
   const RecentDistances start = s.recent;
   size_t mark = out.size();
   for (int pass = 0; pass < config.passes; pass++) {

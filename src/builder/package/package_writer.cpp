@@ -84,6 +84,14 @@ std::vector<u8> LoadStub(const fs::path& path) {
   return stub;
 }
 
+fs::path BuilderFolder;
+
+fs::path DefaultStub() {
+  fs::path stub = fs::u8path(QX_STUB_DEFAULT);
+  if (stub.is_relative() && !fs::exists(stub) && !BuilderFolder.empty()) return BuilderFolder / stub;
+  return stub;
+}
+
 fs::path DefaultOutput(const Project& project) {
   fs::path out = project.projectFile;
   return out.replace_extension(".exe");
@@ -96,7 +104,12 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     Fail(summary.output.string(), "output", "the package would be written into the payload folder",
          "write it somewhere else with -o");
 
-  std::vector<u8> stub = LoadStub(project.stub.empty() ? fs::path(QX_STUB_DEFAULT) : project.stub);
+  fs::path stubPath = project.stub.empty() ? DefaultStub() : project.stub;
+  std::error_code ec;
+  if (fs::equivalent(summary.output, stubPath, ec) || fs::equivalent(summary.output, project.projectFile, ec))
+    Fail(summary.output.string(), "output", "the package would replace its own stub or project file",
+         "write it somewhere else with -o");
+  std::vector<u8> stub = LoadStub(stubPath);
   std::vector<PayloadEntry> entries = ScanPayload(project.filesDir, OemCodePageFor(project.codePage));
   std::vector<u8> pictures = WritePictureArchive(project);
   TSetupRec settings = project.settings;

@@ -28,6 +28,11 @@ struct PackageSummary {
 // the stub's search area and must not already carry a data block.
 std::vector<u8> LoadStub(const std::filesystem::path& path);
 
+// The stub used when neither --stub nor stub is given: the release stub of
+// the source tree, or for an installed builder the setup.exe beside it.
+std::filesystem::path DefaultStub();
+extern std::filesystem::path BuilderFolder;  // the folder of the running quorvix, when known
+
 // Where the package goes when neither -o nor output is given.
 std::filesystem::path DefaultOutput(const Project& project);
 

@@ -1,6 +1,7 @@
 #include "dialogs/win32/agreement_page.h"
 
 #include "dialogs/dialog_state.h"
+#include "dialogs/install_outcome.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_icon.h"
 #include "dialogs/win32/painting.h"
@@ -25,19 +26,22 @@ static void LoadText(int id, char* buffer, int size) {
   if (LoadStringA(GetModuleHandleA(nullptr), id, buffer, size) <= 0) buffer[0] = 0;
 }
 
+static void SetCaptionFromTable(HWND window, int id) {
+  char text[512];
+  LoadText(id, text, sizeof(text));
+  SetWindowTextA(window, text);
+}
+
 static void SetTextFromTable(HWND window, int control, int id) {
   char text[512];
   LoadText(id, text, sizeof(text));
-  if (control)
-    SetDlgItemTextA(window, control, text);
-  else
-    SetWindowTextA(window, text);
+  SetDlgItemTextA(window, control, text);
 }
 
 static void OnInitDialog(HWND window) {
   CenterOnScreen(window);
   const TPageTexts& texts = PageTexts();
-  SetTextFromTable(window, 0, texts.Caption);
+  SetCaptionFromTable(window, texts.Caption);
   SetTextFromTable(window, kIdcOk, texts.Button1);
   SetTextFromTable(window, kIdcCancel, texts.Button2);
   SetDlgItemTextA(window, kIdcPageText, Settings.AgreementText.c_str());
@@ -86,6 +90,7 @@ INT_PTR CALLBACK AgreementDialogProc(HWND window, UINT message, WPARAM wParam, L
       }
       if (LOWORD(wParam) == IDCANCEL) {
         AbortInstall = 1;
+        InstallExitCode = kExitCancelled;
         EndDialog(window, IDCANCEL);
         return TRUE;
       }

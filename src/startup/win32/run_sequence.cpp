@@ -41,8 +41,7 @@ void ReadSettingsAndRun() {
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
 
-  u32 osFlags = Settings.OsFlags;
-  if (osFlags == kAnyWindows || osFlags == 0 || IsWindowsAllowed()) {
+  if (OsFlagsAllowRun(Settings.OsFlags, WindowsBit())) {
     ExtractAll = 1;
     DialogBoxParamA(GetModuleHandleA(nullptr), kDlgBackground, nullptr, BackDlgProc, 0);
   } else {
@@ -53,6 +52,9 @@ void ReadSettingsAndRun() {
 
 }  // namespace
 
+// Before this runs, the units have set themselves up in their static
+// initialisers: the environment snapshot, the empty FolderMap, DialogIcon.
+// The exit code tells the caller how the run ended (dialogs/install_outcome.h).
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   AutoMode = CommandLineHasAuto() ? 1 : 0;
 
