@@ -65,7 +65,8 @@ if(TARGET qxextract)
   target_sources(qxextract PRIVATE ${CORE_SOURCES} ${PLATFORM_SOURCES}
     ${SRC}/extract/win32/win32_extract_host.cpp
     ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
-    ${SRC}/startup/win32/windows_version_win32.cpp)
+    ${SRC}/startup/win32/windows_version_win32.cpp
+    ${SRC}/startup/win32/window_helpers.cpp)
   target_include_directories(qxextract PRIVATE ${SRC})
   target_link_libraries(qxextract PRIVATE advapi32 shell32)
 endif()

@@ -7,6 +7,7 @@
 #include "dialogs/resource_ids.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/folder_map.h"
+#include "startup/win32/window_helpers.h"
 
 namespace {
 
@@ -75,14 +76,7 @@ void Win32ExtractHost::SetProgress(i32 percent) {
   if (progress_) SendDlgItemMessageA(progress_, kIdcProgressBar, PBM_SETPOS, (WPARAM)percent, 0);
 }
 
-void Win32ExtractHost::ProcessMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
+void Win32ExtractHost::ProcessMessages() { ProcessPendingMessages(); }
 
 void Win32ExtractHost::EndProgress(i32 result) {
   if (progress_) EndDialog(progress_, result);
