@@ -164,8 +164,9 @@ void CopyMatch(i32 distance, i32 length) {
   }
 }
 
-// The step keeps the bit input, the dictionary position and the produced
-// count in locals and writes them back before anything else looks at them.
+// The step keeps the bit input, the dictionary position, the produced count
+// and the symbols left in the block in locals and writes them back before
+// anything else looks at them.
 void DecodeLz() {
   if (Produced >= ProduceLimit) return;
   LocalBits bits;
@@ -176,21 +177,23 @@ void DecodeLz() {
   const i32 limit = ProduceLimit;
   i32 pos = DictPos;
   i32 produced = Produced;
+  i32 left = SymbolsLeft;
   for (;;) {
-    if (SymbolsLeft == 0) {
+    if (left == 0) {
       bits.Store();
       Produced = produced;
       bool ok = ReadLzTables();
       produced = Produced;  // a failed table ends the step through Produced
+      left = SymbolsLeft;
       bits.Load();
       // An empty block produces nothing; over stale bits they could follow
       // each other for ever, so one ends the step (and an empty step the entry).
-      if (!ok || SymbolsLeft == 0) break;
+      if (!ok || left == 0) break;
     }
     u32 entry = MainFast[bits.acc >> kLzTableShift];
     u32 s = entry & kSymbolMask;
     bits.Skip((i32)(entry >> kWidthShift));
-    SymbolsLeft -= 1;
+    left -= 1;
 
     if (s < 256) {
       dict[pos] = (u8)s;
@@ -200,6 +203,7 @@ void DecodeLz() {
     }
     if (s == (u32)kSymModeChange) {
       bits.Store();
+      SymbolsLeft = left;
       ReadModeChange();
       DictPos = pos;
       Produced = produced;
@@ -241,6 +245,7 @@ void DecodeLz() {
     if (produced >= limit) break;
   }
   bits.Store();
+  SymbolsLeft = left;
   DictPos = pos;
   Produced = produced;
 }
