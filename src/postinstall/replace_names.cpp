@@ -1,22 +1,10 @@
+#include "extract/message_format.h"
 #include "platform/file_io.h"
 #include "postinstall/replace_at_restart.h"
 
 u8 RestartNeeded;
 
 namespace {
-
-Text Decimal(i32 n) {
-  char digits[12];
-  i32 count = 0;
-  u32 value = (u32)n;
-  do {
-    digits[count++] = (char)('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  Text result;
-  while (count > 0) result += digits[--count];
-  return result;
-}
 
 // Start of the extension (its dot) in the last path component, or -1.
 i32 ExtensionDot(const Text& path) {
@@ -32,7 +20,7 @@ i32 ExtensionDot(const Text& path) {
 Text ReplacementCandidate(const Text& target, i32 n) {
   i32 dot = ExtensionDot(target);
   Text stem = dot >= 0 ? target.Left(dot) : target;
-  return stem + "." + Decimal(n);
+  return stem + FormatNumber(".%d", n);
 }
 
 Text FreeReplacementName(const Text& target) {

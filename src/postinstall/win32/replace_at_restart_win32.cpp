@@ -1,34 +1,25 @@
 #include <windows.h>
 
+#include "extract/message_format.h"
 #include "platform/file_io.h"
 #include "postinstall/ini_text.h"
 #include "postinstall/replace_at_restart.h"
+#include "startup/path_text.h"
 #include "startup/windows_version.h"
 
 namespace {
 
 const char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
-Text WithBackslash(const Text& path) {
-  if (path.Empty() || path.Last() == '\\') return path;
-  return path + "\\";
-}
-
 Text FolderPart(const Text& path) { return path.Left(path.FindLast('\\') + 1); }
 Text NamePart(const Text& path) { return path.From(path.FindLast('\\') + 1); }
-
-Text Decimal(u32 n) {
-  char buffer[16];
-  wsprintfA(buffer, "%u", n);
-  return Text(buffer);
-}
 
 bool ValueExists(HKEY key, const char* name) {
   return RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool ScheduleInWininit(const Text& shortTarget, const Text& shortTemporary) {
-  Text ini = WithBackslash(WindowsFolder()) + "WININIT.INI";
+  Text ini = AddBackslash(WindowsFolder()) + "WININIT.INI";
   return WriteIniString(ini.c_str(), "Rename", shortTarget, shortTemporary);
 }
 
@@ -90,7 +81,7 @@ bool AddRunOnceEntry(const Text& name, const Text& command, bool unique) {
     return false;
   Text valueName = name;
   if (unique)
-    for (u32 n = 1; ValueExists(key, valueName.c_str()); n++) valueName = name + Decimal(n);
+    for (u32 n = 1; ValueExists(key, valueName.c_str()); n++) valueName = name + FormatNumber("%d", n);
   bool written = RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, (const BYTE*)command.c_str(),
                                 (DWORD)command.Length() + 1) == ERROR_SUCCESS;
   RegFlushKey(key);
@@ -101,7 +92,7 @@ bool AddRunOnceEntry(const Text& name, const Text& command, bool unique) {
 Text ScheduleReplace(const Text& target) {
   Text temporary = FreeReplacementName(target);
   Text shortTarget = ShortPathName(target);
-  Text shortTemporary = WithBackslash(FolderPart(shortTarget)) + NamePart(temporary);
+  Text shortTemporary = AddBackslash(FolderPart(shortTarget)) + NamePart(temporary);
 
   if (WindowsFamily() == FamilyWindows9x) {
     if (ScheduleInWininit(shortTarget, shortTemporary)) RestartNeeded = 1;
