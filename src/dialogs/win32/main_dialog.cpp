@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <string.h>
 
+#include "archive/error_code.h"
 #include "background/win32/background_window.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/install_outcome.h"
@@ -74,6 +75,12 @@ void SetUpFileList(HWND window) {
   SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
 }
 
+// Leaving before the installation is a cancellation, unless the archive scan
+// already found the package unreadable: that is the outcome to report.
+void NoteCancelled() {
+  if (ErrorCode == 0) InstallExitCode = kExitCancelled;
+}
+
 void PostNext(HWND window) { PostMessageA(window, WM_COMMAND, kIdcOk, 0); }
 
 void Initialise(HWND window) {
@@ -114,7 +121,7 @@ void Initialise(HWND window) {
   if (!Settings.AgreementText.Empty()) {
     ShowAgreementPage(window);
     if (AbortInstall) {
-      InstallExitCode = kExitCancelled;
+      NoteCancelled();
       EndDialog(window, 2);
       return;
     }
@@ -125,7 +132,7 @@ void Initialise(HWND window) {
 void Cancel(HWND window) {
   AbortInstall = 1;
   SetDestDir(ControlText(window, kIdcFolderEdit, 255));
-  InstallExitCode = kExitCancelled;
+  NoteCancelled();
   EndDialog(window, 2);
 }
 
