@@ -10,7 +10,9 @@ foreach(sub ${SUBSYSTEMS})
   list(APPEND STUB_WIN32_SOURCES ${found})
 endforeach()
 
-set(STUB_FLAGS -Os -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
+# No -fdata-sections: with it MinGW's GCC puts zero-initialised globals (the
+# decoder's and extraction's buffers) into .data$NAME, where they take file space.
+set(STUB_FLAGS -Os -fno-exceptions -fno-rtti -ffunction-sections
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector)
 set(STUB_LINK -static -s -mwindows -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")

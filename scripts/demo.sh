@@ -19,3 +19,7 @@ echo "== quorvix list $OUT"
 echo
 echo "== quorvix test $OUT"
 "$QUORVIX" test "$OUT"
+
+echo
+echo "== the package under Wine (scripts/demo-wine.sh)"
+"$ROOT/scripts/demo-wine.sh" "$OUT"

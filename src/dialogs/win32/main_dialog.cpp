@@ -1,12 +1,192 @@
 #include "dialogs/win32/main_dialog.h"
 
+#include <commctrl.h>
+#include <shellapi.h>
+#include <string.h>
+
+#include "archive/error_code.h"
+#include "background/win32/background_window.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/install_outcome.h"
+#include "dialogs/resource_ids.h"
 #include "dialogs/win32/agreement_page.h"
+#include "dialogs/win32/dialog_windows.h"
+#include "dialogs/win32/folder_browser.h"
+#include "dialogs/win32/installation_run.h"
+#include "dialogs/win32/main_dialog_paint.h"
+#include "extract/extraction.h"
+#include "extract/win32/win32_extract_host.h"
+#include "postinstall/win32/run_programs.h"
+#include "startup/path_text.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
+#include "startup/win32/window_helpers.h"
 
-// Until the wizard's page exists, the installer shows what comes before it:
-// the agreement or information page, when the package has one and the user
-// is there to read it.
+namespace {
+
+// Set by the first Next command: a second one (posted twice, or clicked while
+// the run processes messages) must not start another installation.
+bool InstallationStarted;
+
+void SetDestDir(const Text& folder) {
+  memset(DestDir, 0, sizeof DestDir);
+  strncpy(DestDir, folder.c_str(), sizeof DestDir - 1);
+}
+
+void ShowDestDir(HWND window) {
+  SetDlgItemTextA(window, kIdcFolderEdit, DestDir);
+  SendDlgItemMessageA(window, kIdcFolderEdit, EM_SETSEL, 0, 32767);
+}
+
+Text CurrentFolder() {
+  char folder[MAX_PATH + 1];
+  DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+  return n > 0 && n < sizeof folder ? Text(folder, (i32)n) : Text();
+}
+
+// "%NAME%" (the last character dropped whatever it is) stands for the value
+// of an environment variable; an undefined one gives an empty folder.
+void ExpandEnvironmentFolder() {
+  if (DestDir[0] != '%') return;
+  Text name(DestDir + 1, (i32)strlen(DestDir) - 2 > 0 ? (i32)strlen(DestDir) - 2 : 0);
+  char value[1024];
+  DWORD n = GetEnvironmentVariableA(name.c_str(), value, sizeof value);
+  SetDestDir(n > 0 && n < sizeof value ? Text(value, (i32)n) : Text());
+}
+
+void SetTexts(HWND window) {
+  SetWindowTextA(window, LoadDialogText(kStrWizardCaption).c_str());
+  SetDlgItemTextA(window, kIdcBack, LoadDialogText(kStrBackButton).c_str());
+  SetDlgItemTextA(window, kIdcOk, LoadDialogText(kStrNextButton).c_str());
+  SetDlgItemTextA(window, kIdcCancel, LoadDialogText(kStrCancelButton).c_str());
+  SetDlgItemTextA(window, kIdcAbout, LoadDialogText(kStrAboutButton).c_str());
+  SetDlgItemTextA(window, kIdcBrowse, LoadDialogText(kStrBrowseButton).c_str());
+}
+
+void SetUpFileList(HWND window) {
+  HWND list = GetDlgItem(window, kIdcFileList);
+  Text title = LoadDialogText(kStrFileListColumn);
+  LVCOLUMNA column = {};
+  column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+  column.fmt = LVCFMT_LEFT;
+  column.cx = 500;
+  column.pszText = title.Data() ? title.Data() : (char*)"";
+  SendMessageA(list, LVM_INSERTCOLUMNA, 0, (LPARAM)&column);
+  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+}
+
+// Leaving before the installation is a cancellation, unless the archive scan
+// already found the package unreadable: that is the outcome to report.
+void NoteCancelled() {
+  if (ErrorCode == 0) InstallExitCode = kExitCancelled;
+}
+
+void PostNext(HWND window) { PostMessageA(window, WM_COMMAND, kIdcOk, 0); }
+
+void Initialise(HWND window) {
+  if (WizardBitmap) SendDlgItemMessageA(window, kIdcWizardPicture, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)WizardBitmap);
+  CenterOnScreen(window);
+  SetTexts(window);
+  OverwriteMode = 2;
+  SetFocus(GetDlgItem(window, kIdcFolderEdit));
+
+  RemoveChar(Settings.DefaultDir, '"');
+  bool tempRun = !Settings.TempRunCommand.Empty();
+  if (tempRun) {
+    Settings.DefaultDir = UniqueTempName();
+    TempRunFolder = Settings.DefaultDir;
+  }
+  SetDestDir(Settings.DefaultDir);
+  ExpandEnvironmentFolder();
+  if (DestDir[0] == 0) SetDestDir(CurrentFolder());
+  ShowDestDir(window);
+
+  EnableWindow(GetDlgItem(window, kIdcBack), FALSE);
+  CheckDlgButton(window, kIdcKeepFolders, BST_CHECKED);
+  SetUpFileList(window);
+  MainDialog = window;
+
+  SetFocus(GetDlgItem(window, kIdcFolderEdit));
+  Win32ExtractHost scanHost(window, nullptr);
+  ScanArchive(scanHost);
+
+  if (AutoMode) {
+    OverwriteMode = 0;
+    Settings.OverwritePolicy = 4;
+    ReplaceFileFlag = 1;
+    ProcessPendingMessages();
+    PostNext(window);
+    return;
+  }
+  if (!Settings.AgreementText.Empty()) {
+    ShowAgreementPage(window);
+    if (AbortInstall) {
+      NoteCancelled();
+      EndDialog(window, 2);
+      return;
+    }
+  }
+  if (tempRun) PostNext(window);
+}
+
+void Cancel(HWND window) {
+  AbortInstall = 1;
+  SetDestDir(ControlText(window, kIdcFolderEdit, 255));
+  NoteCancelled();
+  EndDialog(window, 2);
+}
+
+void Browse(HWND window) {
+  BrowseStartDir = DestDir;
+  Text folder;
+  int imageIndex = 0;
+  if (!BrowseForFolder(folder, imageIndex, window, LoadDialogText(kStrBrowseTitle))) return;
+  SetDestDir(folder);
+  ShowDestDir(window);
+}
+
+void About(HWND window) {
+  // Each text is held in a buffer of 100 characters.
+  char application[101], credit[101];
+  lstrcpynA(application, LoadDialogText(kStrAboutApp).c_str(), sizeof application);
+  lstrcpynA(credit, LoadDialogText(kStrAboutCredit).c_str(), sizeof credit);
+  HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconSetup));
+  ShellAboutA(window, application, credit, icon);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      Initialise(window);
+      return FALSE;
+    case WM_PAINT:
+      PaintMainDialog(window);
+      return FALSE;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case kIdcOk:
+          if (!InstallationStarted) {
+            InstallationStarted = true;
+            RunInstallation(window);
+          }
+          return TRUE;
+        case kIdcCancel:
+          if (!InstallationStarted) Cancel(window);
+          return TRUE;
+        case kIdcBrowse:
+          Browse(window);
+          return TRUE;
+        case kIdcAbout:
+          About(window);
+          return TRUE;
+      }
+      return FALSE;
+  }
+  return FALSE;
+}
+
 void RunMainDialog(HWND owner) {
-  if (!AutoMode && !Settings.AgreementText.Empty()) ShowAgreementPage(owner);
+  DialogBoxParamA(GetModuleHandleA(nullptr), kDlgMain, owner, MainDialogProc, 0);
 }

@@ -3,10 +3,28 @@
 #include <shellapi.h>
 #include <string.h>
 
+#include "common/text_case.h"
 #include "postinstall/run_after.h"
 #include "startup/file_helpers.h"
 #include "startup/macros.h"
 #include "startup/path_text.h"
+
+namespace {
+
+// A folder that is some process's working folder cannot be removed: the
+// installer's own working folder (the extraction moves into the destination)
+// steps out to the parent first.
+void LeaveFolder(const Text& folder) {
+  char current[MAX_PATH + 1];
+  DWORD n = GetCurrentDirectoryA(sizeof current, current);
+  if (n == 0 || n >= sizeof current) return;
+  Text inside = AddBackslash(folder);
+  if (!SameTextIgnoringCase(AddBackslash(Text(current, (i32)n)).Left(inside.Length()), inside)) return;
+  i32 cut = folder.FindLast('\\');
+  if (cut > 0) SetCurrentDirectoryA(NormalizeFolder(folder.Left(cut + 1)).c_str());
+}
+
+}  // namespace
 
 i32 RunAndWait(const Text& commandLine, const Text& folder, int showMode) {
   STARTUPINFOA startup;
@@ -62,6 +80,7 @@ void DeleteFolderTree(const Text& path) {
   Text from = NormalizeFolder(Unquote(path));
   // A drive root is never a folder this installer made for itself.
   if (from.Empty() || IsDriveRoot(from) || !FolderExists(from)) return;
+  LeaveFolder(from);
   // The shell wants a list of names, each ending in NUL, the list in a second NUL.
   from.Append("\0\0", 2);
   SHFILEOPSTRUCTA operation;
@@ -70,6 +89,12 @@ void DeleteFolderTree(const Text& path) {
   operation.pFrom = from.c_str();
   operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR;
   SHFileOperationA(&operation);
+  // Wine lets a finished program hold its working folder for a moment
+  // longer; the emptied folder then goes on a second try.
+  for (int attempt = 0; attempt < 20 && FolderExists(from); attempt++) {
+    Sleep(100);
+    RemoveDirectoryA(from.c_str());
+  }
 }
 
 void ShellOpen(HWND owner, const Text& file, const Text& parameters, const Text& folder) {

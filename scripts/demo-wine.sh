@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The demonstration package under Wine: installed once in AUTO mode (what
+# landed where), then once more as a user would, clicked through with the test
+# helper, with screenshots of the background, wizard, progress and finish.
+#
+#   scripts/demo-wine.sh [package.exe]    (default build/demo/hello-setup.exe)
+set -uo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+PACKAGE=$(realpath -m "${1:-$ROOT/build/demo/hello-setup.exe}")
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=$(dirname "$WINE")/wineserver
+PROBE=$ROOT/build/x86_64/qxprobe.exe
+DEMO=$ROOT/build/demo/wine
+SHOTS=$DEMO/screenshots
+[ -f "$PACKAGE" ] || { echo "demo-wine: no package $PACKAGE (./run demo builds it)"; exit 1; }
+[ -f "$PROBE" ] || { echo "demo-wine: no $PROBE (./run build makes it)"; exit 1; }
+rm -rf "$DEMO"
+mkdir -p "$SHOTS"
+
+xvfb_pid=""
+for n in $(seq 150 189); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -nolisten tcp -screen 0 1024x768x24 >"$DEMO/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  sleep 1
+  kill -0 "$xvfb_pid" 2>/dev/null && { export DISPLAY=":$n"; break; }
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || { echo "demo-wine: could not start Xvfb"; exit 1; }
+export WINEPREFIX=$DEMO/prefix WINEDEBUG=-all LANG=zh_CN.UTF-8 WINEDLLOVERRIDES="winemenubuilder.exe=d"
+unset LC_ALL LC_CTYPE
+cleanup() {
+  timeout 20 "$WINESERVER" -k >/dev/null 2>&1
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+echo "== a fresh Wine prefix (takes a while)"
+timeout 180 "$WINE" wineboot -i >"$DEMO/wineboot.log" 2>&1
+timeout 60 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+timeout 30 "$WINESERVER" -w
+
+probe() { timeout 60 "$WINE" "$PROBE" "$@" 2>/dev/null | iconv -f GBK -t UTF-8; }
+shot() { timeout 20 import -display "$DISPLAY" -window root "$SHOTS/$1.png" 2>/dev/null && echo "   screenshot $SHOTS/$1.png"; }
+exe=$(basename "$PACKAGE")
+
+echo
+echo "== $exe /AUTO"
+touch "$DEMO/auto-start"; sleep 1
+timeout 120 "$WINE" "$PACKAGE" /AUTO >>"$DEMO/wine.log" 2>&1
+echo "exit code $?"
+echo "what landed where (files the installer wrote on drive C, with the archive's dates):"
+(cd "$WINEPREFIX/drive_c" && find . -type f -cnewer "$DEMO/auto-start" ! -path './windows/*' -printf '   C:/%P  %s bytes, dated %TY-%Tm-%Td %TH:%TM\n' | sort)
+
+echo
+echo "== $exe, clicked through"
+"$WINE" "$PACKAGE" >>"$DEMO/wine.log" 2>&1 &
+pid=$!
+if probe wait --exe "$exe" --caption "信息" --timeout 60 >/dev/null; then
+  sleep 1
+  shot 1-background-and-information
+  probe click --exe "$exe" --caption "信息" --id 1 >/dev/null
+fi
+if probe wait --exe "$exe" --caption "选择目的位置" --timeout 30 >/dev/null; then
+  sleep 1
+  shot 2-wizard
+  (probe wait --exe "$exe" --caption "安装..." --timeout 30 >/dev/null && shot 3-progress) &
+  watcher=$!
+  sleep 3
+  probe click --exe "$exe" --caption "选择目的位置" --id 1 >/dev/null
+  wait "$watcher"
+fi
+for i in $(seq 120); do
+  box=$(probe list --exe "$exe" --caption "安装" | awk -F'\t' '$1 == "window" { w = $2 } $1 == "control" && $3 == 65535 { print w; exit }')
+  [ -n "$box" ] && break
+  sleep 0.5
+done
+if [ -n "${box:-}" ]; then
+  shot 4-finish
+  probe click --hwnd "$box" --id 1 >/dev/null
+fi
+timeout 60 tail --pid="$pid" -f /dev/null
+wait "$pid"
+echo "exit code $?"
+echo "screenshots are in $SHOTS"

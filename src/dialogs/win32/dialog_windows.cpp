@@ -1,0 +1,32 @@
+#include "dialogs/win32/dialog_windows.h"
+
+HWND MainDialog;
+HWND ProgressDialog;
+HWND InfoWindow;
+Text BrowseStartDir;
+
+Text LoadDialogText(UINT id) {
+  char buffer[1024];
+  int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
+  return Text(buffer, n > 0 ? n : 0);
+}
+
+Text FormatDialogText(const Text& pattern, const Text& argument) {
+  Text result;
+  for (i32 i = 0; i < pattern.Length(); i++) {
+    if (pattern[i] == '%' && i + 1 < pattern.Length() && pattern[i + 1] == 's') {
+      result += argument;
+      i++;
+    } else {
+      result += pattern[i];
+    }
+  }
+  return result;
+}
+
+Text ControlText(HWND dialog, int control, int maxLength) {
+  char buffer[1024];
+  if (maxLength > (int)sizeof buffer - 1) maxLength = sizeof buffer - 1;
+  int n = GetDlgItemTextA(dialog, control, buffer, maxLength + 1);
+  return Text(buffer, n > 0 ? n : 0);
+}

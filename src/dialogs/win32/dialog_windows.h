@@ -1,0 +1,22 @@
+// The windows of the installer's dialogs that other parts address: the
+// wizard holds the hidden controls the extraction reads, the progress dialog
+// owns the questions, the please-wait window shows the post-install status.
+#pragma once
+#include <windows.h>
+
+#include "common/text.h"
+
+extern HWND MainDialog;      // set when the wizard starts; 0 before
+extern HWND ProgressDialog;  // keeps its value after the dialog has ended
+extern HWND InfoWindow;      // 0 except while the post-install steps run
+
+// Folder the folder browser preselects; the caller sets it before browsing.
+extern Text BrowseStartDir;
+
+// Loads string-table text id.
+Text LoadDialogText(UINT id);
+// The pattern with each "%s" replaced by the argument; no other "%" sequence
+// is read, so a text cannot ask for an argument it was not given.
+Text FormatDialogText(const Text& pattern, const Text& argument);
+// The text of a dialog control, at most maxLength characters.
+Text ControlText(HWND dialog, int control, int maxLength);

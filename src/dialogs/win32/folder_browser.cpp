@@ -1,0 +1,64 @@
+#include "dialogs/win32/folder_browser.h"
+
+#include <shlobj.h>
+
+#include "dialogs/win32/dialog_windows.h"
+#include "startup/macros.h"
+#include "startup/win32/window_helpers.h"
+
+namespace {
+
+const int kPathRoom = 260;
+
+int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM) {
+  if (message == BFFM_INITIALIZED) {
+    CenterOnScreen(browser);
+    SendMessageA(browser, BFFM_ENABLEOK, 0, 1);
+    Text start = NormalizeFolder(BrowseStartDir);
+    SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, (LPARAM)start.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool BrowseForFolder(Text& path, int& imageIndex, HWND owner, const Text& title) {
+  path.Clear();
+  IMalloc* allocator = nullptr;
+  if (SHGetMalloc(&allocator) != S_OK || !allocator) return false;
+  char* displayName = (char*)allocator->Alloc(kPathRoom);
+  if (!displayName) {
+    allocator->Release();
+    return false;
+  }
+  displayName[0] = 0;
+
+  LPITEMIDLIST root = nullptr;
+  SHGetSpecialFolderLocation(owner, CSIDL_DRIVES, &root);
+
+  BROWSEINFOA info = {};
+  info.hwndOwner = owner;
+  info.pidlRoot = root;
+  info.pszDisplayName = displayName;
+  info.lpszTitle = title.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  info.lpfn = BrowseCallback;
+  info.lParam = 0;
+
+  bool chosen = false;
+  LPITEMIDLIST item = SHBrowseForFolderA(&info);
+  if (item) {
+    // The display name buffer is only the item's name; the path wants its own room.
+    char folder[MAX_PATH + 1];
+    if (SHGetPathFromIDListA(item, folder)) {
+      path = folder;
+      imageIndex = info.iImage;
+      chosen = true;
+    }
+    allocator->Free(item);
+  }
+  if (root) allocator->Free(root);
+  allocator->Free(displayName);
+  allocator->Release();
+  return chosen;
+}

@@ -1,0 +1,78 @@
+#include <string.h>
+
+#include "dialogs/dialog_state.h"
+#include "dialogs/resource_ids.h"
+#include "dialogs/win32/dialog_windows.h"
+#include "dialogs/win32/installation_run.h"
+#include "dialogs/win32/restart_dialog.h"
+#include "postinstall/replace_at_restart.h"
+#include "postinstall/run_after.h"
+#include "postinstall/win32/run_programs.h"
+#include "startup/macros.h"
+#include "startup/path_text.h"
+#include "startup/settings.h"
+#include "startup/startup_state.h"
+
+namespace {
+
+const DWORD kFinishPause = 2000;
+
+// True when the user asked to start LaunchProgram.
+bool AskOrTell(HWND wizard) {
+  Sleep(kFinishPause);
+  SetForegroundWindow(wizard);
+  if (RestartNeeded) {
+    RunRestartDialog(wizard);
+    return false;
+  }
+  if (!Settings.LaunchProgram.Empty()) {
+    int answer = MessageBoxA(wizard, LoadDialogText(kStrFinishedLaunch).c_str(),
+                             LoadDialogText(kStrFinishedLaunchCaption).c_str(), MB_ICONQUESTION | MB_YESNO);
+    return answer == IDYES;
+  }
+  MessageBoxA(wizard, LoadDialogText(kStrFinished).c_str(), LoadDialogText(kStrFinishedCaption).c_str(),
+              MB_ICONINFORMATION | MB_OK);
+  return false;
+}
+
+void OpenDocument(HWND wizard) {
+  Text document = QuoteIfSpaces(ResolveCommand(Settings.OpenAfterInstall, DestDir));
+  ShellOpen(wizard, document, Text(), Text());
+}
+
+void StartProgram(HWND wizard) {
+  Text program, parameters;
+  SplitCommand(Settings.LaunchProgram, DestDir, program, parameters);
+  Text path = Unquote(program);
+  ShellOpen(wizard, path, parameters, ProgramFolder(path));
+}
+
+void RunTempCommand(HWND wizard) {
+  Settings.TempRunCommand = ExpandMacros(Settings.TempRunCommand);
+  if (Settings.TempRunCommand.Empty()) return;
+  HWND owner = GetWindow(wizard, GW_OWNER);
+  // Only the folder the wizard reserved may be removed afterwards; should the
+  // system have had no temporary name, the command runs and nothing is deleted.
+  if (!TempRunFolder.Empty() && TempRunFolder == DestDir) {
+    RunFromTempFolder(owner, DestDir, Settings.TempRunCommand);
+    return;
+  }
+  Text program, parameters;
+  SplitCommand(Settings.TempRunCommand, DestDir, program, parameters);
+  RunAndWait(CommandLine(program, parameters), ProgramFolder(Unquote(program)), SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+void FinishInstallation(HWND wizard) {
+  bool tempRun = !Settings.TempRunCommand.Empty();
+  bool launch = false;
+  if (!AutoMode && !tempRun) launch = AskOrTell(wizard);
+  if (!AutoMode && !Settings.OpenAfterInstall.Empty()) OpenDocument(wizard);
+  if (!AutoMode && !Settings.LaunchProgram.Empty()) {
+    if (launch) StartProgram(wizard);
+  } else {
+    RunTempCommand(wizard);
+  }
+  EndDialog(wizard, 1);
+}

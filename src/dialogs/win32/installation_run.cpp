@@ -1,0 +1,140 @@
+#include "dialogs/win32/installation_run.h"
+
+#include <string.h>
+
+#include "archive/error_code.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/install_outcome.h"
+#include "dialogs/resource_ids.h"
+#include "dialogs/win32/dialog_windows.h"
+#include "dialogs/win32/progress_dialog.h"
+#include "postinstall/run_after.h"
+#include "postinstall/uninstall_log.h"
+#include "postinstall/win32/post_install_steps.h"
+#include "postinstall/win32/run_programs.h"
+#include "startup/file_helpers.h"
+#include "startup/macros.h"
+#include "startup/path_text.h"
+#include "startup/settings.h"
+#include "startup/win32/window_helpers.h"
+
+Text TempRunFolder;
+
+namespace {
+
+const DWORD kPostInstallPause = 1000;
+
+void SetDestDir(const Text& folder) {
+  memset(DestDir, 0, sizeof DestDir);
+  strncpy(DestDir, folder.c_str(), sizeof DestDir - 1);
+}
+
+void ReadDestinationFolder(HWND wizard) {
+  SetDestDir(ControlText(wizard, kIdcFolderEdit, 255));
+  if (DestDir[0] != 0) return;
+  char folder[MAX_PATH + 1];
+  DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+  SetDestDir(n > 0 && n < sizeof folder ? Text(folder, (i32)n) : Text());
+  SetDlgItemTextA(wizard, kIdcFolderEdit, DestDir);
+}
+
+Text ShortDateToday() {
+  char date[128];
+  if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, sizeof date)) return Text();
+  return Text(date);
+}
+
+// A log that cannot be started turns itself off; the installation goes on.
+void StartUninstallLog() {
+  UninstallLogEnabled = Settings.UninstallCommand.Empty() ? 0 : 1;
+  if (!UninstallLogEnabled) return;
+  ForceFolder(DestDir);
+  Text fileName = AddBackslash(DestDir) + "!sfxunst.ini";
+  if (PathExists(fileName.c_str()) && !DeleteFileA(fileName.c_str())) {
+    UninstallLogEnabled = 0;
+    return;
+  }
+  CreateUninstallLog(fileName);
+  if (!UninstallLog) {
+    UninstallLogEnabled = 0;
+    return;
+  }
+  UninstallLog->WriteString("Installation", "Date", ShortDateToday());
+  UninstallLog->WriteString("Installation", "Name", Settings.ProductName);
+}
+
+bool ExtractionCancelled(INT_PTR progressResult) {
+  if (progressResult == 2 || AbortInstall || EndWizardRequested) return true;
+  // The next-volume question, cancelled, stops the run with the volume missing.
+  return StopExtract && ErrorCode == kErrMissing;
+}
+
+void WaitProcessingMessages(DWORD milliseconds) {
+  DWORD start = GetTickCount();
+  while ((i32)(GetTickCount() - start) < (i32)milliseconds) {
+    ProcessPendingMessages();
+    Sleep(10);
+  }
+}
+
+void SetInfoText(const Text& text) {
+  if (InfoWindow) SetDlgItemTextA(InfoWindow, kIdcInfoText, text.c_str());
+}
+
+void RunPostInstallSteps(HWND wizard) {
+  InfoWindow = CreateDialogParamA(GetModuleHandleA(nullptr), kDlgPleaseWait, wizard, InfoWindowProc, 0);
+  if (InfoWindow) ShowWindow(InfoWindow, SW_SHOWNORMAL);
+  SetInfoText(LoadDialogText(kStrPleaseWait));
+  WaitProcessingMessages(kPostInstallPause);
+
+  CreateProgramGroup();
+  RegisterUninstall();
+  if (!Settings.RegistryEntries.Empty()) {
+    SetInfoText(FormatDialogText(LoadDialogText(kStrCreatingGroup), Settings.GroupName));
+    bool written = WriteRegistryEntries();
+    SetInfoText(written ? LoadDialogText(kStrDone) : Text());
+  }
+  if (UninstallLogEnabled) ReleaseUninstallLog();
+
+  if (InfoWindow) DestroyWindow(InfoWindow);
+  InfoWindow = nullptr;
+}
+
+void RunPostInstallCommand(HWND wizard) {
+  Settings.PostInstallCommand = ExpandMacros(Settings.PostInstallCommand);
+  if (Settings.PostInstallCommand.Empty()) return;
+  Text program, parameters;
+  SplitCommand(Settings.PostInstallCommand, DestDir, program, parameters);
+  Text path = Unquote(program);
+  Text folder = ProgramFolder(path);
+  if (Settings.WaitForPostInstall)
+    RunAndWait(CommandLine(path, parameters), folder, SW_SHOWNORMAL);
+  else
+    ShellOpen(wizard, path, parameters, folder);
+}
+
+}  // namespace
+
+void RunInstallation(HWND wizard) {
+  ReadDestinationFolder(wizard);
+  StartUninstallLog();
+  ShowWindow(wizard, SW_HIDE);
+
+  INT_PTR progressResult = RunProgressDialog(wizard);
+  if (ExtractionCancelled(progressResult)) {
+    InstallExitCode = kExitCancelled;
+    EndDialog(wizard, 2);
+    return;
+  }
+  if (FailedFiles > 0) {
+    InstallExitCode = kExitFailed;
+    EndDialog(wizard, 1);
+    return;
+  }
+  // An archive that could not be read fails no single file, but installed nothing either.
+  InstallExitCode = ErrorCode != 0 ? kExitFailed : kExitInstalled;
+
+  RunPostInstallSteps(wizard);
+  RunPostInstallCommand(wizard);
+  FinishInstallation(wizard);
+}

@@ -1,0 +1,6 @@
+#include "dialogs/win32/progress_host.h"
+
+void ProgressHost::SetProgress(i32 percent) {
+  if (percent < 0 || percent > 100) return;
+  Win32ExtractHost::SetProgress(percent);
+}

@@ -1,0 +1,43 @@
+#include "dialogs/win32/restart_dialog.h"
+
+#include "dialogs/resource_ids.h"
+#include "dialogs/win32/dialog_windows.h"
+#include "postinstall/replace_at_restart.h"
+#include "startup/win32/window_helpers.h"
+
+namespace {
+
+void Initialise(HWND window) {
+  CenterOnScreen(window);
+  SetWindowTextA(window, LoadDialogText(kStrRestartCaption).c_str());
+  SetDlgItemTextA(window, kIdcRestartText, LoadDialogText(kStrRestartText).c_str());
+  SetDlgItemTextA(window, kIdcCancel, LoadDialogText(kStrRestartCancel).c_str());
+  SetDlgItemTextA(window, kIdcOk, LoadDialogText(kStrRestartButton).c_str());
+}
+
+}  // namespace
+
+INT_PTR CALLBACK RestartDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      Initialise(window);
+      return FALSE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kIdcOk) {
+        RestartWindows(Text(), true, true);
+        EndDialog(window, 1);
+        if (MainDialog) EndDialog(MainDialog, 1);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == kIdcCancel) {
+        EndDialog(window, 2);
+        return TRUE;
+      }
+      return FALSE;
+  }
+  return FALSE;
+}
+
+void RunRestartDialog(HWND wizard) {
+  DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kDlgRestart), wizard, RestartDialogProc, 0);
+}

@@ -1,0 +1,9 @@
+// The restart dialog 134: Windows must restart to finish the installation.
+#pragma once
+#include <windows.h>
+
+INT_PTR CALLBACK RestartDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Runs dialog 134 owned by the wizard; Restart restarts Windows and ends the
+// wizard with 1 as well.
+void RunRestartDialog(HWND wizard);
