@@ -3,7 +3,10 @@
 // (libzstd), on the benchmark corpus. Times are processor time. Every file is one entry, as an
 // installer packs it. All figures come from the same run.
 //
-// usage: qxbench CORPUS_DIR [--quick]
+// usage: qxbench CORPUS_DIR [--quick] [--decode] [--cache DIR]
+//   --quick   no xz, shorter timing runs
+//   --decode  only what the decoding speeds need (level 9; sizes of the rest are 0)
+//   --cache   keep the level-9 packings in DIR and reuse them
 #include <zlib.h>
 #include <unistd.h>
 #include <zstd.h>
@@ -56,25 +59,18 @@ void WriteFile(const fs::path& path, const Bytes& data) {
   out.write((const char*)data.data(), (std::streamsize)data.size());
 }
 
-size_t GzipSize(const Bytes& data) {
+// As gzip -9 writes it; also the input of the inflate timing.
+Bytes Gzip(const Bytes& data) {
   z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);  // gzip wrapper, as gzip -9
+  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
   Bytes out(deflateBound(&z, data.size()) + 64);
   z.next_in = (Bytef*)data.data();
   z.avail_in = (uInt)data.size();
   z.next_out = out.data();
   z.avail_out = (uInt)out.size();
   deflate(&z, Z_FINISH);
-  size_t size = z.total_out;
+  out.resize(z.total_out);
   deflateEnd(&z);
-  return size;
-}
-
-Bytes Deflate(const Bytes& data) {
-  uLongf size = compressBound(data.size());
-  Bytes out(size);
-  compress2(out.data(), &size, data.data(), data.size(), 9);
-  out.resize(size);
   return out;
 }
 
@@ -98,7 +94,7 @@ struct Entry {
   fs::path path;
   Bytes data;
   Bytes packed9;  // our level 9, decoded for the speed figures
-  Bytes deflated, zstd19;
+  Bytes gzipped, zstd19;
 };
 
 struct Row {
@@ -110,23 +106,36 @@ struct Row {
 
 const int kOurLevels[3] = {1, 6, 9};
 
-// Decodes every entry through the stub's decoder; the packed data sits in one
-// temporary file per entry set, as in an archive.
-double OurDecodeSeconds(const std::vector<Entry>& entries, const fs::path& scratch) {
-  static u32 crcTable[257];
-  if (!CrcTable) {
-    CrcTable = crcTable;
-    BuildCrcTable();
+// Expected check values, computed once: the timed runs only compare them.
+std::vector<u32> ExpectedCrcs(const std::vector<Entry>& entries) {
+  std::vector<u32> crcs;
+  for (const Entry& e : entries) {
+    u32 reg = 0xFFFFFFFF;
+    UpdateCrc(e.data.data(), (i32)e.data.size(), reg);
+    crcs.push_back(reg);
   }
+  return crcs;
+}
+
+// The packed data of all entries, back to back in one file, as in an archive.
+// Written once before the timing; it stays in the page cache.
+void WriteArchive(const std::vector<Entry>& entries, const fs::path& scratch) {
   Bytes all;
   for (const Entry& e : entries) all.insert(all.end(), e.packed9.begin(), e.packed9.end());
   WriteFile(scratch, all);
+}
+
+// One extraction run through the stub's decoder: open the archive and set up
+// the dictionary once, then every entry chunk by chunk with its CRC, as the
+// stub does.
+void OurDecodeRun(const std::vector<Entry>& entries, const std::vector<u32>& crcs,
+                  const fs::path& scratch) {
   static uint8_t chunk[kChunkSize];
-  auto start = Clock::now();
   ArchiveHandle = FileOpenRead(scratch.string().c_str());
   DictExponent = kMaxLzDictExponent;
   BeginDecoding();
-  for (const Entry& e : entries) {
+  for (size_t i = 0; i < entries.size(); i++) {
+    const Entry& e = entries[i];
     std::fill(Header.Bytes, Header.Bytes + sizeof Header.Bytes, 0);
     Header.Bytes[kHeadTypeOffset] = kTypeFile;
     PutLe16(Header.Bytes + kHeadFlagsOffset, FlagAddSize | FlagWideSizes);
@@ -137,9 +146,7 @@ double OurDecodeSeconds(const std::vector<Entry>& entries, const fs::path& scrat
     StartFile();
     size_t got = 0;
     for (i32 n; (n = DecodeChunk(chunk, kChunkSize)) > 0;) got += (size_t)n;
-    u32 expected = 0xFFFFFFFF;
-    UpdateCrc(e.data.data(), (i32)e.data.size(), expected);
-    if (got != e.data.size() || FileCrcReg != expected || ErrorCode) {
+    if (got != e.data.size() || FileCrcReg != crcs[i] || ErrorCode) {
       std::fprintf(stderr, "decoding failed: %s\n", e.path.c_str());
       std::exit(1);
     }
@@ -147,60 +154,123 @@ double OurDecodeSeconds(const std::vector<Entry>& entries, const fs::path& scrat
   EndDecoding();
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
-  return Seconds(start);
 }
 
-// Runs fn until at least minSeconds have passed; returns seconds per run.
+// zlib's inflate with the same duties: one stream set up per run, the gzip
+// wrapper so that it checks a CRC-32 of every entry, output to memory.
+void ZlibDecodeRun(const std::vector<Entry>& entries, Bytes& out) {
+  z_stream z{};
+  inflateInit2(&z, 15 + 16);
+  for (const Entry& e : entries) {
+    inflateReset(&z);
+    z.next_in = (Bytef*)e.gzipped.data();
+    z.avail_in = (uInt)e.gzipped.size();
+    z.next_out = out.data();
+    z.avail_out = (uInt)out.size();
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END || z.total_out != e.data.size()) {
+      std::fprintf(stderr, "inflate failed: %s\n", e.path.c_str());
+      std::exit(1);
+    }
+  }
+  inflateEnd(&z);
+}
+
+void ZstdDecodeRun(const std::vector<Entry>& entries, Bytes& out) {
+  ZSTD_DCtx* dctx = ZSTD_createDCtx();
+  for (const Entry& e : entries)
+    if (ZSTD_decompressDCtx(dctx, out.data(), out.size(), e.zstd19.data(), e.zstd19.size()) !=
+        e.data.size()) {
+      std::fprintf(stderr, "zstd failed: %s\n", e.path.c_str());
+      std::exit(1);
+    }
+  ZSTD_freeDCtx(dctx);
+}
+
+// Runs fn at least three times and until minSeconds have passed; returns the
+// fastest run's seconds, the one least disturbed by the neighbours on a
+// shared machine.
 template <class Fn>
 double Timed(Fn fn, double minSeconds) {
+  double best = 1e30;
   int runs = 0;
   auto start = Clock::now();
   do {
+    auto run = Clock::now();
     fn();
+    best = std::min(best, Seconds(run));
     runs++;
-  } while (Seconds(start) < minSeconds);
-  return Seconds(start) / runs;
+  } while (runs < 3 || Seconds(start) < minSeconds);
+  return best;
 }
 
-Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::path& scratch,
-            bool quick) {
+struct Options {
+  bool quick = false;
+  bool decodeOnly = false;  // level 9 only, no other packers' sizes
+  fs::path cache;           // where level-9 packings are kept between runs
+};
+
+// Level 9 is slow; with a cache its output is reused while the source file
+// is older than the cached packing.
+Bytes PackLevel9(const Entry& e, const fs::path& corpus, const Options& options, double& seconds) {
+  fs::path cached;
+  if (!options.cache.empty()) {
+    cached = options.cache / (fs::relative(e.path, corpus).string() + ".qx9");
+    std::error_code ec;
+    if (fs::exists(cached, ec) && fs::last_write_time(cached) >= fs::last_write_time(e.path))
+      return ReadFile(cached);
+  }
+  CompressOptions level;
+  level.level = 9;
+  auto start = Clock::now();
+  Bytes packed = CompressLz(e.data.data(), 0, e.data.size(), level);
+  seconds += Seconds(start);
+  if (!cached.empty()) {
+    fs::create_directories(cached.parent_path());
+    WriteFile(cached, packed);
+  }
+  return packed;
+}
+
+Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::path& corpus,
+            const fs::path& scratch, const Options& options) {
   Row row;
   row.files = entries.size();
   for (Entry& e : entries) {
     row.original += e.data.size();
     for (int k = 0; k < 3; k++) {
-      CompressOptions options;
-      options.level = kOurLevels[k];
+      if (kOurLevels[k] == 9) {
+        e.packed9 = PackLevel9(e, corpus, options, row.encodeSeconds[k]);
+        row.ours[k] += e.packed9.size();
+        continue;
+      }
+      if (options.decodeOnly) continue;
+      CompressOptions level;
+      level.level = kOurLevels[k];
       auto start = Clock::now();
-      Bytes packed = CompressLz(e.data.data(), 0, e.data.size(), options);
+      Bytes packed = CompressLz(e.data.data(), 0, e.data.size(), level);
       row.encodeSeconds[k] += Seconds(start);
       row.ours[k] += packed.size();
-      if (kOurLevels[k] == 9) e.packed9 = std::move(packed);
     }
-    row.gzip += GzipSize(e.data);
-    e.deflated = Deflate(e.data);
+    e.gzipped = Gzip(e.data);
+    row.gzip += e.gzipped.size();
     e.zstd19 = Zstd(e.data, 19);
     row.zstd += e.zstd19.size();
-    if (!quick) row.xz += XzSize(e.path);
+    if (!options.quick && !options.decodeOnly) row.xz += XzSize(e.path);
     std::fprintf(stderr, ".");
   }
   std::fprintf(stderr, " %s\n", category.c_str());
 
-  double mb = row.original / 1e6, minSeconds = quick ? 0.1 : 0.5;
-  row.decodeOurs = mb / Timed([&] { OurDecodeSeconds(entries, scratch); }, minSeconds);
-  row.decodeZlib = mb / Timed([&] {
-    for (const Entry& e : entries) {
-      Bytes out(e.data.size());
-      uLongf size = out.size();
-      uncompress(out.data(), &size, e.deflated.data(), e.deflated.size());
-    }
-  }, minSeconds);
-  row.decodeZstd = mb / Timed([&] {
-    for (const Entry& e : entries) {
-      Bytes out(e.data.size());
-      ZSTD_decompress(out.data(), out.size(), e.zstd19.data(), e.zstd19.size());
-    }
-  }, minSeconds);
+  // Everything a run does not do once per run stays outside the timing.
+  std::vector<u32> crcs = ExpectedCrcs(entries);
+  WriteArchive(entries, scratch);
+  size_t largest = 0;
+  for (const Entry& e : entries) largest = std::max(largest, e.data.size());
+  Bytes out(largest);
+
+  double mb = row.original / 1e6, minSeconds = options.quick ? 0.3 : 1.0;
+  row.decodeOurs = mb / Timed([&] { OurDecodeRun(entries, crcs, scratch); }, minSeconds);
+  row.decodeZlib = mb / Timed([&] { ZlibDecodeRun(entries, out); }, minSeconds);
+  row.decodeZstd = mb / Timed([&] { ZstdDecodeRun(entries, out); }, minSeconds);
   return row;
 }
 
@@ -244,11 +314,26 @@ void PrintTables(const std::vector<std::pair<std::string, Row>>& rows) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s CORPUS_DIR [--quick]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s CORPUS_DIR [--quick] [--decode] [--cache DIR]\n", argv[0]);
     return 2;
   }
   fs::path corpus = argv[1];
-  bool quick = argc > 2 && std::strcmp(argv[2], "--quick") == 0;
+  static u32 crcTable[257];
+  CrcTable = crcTable;
+  BuildCrcTable();
+  Options options;
+  for (int i = 2; i < argc; i++) {
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      options.quick = true;
+    } else if (std::strcmp(argv[i], "--decode") == 0) {
+      options.decodeOnly = true;
+    } else if (std::strcmp(argv[i], "--cache") == 0 && i + 1 < argc) {
+      options.cache = argv[++i];
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
   fs::path scratch = fs::temp_directory_path() / ("qxbench-" + std::to_string(getpid()) + ".bin");
 
   std::vector<std::pair<std::string, Row>> rows;
@@ -261,7 +346,7 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
     std::vector<Entry> entries;
     for (const fs::path& f : files) entries.push_back({f, ReadFile(f), {}, {}, {}});
-    Row row = Measure(category, entries, scratch, quick);
+    Row row = Measure(category, entries, corpus, scratch, options);
     Add(total, row);
     rows.push_back({category, row});
   }

@@ -4,9 +4,10 @@ u32* CrcTable;
 
 namespace {
 
-// Eight tables let the file check value keep pace with the decoder: entry i of
-// table k is the register change of byte i followed by k zero bytes.
-u32 CrcSlices[8][256];
+// Sixteen tables let the file check value keep pace with the decoder: entry i
+// of table k is the register change of byte i followed by k zero bytes.
+const int kSlices = 16;
+u32 CrcSlices[kSlices][256];
 
 }  // namespace
 
@@ -18,19 +19,24 @@ void BuildCrcTable() {
     CrcSlices[0][i] = c;
   }
   for (u32 i = 0; i < 256; i++)
-    for (int k = 1; k < 8; k++) CrcSlices[k][i] = (CrcSlices[k - 1][i] >> 8) ^ CrcSlices[0][CrcSlices[k - 1][i] & 0xFF];
+    for (int k = 1; k < kSlices; k++) CrcSlices[k][i] = (CrcSlices[k - 1][i] >> 8) ^ CrcSlices[0][CrcSlices[k - 1][i] & 0xFF];
 }
 
 void UpdateCrc(const void* data, i32 count, u32& reg) {
   const u8* p = (const u8*)data;
   u32 r = reg;
   bool sliced = CrcSlices[0][1] != 0;  // built together with CrcTable
-  for (; sliced && count >= 8; count -= 8, p += 8) {
-    u32 lo = r ^ GetLe32(p);
-    u32 hi = GetLe32(p + 4);
-    r = CrcSlices[7][lo & 0xFF] ^ CrcSlices[6][(lo >> 8) & 0xFF] ^ CrcSlices[5][(lo >> 16) & 0xFF] ^
-        CrcSlices[4][lo >> 24] ^ CrcSlices[3][hi & 0xFF] ^ CrcSlices[2][(hi >> 8) & 0xFF] ^
-        CrcSlices[1][(hi >> 16) & 0xFF] ^ CrcSlices[0][hi >> 24];
+  for (; sliced && count >= 16; count -= 16, p += 16) {
+    u32 w0 = r ^ GetLe32(p);
+    u32 w1 = GetLe32(p + 4);
+    u32 w2 = GetLe32(p + 8);
+    u32 w3 = GetLe32(p + 12);
+    r = CrcSlices[15][w0 & 0xFF] ^ CrcSlices[14][(w0 >> 8) & 0xFF] ^ CrcSlices[13][(w0 >> 16) & 0xFF] ^
+        CrcSlices[12][w0 >> 24] ^ CrcSlices[11][w1 & 0xFF] ^ CrcSlices[10][(w1 >> 8) & 0xFF] ^
+        CrcSlices[9][(w1 >> 16) & 0xFF] ^ CrcSlices[8][w1 >> 24] ^ CrcSlices[7][w2 & 0xFF] ^
+        CrcSlices[6][(w2 >> 8) & 0xFF] ^ CrcSlices[5][(w2 >> 16) & 0xFF] ^ CrcSlices[4][w2 >> 24] ^
+        CrcSlices[3][w3 & 0xFF] ^ CrcSlices[2][(w3 >> 8) & 0xFF] ^ CrcSlices[1][(w3 >> 16) & 0xFF] ^
+        CrcSlices[0][w3 >> 24];
   }
   for (; count > 0; count--, p++) r = CrcTable[(r ^ *p) & 0xFF] ^ (r >> 8);
   reg = r;

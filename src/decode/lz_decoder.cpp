@@ -19,39 +19,64 @@ i32 Produced, ProduceLimit;
 
 namespace {
 
-const i32 kLzTableShift = 32 - kLzTableBits;
+const i32 kLzTableShift = 64 - kLzTableBits;
+
+// Symbol and code width in one entry, so that a symbol costs one lookup.
+const i32 kWidthShift = 9;  // symbols need 9 bits, widths the remaining 7
+const u16 kSymbolMask = (1 << kWidthShift) - 1;
+u16 MainFast[1 << kLzTableBits];
+u16 LengthFast[1 << kLzTableBits];
+
+void MergeWidths(const u16* table, const u16* widths, u16* fast) {
+  for (i32 i = 0; i < (1 << kLzTableBits); i++)
+    fast[i] = (u16)(table[i] | widths[table[i]] << kWidthShift);
+}
 
 // The bit input's state, held in registers for the length of a decoding step
-// and written back before anything else reads bits.
+// and written back before anything else reads bits. The next bits stand at
+// the top of a 64-bit accumulator, which always holds at least 32 of them;
+// words are loaded one at a time as it runs low.
 struct LocalBits {
-  u32 window;
-  i32 word;
-  i32 pos;
+  u64 acc;
+  i32 avail;  // bits of acc still unread, 32..64
+  i32 next;   // word to load next
 
   void Load() {
-    window = BitWindow;
-    word = WordIndex;
-    pos = BitPos;
+    acc = (((u64)BitWord(WordIndex) << 32) | BitWord(WordIndex + 1)) << BitPos;
+    avail = 64 - BitPos;
+    next = WordIndex + 2;
   }
-  void Store() const {
-    BitWindow = window;
-    WordIndex = word;
-    BitPos = pos;
-  }
-  void Skip(i32 n) {
-    pos += n;
-    word += pos >> 5;
-    pos &= 31;
-    if (word == kRefillWord) {
-      WordIndex = word;
+  // The shared state moves its last two words to the front once the next bit
+  // lies in the first of them; that has to have happened before anyone else
+  // reads it.
+  void Store() {
+    i32 consumed = next * 32 - avail;
+    WordIndex = consumed >> 5;
+    BitPos = consumed & 31;
+    if (WordIndex >= kRefillWord) {
       RefillBits();
-      word = WordIndex;
+      next -= kRefillWord;
     }
-    u64 pair = ((u64)BitWord(word) << 32) | BitWord(word + 1);
-    window = (u32)((pair << pos) >> 32);
+    BitWindow = (u32)(acc >> 32);
+  }
+  u32 Peek(i32 n) const { return (u32)(acc >> (64 - n)); }
+  void Skip(i32 n) {
+    acc <<= n;
+    avail -= n;
+    if (avail < 32) {
+      // The words past the refill point keep their contents when they move
+      // to the front, so the move can wait until a word beyond them is due.
+      if (next == kBitBufferWords) {
+        RefillBits();
+        next -= kRefillWord;
+      }
+      acc |= (u64)BitWord(next) << (32 - avail);
+      next += 1;
+      avail += 32;
+    }
   }
   u32 Take(i32 n) {
-    u32 v = window >> (32 - n);
+    u32 v = Peek(n);
     Skip(n);
     return v;
   }
@@ -111,6 +136,8 @@ bool ReadLzTables() {
   if (!ReadWidths(kLzTableBits, MainTable, MainWidths, kMainSymbols)) return false;
   if (!ReadWidths(kLzTableBits, LengthTable, LengthWidths, kLengthSymbols)) return false;
   SymbolsLeft = (i32)ReadBits(15);
+  MergeWidths(MainTable, MainWidths, MainFast);
+  MergeWidths(LengthTable, LengthWidths, LengthFast);
   return true;
 }
 
@@ -137,8 +164,9 @@ void CopyMatch(i32 distance, i32 length) {
   }
 }
 
-// The step keeps the bit input, the dictionary position and the produced
-// count in locals and writes them back before anything else looks at them.
+// The step keeps the bit input, the dictionary position, the produced count
+// and the symbols left in the block in locals and writes them back before
+// anything else looks at them.
 void DecodeLz() {
   if (Produced >= ProduceLimit) return;
   LocalBits bits;
@@ -149,20 +177,23 @@ void DecodeLz() {
   const i32 limit = ProduceLimit;
   i32 pos = DictPos;
   i32 produced = Produced;
+  i32 left = SymbolsLeft;
   for (;;) {
-    if (SymbolsLeft == 0) {
+    if (left == 0) {
       bits.Store();
       Produced = produced;
       bool ok = ReadLzTables();
       produced = Produced;  // a failed table ends the step through Produced
+      left = SymbolsLeft;
       bits.Load();
       // An empty block produces nothing; over stale bits they could follow
       // each other for ever, so one ends the step (and an empty step the entry).
-      if (!ok || SymbolsLeft == 0) break;
+      if (!ok || left == 0) break;
     }
-    u32 s = MainTable[bits.window >> kLzTableShift];
-    bits.Skip(MainWidths[s]);
-    SymbolsLeft -= 1;
+    u32 entry = MainFast[bits.acc >> kLzTableShift];
+    u32 s = entry & kSymbolMask;
+    bits.Skip((i32)(entry >> kWidthShift));
+    left -= 1;
 
     if (s < 256) {
       dict[pos] = (u8)s;
@@ -172,6 +203,7 @@ void DecodeLz() {
     }
     if (s == (u32)kSymModeChange) {
       bits.Store();
+      SymbolsLeft = left;
       ReadModeChange();
       DictPos = pos;
       Produced = produced;
@@ -192,8 +224,9 @@ void DecodeLz() {
       RecentDist[RecentIndex] = v;
       base = k <= 1 ? 2 : 3;
     }
-    u32 l = LengthTable[bits.window >> kLzTableShift];
-    bits.Skip(LengthWidths[l]);
+    u32 lengthEntry = LengthFast[bits.acc >> kLzTableShift];
+    u32 l = lengthEntry & kSymbolMask;
+    bits.Skip((i32)(lengthEntry >> kWidthShift));
 
     // CopyMatch, inline.
     i32 length = (i32)l + base;
@@ -212,6 +245,7 @@ void DecodeLz() {
     if (produced >= limit) break;
   }
   bits.Store();
+  SymbolsLeft = left;
   DictPos = pos;
   Produced = produced;
 }

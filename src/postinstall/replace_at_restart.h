@@ -12,13 +12,17 @@ extern u8 RestartNeeded;
 Text ReplacementCandidate(const Text& target, i32 n);
 // The first candidate, from n = 1 on, of which no file exists.
 Text FreeReplacementName(const Text& target);
-// The batch file's two lines: erase the target, move the new file in.
-Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary);
+// The batch file's two lines: erase the target, move the new file in under
+// the target's own (long) name, targetName, in the short folder.
+Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary, const Text& targetName);
 
 // Windows only (postinstall/win32).
 // Chooses the substitute name, schedules it to replace the target at the next
 // restart and sets RestartNeeded; the caller then writes the substitute.
 Text ScheduleReplace(const Text& target);
+// The fallback when the system refuses the delayed move: a batch file in the
+// temporary folder, run once at the next logon, does the same.
+void ScheduleWithBatch(const Text& target, const Text& shortTarget, const Text& shortTemporary);
 bool RestartWindows(const Text& machine, bool force, bool restart);
 bool AddRunOnceEntry(const Text& name, const Text& command, bool unique);
 Text ShortPathName(const Text& path);

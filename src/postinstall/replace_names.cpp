@@ -1,3 +1,4 @@
+#include "common/text_case.h"
 #include "extract/message_format.h"
 #include "platform/file_io.h"
 #include "postinstall/replace_at_restart.h"
@@ -15,6 +16,22 @@ i32 ExtensionDot(const Text& path) {
   return -1;
 }
 
+// A path as one word of a batch line: quoted when it holds characters the
+// command interpreter splits at or acts on, with "%" doubled.
+Text BatchWord(const Text& path) {
+  bool quote = false;
+  Text word;
+  for (i32 i = 0; i < path.Length(); i++) {
+    char c = path[i];
+    if (c == ' ' || c == '&' || c == '(' || c == ')' || c == '^' || c == ',' || c == ';' || c == '=' || c == '!')
+      quote = true;
+    if (c == '%') word += '%';
+    word += c;
+  }
+  if (!quote) return word;
+  return "\"" + word + "\"";
+}
+
 }  // namespace
 
 Text ReplacementCandidate(const Text& target, i32 n) {
@@ -30,6 +47,13 @@ Text FreeReplacementName(const Text& target) {
   }
 }
 
-Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary) {
-  return "erase " + shortTarget + "\r\n" + "move " + shortTemporary + " " + shortTarget + "\r\n";
+Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary, const Text& targetName) {
+  // Once the target is erased its short name is gone: moving onto it would
+  // create a file of that literal name, so the move names the long one. The
+  // substitute is named after the long name too and may hold spaces.
+  i32 slash = shortTarget.FindLast('\\');
+  Text destination = shortTarget;
+  if (!SameTextIgnoringCase(shortTarget.From(slash + 1), targetName))
+    destination = BatchWord(shortTarget.Left(slash + 1) + targetName);
+  return "erase " + shortTarget + "\r\n" + "move " + BatchWord(shortTemporary) + " " + destination + "\r\n";
 }

@@ -30,7 +30,7 @@ TEST(Crc, RegisterOverAbcHasNoFinalInversion) {
     slow ^= b;
     for (int k = 0; k < 8; k++) slow = (slow & 1) ? (slow >> 1) ^ 0xEDB88320u : slow >> 1;
   }
-  for (i32 split : {0, 1, 3, 7, 8, 9, 500}) {
+  for (i32 split : {0, 1, 3, 7, 8, 9, 15, 16, 17, 500}) {
     u32 reg = 0xFFFFFFFFu;
     UpdateCrc(data.data(), split, reg);
     UpdateCrc(data.data() + split, (i32)data.size() - split, reg);

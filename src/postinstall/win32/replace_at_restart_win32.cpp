@@ -23,22 +23,6 @@ bool ScheduleInWininit(const Text& shortTarget, const Text& shortTemporary) {
   return WriteIniString(ini.c_str(), "Rename", shortTarget, shortTemporary);
 }
 
-// When the system refuses the delayed move, a batch file run at the next
-// logon does the same.
-void ScheduleWithBatch(const Text& shortTarget, const Text& shortTemporary) {
-  Text batch = TempFileName("bat", false);
-  if (batch.Empty()) return;
-  i32 dot = batch.FindLast('.');
-  if (dot > batch.FindLast('\\')) batch = batch.Left(dot);
-  batch += ".bat";
-  Text lines = ReplacementBatch(shortTarget, shortTemporary);
-  FileHandle file = FileCreateWrite(batch.c_str());
-  if (!file) return;
-  FileWrite(file, lines.c_str(), lines.Length());
-  FileClose(file);
-  AddRunOnceEntry("Quorvix-BatFile", batch, true);
-}
-
 bool EnablePrivilege(HANDLE token, const char* machine, const char* privilege) {
   TOKEN_PRIVILEGES change;
   if (!LookupPrivilegeValueA(machine, privilege, &change.Privileges[0].Luid)) return false;
@@ -49,6 +33,20 @@ bool EnablePrivilege(HANDLE token, const char* machine, const char* privilege) {
 }
 
 }  // namespace
+
+void ScheduleWithBatch(const Text& target, const Text& shortTarget, const Text& shortTemporary) {
+  Text batch = TempFileName("bat", false);
+  if (batch.Empty()) return;
+  i32 dot = batch.FindLast('.');
+  if (dot > batch.FindLast('\\')) batch = batch.Left(dot);
+  batch += ".bat";
+  Text lines = ReplacementBatch(shortTarget, shortTemporary, NamePart(target));
+  FileHandle file = FileCreateWrite(batch.c_str());
+  if (!file) return;
+  FileWrite(file, lines.c_str(), lines.Length());
+  FileClose(file);
+  AddRunOnceEntry("Quorvix-BatFile", batch, true);
+}
 
 Text ShortPathName(const Text& path) {
   char buffer[401];
@@ -100,7 +98,7 @@ Text ScheduleReplace(const Text& target) {
   }
   RestartNeeded = 1;
   if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
-    ScheduleWithBatch(shortTarget, shortTemporary);
+    ScheduleWithBatch(target, shortTarget, shortTemporary);
   return temporary;
 }
 

@@ -5,6 +5,9 @@
 //                                      archive) into FOLDER, replacing existing
 //                                      files; prints "failed N restart R"
 //   qxextract hold FILE SECONDS        keeps FILE open without write sharing
+//   qxextract short PATH               prints the system's short form of PATH
+//   qxextract batch TARGET NAME        schedules NAME (next to TARGET) to
+//                                      replace TARGET with the batch fallback
 #include <windows.h>
 
 #include <cstdio>
@@ -73,11 +76,27 @@ int Hold(const char* path, int seconds) {
   return 0;
 }
 
+int Batch(const char* target, const char* name) {
+  Text shortTarget = ShortPathName(target);
+  if (shortTarget.Empty()) {
+    std::printf("no short path for %s\n", target);
+    return 2;
+  }
+  Text folder = shortTarget.Left(shortTarget.FindLast('\\') + 1);
+  ScheduleWithBatch(target, shortTarget, folder + name);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "extract") == 0) return Extract(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return Hold(argv[2], std::atoi(argv[3]));
-  std::printf("usage: qxextract extract PACKAGE FOLDER | hold FILE SECONDS\n");
+  if (argc == 3 && std::strcmp(argv[1], "short") == 0) {
+    std::printf("%s\n", ShortPathName(argv[2]).c_str());
+    return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "batch") == 0) return Batch(argv[2], argv[3]);
+  std::printf("usage: qxextract extract PACKAGE FOLDER | hold FILE SECONDS | short PATH | batch TARGET NAME\n");
   return 2;
 }
