@@ -42,6 +42,7 @@ TEST(BuilderArchive, BothHeaderLayoutsWalkWithTheStubReader) {
   for (bool narrow : {false, true}) {
     SCOPED_TRACE(narrow ? "32-bit headers" : "64-bit headers");
     PackageFixture f;
+    f.project.method = 0;  // stored, so packed sizes equal the file sizes
     PackageOptions options;
     options.narrowHeaders = narrow;
     PackageSummary summary = WritePackage(f.project, options);

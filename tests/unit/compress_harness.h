@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ class DecoderRun {
 
   // Decodes one entry of `size` bytes from `packed`; false on a decoder error.
   bool Decode(const std::vector<uint8_t>& packed, size_t size, std::vector<uint8_t>& out) {
-    std::string path = std::string(testing::TempDir()) + "qx_compress_entry.bin";
+    // ctest runs the tests as parallel processes: each needs a file of its own.
+    std::string path = std::string(testing::TempDir()) + "qx_compress_entry_" +
+                       std::to_string((long)getpid()) + ".bin";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     if (!packed.empty()) std::fwrite(packed.data(), 1, packed.size(), f);

@@ -21,7 +21,7 @@ struct Project {
   std::filesystem::path output;    // empty: next to the project file
   // Pictures for the background window and the wizard; empty = none.
   std::filesystem::path backgroundPicture, dialogPicture;
-  int method = 0;
+  int method = 1;  // compress; entries that would not shrink are stored anyway
   int level = 6;
   bool solid = false;
   int codePage = 936;
