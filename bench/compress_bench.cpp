@@ -7,6 +7,7 @@
 //   --quick   no xz, shorter timing runs
 //   --decode  only what the decoding speeds need (level 9; sizes of the rest are 0)
 //   --cache   keep the level-9 packings in DIR and reuse them
+#include <fmt/format.h>
 #include <zlib.h>
 #include <unistd.h>
 #include <zstd.h>
@@ -304,9 +305,13 @@ void PrintTables(const std::vector<std::pair<std::string, Row>>& rows) {
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const auto& [name, r] : rows) {
     double mb = r.original / 1e6;
-    std::printf("| %s | %.1f | %.2f | %.2f | %.0f | %.0f | %.0f | %.2f |\n", name.c_str(),
-                mb / r.encodeSeconds[0], mb / r.encodeSeconds[1], mb / r.encodeSeconds[2],
-                r.decodeOurs, r.decodeZlib, r.decodeZstd, r.decodeOurs / r.decodeZlib);
+    // Packings not done (or all taken from the cache) show as "-".
+    auto pack = [&](int k) {
+      return r.encodeSeconds[k] > 0 ? fmt::format("{:.2f}", mb / r.encodeSeconds[k]) : std::string("-");
+    };
+    std::printf("| %s | %s | %s | %s | %.0f | %.0f | %.0f | %.2f |\n", name.c_str(), pack(0).c_str(),
+                pack(1).c_str(), pack(2).c_str(), r.decodeOurs, r.decodeZlib, r.decodeZstd,
+                r.decodeOurs / r.decodeZlib);
   }
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # ./run bench: packed sizes and speeds against gzip, xz and zstd on the shared
 # corpus. The corpus is assembled once into build/corpus and kept.
-# Pass --quick to skip xz (the slowest) and shorten the timing runs.
+# Pass --quick to skip xz (the slowest) and shorten the timing runs; --decode
+# to measure only the decoding speeds; --cache DIR to keep the slow level-9
+# packings in DIR between runs (e.g. --cache build/bench-cache).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
