@@ -59,7 +59,9 @@ void BeginDecoding() {
   } else {
     DictSize = 1 << (10 + DictExponent);
     DictMask = DictSize - 1;
-    Dictionary = (u8*)malloc((size_t)DictSize);
+    // Zeroed, so a damaged stream that copies from bytes never written gives the
+    // same output every time instead of whatever the heap held before.
+    Dictionary = (u8*)calloc((size_t)DictSize, 1);
     if (!Dictionary) ErrorCode = kErrNoMemory;
   }
   BuildBitTables();

@@ -185,7 +185,9 @@ class LzScript {
     block_.push_back(symbol);
   }
   void Copy(u32 distance, int length) {
-    for (int i = 0; i < length; i++) out_.push_back(out_[out_.size() - distance]);
+    // Before the first byte of a run the dictionary holds zeros.
+    for (int i = 0; i < length; i++)
+      out_.push_back(out_.size() >= distance ? out_[out_.size() - distance] : 0);
   }
   LzWriter writer_;
   std::vector<std::vector<u32>> block_;

@@ -58,6 +58,19 @@ TEST(LzDecode, ShortMatches) {
   }
 }
 
+TEST(LzDecode, CopiesFromBeforeTheRunStartReadZeros) {
+  // A run first fills the dictionary with noise and frees it; the next run's
+  // dictionary must not show that noise to a match reaching before its start.
+  LzScript noise;
+  noise.Literals(Noise(60000, 7));
+  ExpectDecodes(noise, 3);  // a small dictionary comes from the heap, not fresh pages
+  LzScript s;
+  s.Literals("ab");
+  s.Match(999, 6);
+  EXPECT_EQ(s.Out(), Bytes({'a', 'b', 0, 0, 0, 0, 0, 0}));
+  ExpectDecodes(s, 3);
+}
+
 TEST(LzDecode, LengthBaseFollowsTheDistance) {
   struct Case {
     u32 v;
