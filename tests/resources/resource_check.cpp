@@ -95,19 +95,19 @@ bool HasClass(HWND control, const char* name) {
   return lstrcmpiA(buffer, name) == 0;
 }
 
-void CheckDialog(const DialogSpec& spec) {
-  HWND dialog = CreateDialogParamA(instance, spec.name, nullptr, QuietProc, 0);
-  Expect(dialog != nullptr, "template loads", spec.label, (int)GetLastError());
+void CheckDialog(const DialogSpec& want) {
+  HWND dialog = CreateDialogParamA(instance, want.name, nullptr, QuietProc, 0);
+  Expect(dialog != nullptr, "template loads", want.label, (int)GetLastError());
   if (!dialog) return;
-  for (const int* id = spec.visible; *id; ++id) {
+  for (const int* id = want.visible; *id; ++id) {
     HWND control = GetDlgItem(dialog, *id);
-    Expect(control != nullptr, "control exists", spec.label, *id);
-    if (control) Expect((GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0, "control visible", spec.label, *id);
+    Expect(control != nullptr, "control exists", want.label, *id);
+    if (control) Expect((GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0, "control visible", want.label, *id);
   }
-  for (const int* id = spec.hidden; *id; ++id) {
+  for (const int* id = want.hidden; *id; ++id) {
     HWND control = GetDlgItem(dialog, *id);
-    Expect(control != nullptr, "control exists", spec.label, *id);
-    if (control) Expect((GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) == 0, "control hidden", spec.label, *id);
+    Expect(control != nullptr, "control exists", want.label, *id);
+    if (control) Expect((GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) == 0, "control hidden", want.label, *id);
   }
   DestroyWindow(dialog);
 }
@@ -315,15 +315,15 @@ INT_PTR CALLBACK ShowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int Show(const char* label, UINT milliseconds) {
-  const DialogSpec* spec = FindDialog(label);
-  if (!spec) {
+  const DialogSpec* want = FindDialog(label);
+  if (!want) {
     printf("unknown dialog %s\n", label);
     return 2;
   }
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_ANIMATE_CLASS | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   showMilliseconds = milliseconds;
-  INT_PTR result = DialogBoxParamA(instance, spec->name, nullptr, ShowProc, 0);
+  INT_PTR result = DialogBoxParamA(instance, want->name, nullptr, ShowProc, 0);
   return result == -1 ? 1 : 0;
 }
 

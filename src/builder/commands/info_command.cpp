@@ -5,8 +5,8 @@
 
 #include "archive/archive_file.h"
 #include "builder/commands/commands.h"
-#include "builder/inspect/package_reader.h"
-#include "builder/inspect/settings_printer.h"
+#include "builder/readback/package_reader.h"
+#include "builder/readback/settings_printer.h"
 #include "builder/project/setting_fields.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"

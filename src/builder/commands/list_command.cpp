@@ -2,7 +2,7 @@
 #include <fmt/format.h>
 
 #include "builder/commands/commands.h"
-#include "builder/inspect/package_reader.h"
+#include "builder/readback/package_reader.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 

@@ -2,7 +2,7 @@
 #include <fmt/format.h>
 
 #include "builder/commands/commands.h"
-#include "builder/inspect/archive_check.h"
+#include "builder/readback/archive_check.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 

@@ -1,4 +1,4 @@
-#include "builder/inspect/archive_check.h"
+#include "builder/readback/archive_check.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include "archive/error_code.h"
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
-#include "builder/inspect/package_reader.h"
+#include "builder/readback/package_reader.h"
 #include "builder/util/failure.h"
 #include "decode/decoder.h"
 

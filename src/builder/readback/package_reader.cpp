@@ -1,4 +1,4 @@
-#include "builder/inspect/package_reader.h"
+#include "builder/readback/package_reader.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "builder/inspect/settings_printer.h"
+#include "builder/readback/settings_printer.h"
 
 #include <fmt/format.h>
 
