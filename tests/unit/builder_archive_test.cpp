@@ -150,7 +150,7 @@ TEST(BuilderArchive, HeaderCheckValueCoversTheBytesAfterThePrefix) {
   std::vector<u8> header = EncodeFileHeader(fields, false);
   EXPECT_EQ(GetLe16(header.data() + 2), header.size() - 4);
   EXPECT_EQ(GetLe16(header.data()), (u16)CrcOf(header.data() + 4, header.size() - 4));
-  std::vector<u8> main = EncodeMainHeader(ArchiveFormat::kFlagSolid);
+  std::vector<u8> main = EncodeMainHeader(FlagSolid);
   EXPECT_EQ(std::string(main.begin() + 7, main.begin() + 14), "**QRX**");
   EXPECT_EQ(GetLe16(main.data() + 5), 0x8000);
 }

@@ -15,7 +15,7 @@ ArchiveWriter::ArchiveWriter(std::ostream& out, const ArchiveOptions& options)
   if (options_.method != 0 && options_.method != 1)
     Fail("", "method", fmt::format("method {} is not available", options_.method),
          "use method 0 (stored) or 1 (compressed)");
-  std::vector<u8> main = EncodeMainHeader(options_.solid ? kFlagSolid : 0, options_.pictureArchive);
+  std::vector<u8> main = EncodeMainHeader(options_.solid ? FlagSolid : 0, options_.pictureArchive);
   Put(main.data(), main.size());
 }
 

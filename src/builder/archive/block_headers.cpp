@@ -8,9 +8,6 @@ using namespace ArchiveFormat;
 
 namespace {
 
-const char kMainMarker[] = "**QRX**";
-const char kPictureMarker[] = "**SFX**";
-
 void Put16(std::vector<u8>& out, u16 v) {
   u8 le[2];
   PutLe16(le, v);
@@ -42,16 +39,16 @@ void SealHeader(std::vector<u8>& header) {
 }
 
 std::vector<u8> EncodeMainHeader(u16 flags, bool pictureMarker) {
-  std::vector<u8> header = Prefix(kMainHeader, flags);
-  const char* marker = pictureMarker ? kPictureMarker : kMainMarker;
-  header.insert(header.end(), marker, marker + 7);
+  std::vector<u8> header = Prefix(kTypeMain, flags);
+  const u8* marker = pictureMarker ? kSfxMarker : kMainMarker;
+  header.insert(header.end(), marker, marker + kMarkerSize);
   SealHeader(header);
   return header;
 }
 
 std::vector<u8> EncodeFileHeader(const FileHeaderFields& f, bool narrow) {
-  u16 flags = (u16)(kFlagAddSize | f.extraFlags | (narrow ? 0 : kFlagWideSizes));
-  std::vector<u8> header = Prefix(narrow ? kFileHeader32 : kFileHeader64, flags);
+  u16 flags = (u16)(FlagAddSize | f.extraFlags | (narrow ? 0 : FlagWideSizes));
+  std::vector<u8> header = Prefix(narrow ? kTypeFile32 : kTypeFile, flags);
   if (narrow) {
     Put32(header, (u32)f.packedSize);
     Put32(header, (u32)f.size);

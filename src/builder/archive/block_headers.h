@@ -4,27 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "archive/header_layout.h"
 #include "common/types.h"
 
 namespace ArchiveFormat {
-const u8 kMainHeader = 0;
-const u8 kFileHeader32 = 1;
-const u8 kFileHeader64 = 3;
-
-const u16 kFlagAddSize = 0x0001;
-const u16 kFlagWideSizes = 0x0004;
-const u16 kFlagMultiVolume = 0x0800;
-const u16 kFlagNextVolume = 0x2000;
-const u16 kFlagEncrypted = 0x4000;
-const u16 kFlagSolid = 0x8000;
-
-const u32 kAttrFolder = 0x10;
+// Types, flags and offsets are the reader's (archive/header_layout.h); these
+// attributes are the ones the builder carries over from the files.
+const u32 kAttrFolder = kFolderAttribute;
 const u32 kAttrArchive = 0x20;
 const u32 kAttrReadOnly = 0x01;
 
 // Longest name a header may carry: the stub keeps 4107 body bytes of a
 // header, and the name starts 39 bytes into the (widened) body.
-const size_t kMaxNameBytes = 4107 - 39;
+const size_t kMaxNameBytes = kHeldBodyMax - (kFileNameOffset - kHeadPrefixSize);
 }  // namespace ArchiveFormat
 
 struct FileHeaderFields {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "archive/header_layout.h"
 #include "builder/archive/payload.h"
 #include "builder/package/data_block_writer.h"
 #include "builder/package/picture_archive.h"
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The stub searches its main header only this far into its file.
-const u64 kMainHeaderSearchLimit = 531072;
-const u64 kMainHeaderMarkerEnd = 14;  // the marker ends 14 bytes into the main header
+const u64 kMainHeaderSearchLimit = kSearchLimit;
+const u64 kMainHeaderMarkerEnd = kMarkerOffset + kMarkerSize;
 
 bool ContainsSignatureAnyCase(const std::vector<u8>& bytes) {
   const size_t n = DataBlock::kSignatureLength;
