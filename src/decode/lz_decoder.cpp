@@ -186,14 +186,14 @@ void DecodeLz() {
       produced = Produced;  // a failed table ends the step through Produced
       left = SymbolsLeft;
       bits.Load();
-      // An empty block produces nothing; over stale bits they could follow
-      // each other for ever, so one ends the step (and an empty step the entry).
-      if (!ok || left == 0) break;
+      if (!ok) break;
     }
     u32 entry = MainFast[bits.acc >> kLzTableShift];
     u32 s = entry & kSymbolMask;
     bits.Skip((i32)(entry >> kWidthShift));
-    left -= 1;
+    // A block whose count is 0 runs below zero and never meets 0 again: its
+    // tables serve to the end of the entry. Wrapping keeps that defined.
+    left = (i32)((u32)left - 1);
 
     if (s < 256) {
       dict[pos] = (u8)s;

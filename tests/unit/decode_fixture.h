@@ -73,10 +73,12 @@ class LzWriter {
   LzWriter() : mainBook_(CodesFor(std::vector<u16>(284, 9), 11)), lengthBook_(CodesFor(std::vector<u16>(255, 8), 11)) {}
 
   // Each block: tables, the symbol count, the symbols.
-  void Block(const std::vector<std::vector<u32>>& symbols) {
+  // The count sent is the number of symbols unless given (0 lets the block's
+  // tables serve to the end of the entry).
+  void Block(const std::vector<std::vector<u32>>& symbols, int count = -1) {
     PutWidths(out_, std::vector<u16>(284, 9));
     PutWidths(out_, std::vector<u16>(255, 8));
-    out_.Put((u32)symbols.size(), 15);
+    out_.Put(count < 0 ? (u32)symbols.size() : (u32)count, 15);
     for (const auto& s : symbols) {
       out_.Put(mainBook_.code[s[0]], 9);
       for (size_t i = 1; i + 1 < s.size(); i += 2) out_.Put(s[i], (int)s[i + 1]);
@@ -170,6 +172,12 @@ class LzScript {
     writer_.Block(block_);
     block_.clear();
   }
+  // The symbols still to come form one last block whose count is sent as 0.
+  Bytes PackedWithZeroCount() {
+    writer_.Block(block_, 0);
+    block_.clear();
+    return Packed();
+  }
   Bytes Packed() {
     if (!block_.empty()) EndBlock();
     Bytes data = writer_.Data();
@@ -178,10 +186,13 @@ class LzScript {
   }
   const Bytes& Out() const { return out_; }
   size_t BlockSize() const { return block_.size(); }
+  // From here on the current block takes any number of symbols (for a last
+  // block sent with the count 0).
+  void OpenEndedBlock() { open_ = true; }
 
  private:
   void Push(const std::vector<u32>& symbol) {
-    if (block_.size() == 32767) EndBlock();  // the count has 15 bits
+    if (block_.size() == 32767 && !open_) EndBlock();  // the count has 15 bits
     block_.push_back(symbol);
   }
   void Copy(u32 distance, int length) {
@@ -191,6 +202,7 @@ class LzScript {
   }
   LzWriter writer_;
   std::vector<std::vector<u32>> block_;
+  bool open_ = false;
   Bytes out_;
 };
 

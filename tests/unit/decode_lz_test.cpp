@@ -265,30 +265,47 @@ TEST(LzDecode, BadMethodsAndExponentsAreReported) {
   }
 }
 
-TEST(LzDecode, StepsWithoutSymbolsEndTheEntry) {
-  // A block that announces no symbols ends the step it starts; when that step
-  // has produced nothing, the entry ends. Packed data of zeros reads as such
-  // blocks for ever, so this is what keeps it from spinning.
-  LzScript between;
-  between.Literals("ab");
-  between.EndBlock();
-  between.EndBlock();
-  between.Literals("cd");
-  DecodedEntry e = DecodeScript(between);
-  EXPECT_EQ(std::string(e.bytes.begin(), e.bytes.end()), "abcd");
-
-  LzScript first;
-  first.EndBlock();
-  first.Literals("ab");
-  e = DecodeScript(first);
-  EXPECT_TRUE(e.bytes.empty());
-
+TEST(LzDecode, ABlockCountOfZeroKeepsItsTablesToTheEntryEnd) {
+  // The count is only compared with 0 before a symbol is taken, so a block
+  // sent with the count 0 decodes with its tables until the entry is complete,
+  // however many steps and chunks that takes. Entries of a run each end so.
+  std::mt19937 rng(21);
   EntryArchive archive;
-  archive.Add(EntryOf(1, 1000000), Bytes(100000, 0));
+  std::vector<Bytes> expected;
+  for (int entry = 0; entry < 3; entry++) {
+    LzScript s;
+    s.Literals("head");
+    s.EndBlock();
+    s.OpenEndedBlock();
+    while (s.Out().size() < 40000u + 20000u * entry) {
+      if (rng() % 2) s.Literals(Bytes{(u8)('a' + rng() % 3)});
+      else s.Match(rng() % 4, 2 + (int)(rng() % 40));  // inside the entry: it starts with 4 bytes
+    }
+    expected.push_back(s.Out());
+    archive.Add(EntryOf(1, s.Out().size(), s.Out()), s.PackedWithZeroCount());
+  }
+  archive.Open();
+  std::vector<DecodedEntry> run = DecodeRun(12);
+  ASSERT_EQ(run.size(), 3u);
+  for (size_t k = 0; k < run.size(); k++) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(run[k].bytes.size(), expected[k].size());
+    EXPECT_TRUE(run[k].bytes == expected[k]);
+    EXPECT_TRUE(run[k].crcMatches);
+  }
+}
+
+TEST(LzDecode, BlocksOfZeroWidthSymbolsDecodeToTheEntrySize) {
+  // Packed zeros read as tables whose sole symbol (literal 0) has width 0 and
+  // a count of 0: every symbol is a zero byte that takes no bits, up to the
+  // unpacked size the header announces.
+  EntryArchive archive;
+  archive.Add(EntryOf(1, 1000000, Bytes(1000000, 0)), Bytes(64, 0));
   archive.Open();
   std::vector<DecodedEntry> run = DecodeRun(12);
   ASSERT_EQ(run.size(), 1u);
-  EXPECT_TRUE(run[0].bytes.empty());
+  EXPECT_EQ(run[0].bytes, Bytes(1000000, 0));
+  EXPECT_TRUE(run[0].crcMatches);
 }
 
 TEST(LzDecode, EncryptedEntryWithoutPasswordIsReported) {
