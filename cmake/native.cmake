@@ -28,7 +28,10 @@ target_link_libraries(qxcore PUBLIC qxdecode)
 if(QX_FUZZ)
   # Fuzz targets only: clang with libFuzzer, ASan and UBSan.
   target_compile_options(qxcore PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
-  target_compile_options(qxdecode PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  # The decoder's table loops compare on every entry; tracing those
+  # comparisons would cost more than the rest of a run.
+  target_compile_options(qxdecode PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                         -fno-sanitize-coverage=trace-cmp)
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
   foreach(f ${FUZZ_SOURCES})
     get_filename_component(name ${f} NAME_WE)

@@ -19,7 +19,13 @@ void BeginDecoding(TDecoder& d, i32 dictExponent) {
   d.Error = 0;
   d.RunDone = 0;
   d.FreshDictionary = 1;
-  free(d.Dictionary);  // a run that was not ended must not leak its dictionary
+  // A dictionary of the right size left by a run that was not ended is
+  // cleared and used again; any other is released first.
+  if (d.Dictionary && dictExponent == d.DictExponent && dictExponent >= 0 && dictExponent <= kMaxDictExponent) {
+    memset(d.Dictionary, 0, (size_t)d.DictSize);
+    return;
+  }
+  free(d.Dictionary);
   d.Dictionary = nullptr;
   d.DictExponent = dictExponent;
   // Beyond 4 bits the size would overflow; such an exponent gets no dictionary.
