@@ -196,6 +196,41 @@ TEST(LzDecode, RandomStreamsMatchTheByteByByteResult) {
   }
 }
 
+TEST(LzDecode, ChunksLeftInTheDictionaryAreTheSameBytes) {
+  // Asked to, the decoder hands out LZ77 output where it lies in the
+  // dictionary and copies only what wraps; with a 1 KB dictionary both
+  // happen often.
+  std::mt19937 rng(17);
+  LzScript s;
+  while (s.Out().size() < 50000) {
+    if (s.Out().size() < 8 || rng() % 2) s.Literals(Bytes{(u8)(rng() % 5)});
+    else {
+      u32 v = rng() % std::min<u32>((u32)s.Out().size(), 1000);
+      s.Match(v, NewDistanceBase(v) + (int)(rng() % 200));
+    }
+  }
+  Bytes packed = s.Packed();
+  MemorySource source(packed.data(), packed.size());
+  auto d = NewDecoder();
+  BeginDecoding(*d, 0);
+  StartFile(*d, 1, s.Out().size(), &source);
+  static u8 buffer[kChunkSize];
+  Bytes got;
+  int inPlace = 0, copied = 0;
+  for (;;) {
+    const u8* bytes = nullptr;
+    i32 n = DecodeChunk(*d, buffer, kChunkSize, &bytes);
+    if (n == 0) break;
+    (bytes == buffer ? copied : inPlace)++;
+    got.insert(got.end(), bytes, bytes + n);
+  }
+  EXPECT_TRUE(got == s.Out());
+  EXPECT_EQ(d->FileCrcReg, CrcOf(s.Out()));
+  EXPECT_GT(inPlace, 0);
+  EXPECT_GT(copied, 0);
+  EndDecoding(*d);
+}
+
 TEST(LzDecode, ModeChangeEndsAMethod1Step) {
   LzScript s;
   s.Literals("abc");
