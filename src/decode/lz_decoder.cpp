@@ -153,7 +153,13 @@ struct Recent {
   }
   u32 Take(i32 k) {
     u32 v = d[k];
-    for (i32 j = k; j > 0; j--) d[j] = d[j - 1];
+    // Spelled out, so the four stay in registers.
+    switch (k) {
+      case 3: d[3] = d[2]; [[fallthrough]];
+      case 2: d[2] = d[1]; [[fallthrough]];
+      case 1: d[1] = d[0]; [[fallthrough]];
+      default: break;
+    }
     d[0] = v;
     return v;
   }
@@ -255,7 +261,25 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
         left -= 1;
       }
       entry = t.MainFast[bits >> kTableShift];
-      if (out < outEnd && next <= inEnd && left >= 2) continue;
+      if (!(out < outEnd && left >= 2)) break;
+      // A refill leaves bits for two literal lookups.
+      if (entry & kEntryLiteral) {
+        w = entry & 0xFF;
+        bits <<= w;
+        count -= (i32)w;
+        out[0] = (u8)(entry >> kEntrySymbolShift);
+        if (entry & kEntryTwoLiterals) {
+          out[1] = (u8)(entry >> 16);
+          out += 2;
+          left -= 2;
+        } else {
+          out += 1;
+          left -= 1;
+        }
+        entry = t.MainFast[bits >> kTableShift];
+        if (!(out < outEnd && left >= 2)) break;
+      }
+      if (next <= inEnd) continue;
       break;
     }
     if (entry & kEntryCareful) break;
