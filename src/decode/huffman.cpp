@@ -15,12 +15,16 @@ inline void Exchange(u32* items, i32 a, i32 b) {
 }  // namespace
 
 void SortWidthItems(u32* items, i32 l, i32 r) {
+  // Keys compare through whole items: a key above the pivot's makes the item
+  // above every item with the pivot's key, a key below it below all of them.
   u32 pivot = Key(items[r]);
+  const u32 aboveAll = pivot << 16 | 0xFFFF;
+  const u32 belowAll = pivot << 16;
   i32 i = l;
   i32 j = r;
   do {
-    while (Key(items[i]) > pivot) i++;
-    while (Key(items[j]) < pivot) j--;
+    while (items[i] > aboveAll) i++;
+    while (items[j] < belowAll) j--;
     if (i <= j) {
       Exchange(items, i, j);
       i++;
