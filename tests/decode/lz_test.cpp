@@ -231,6 +231,23 @@ TEST(LzDecode, ChunksLeftInTheDictionaryAreTheSameBytes) {
   EndDecoding(*d);
 }
 
+TEST(LzDecode, TruncatedDataEndsTheEntryShort) {
+  // Cut packed data: what it holds decodes as sent, then zeros run out the
+  // padding and the entry ends, far short of its announced size, and fails
+  // its check value.
+  LzScript s;
+  s.Literals(Noise(30000, 9));
+  Bytes packed = s.Packed();
+  packed.resize(packed.size() / 2);
+  std::vector<DecodedEntry> run = DecodeRun({EntryOf(1, 10000000, packed, s.Out())}, 12);
+  ASSERT_EQ(run.size(), 1u);
+  EXPECT_FALSE(run[0].crcMatches);
+  EXPECT_LT(run[0].bytes.size(), 2 * s.Out().size());
+  ASSERT_GT(run[0].bytes.size(), 10000u);
+  EXPECT_TRUE(Bytes(run[0].bytes.begin(), run[0].bytes.begin() + 10000) ==
+              Bytes(s.Out().begin(), s.Out().begin() + 10000));
+}
+
 TEST(LzDecode, ModeChangeEndsAMethod1Step) {
   LzScript s;
   s.Literals("abc");
