@@ -7,7 +7,7 @@ if(QX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-add_library(qxcore STATIC ${CORE_SOURCES} ${PLATFORM_SOURCES})
+add_library(qxcore STATIC ${CORE_SOURCES} ${PLATFORM_SOURCES} ${UNINSTALL_SOURCES})
 target_include_directories(qxcore PUBLIC ${SRC})
 target_compile_options(qxcore PRIVATE ${WARNINGS})
 
