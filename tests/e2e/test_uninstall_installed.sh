@@ -30,6 +30,9 @@ fi
 log "UninstallString: $command"
 [ -f "$app/!sfxunst.ini" ] || fail "the installation wrote no log"
 [ -f "$app/uninstall.exe" ] || fail "the installation did not install uninstall.exe"
+[ -f "$PROGRAMS_UNIX/Qx Removable/Guide.lnk" ] || fail "the installation made no shortcut"
+reg_value 'HKCU\Software\QxRemovable' Path >/dev/null || fail "the installation wrote no registry value"
+log "the log: $(tr -d '\r' <"$app/!sfxunst.ini" | iconv -f GBK -t UTF-8)"
 
 program=$(sed 's/^"\([^"]*\)".*/\1/; t; s/ .*//' <<<"$command")
 run_uninstaller 90 "$program" /AUTO
