@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "archive/archive_file.h"
+#include "archive/header_layout.h"
 #include "builder/commands/commands.h"
 #include "builder/package/uninstaller_entry.h"
 #include "builder/readback/package_reader.h"
@@ -63,7 +64,7 @@ int RunInfo(const std::string& packageName, int codePage) {
     try {
       ArchiveWalk walk = WalkArchive(package, layout.archiveStart);
       fmt::print("main archive    header at offset {}, {} entries{}\n", walk.mainHeaderPos, walk.entries.size(),
-                 walk.mainFlags & 0x8000 ? ", solid" : "");
+                 walk.mainFlags & FlagSolid ? ", solid" : "");
       std::vector<std::string> names;
       for (const ListedEntry& e : walk.entries) names.push_back(e.name);
       fmt::print("uninstaller     {}\n", DescribeUninstaller(names, s));
