@@ -113,6 +113,7 @@ endif()
 # uninstall.exe reads an installation's log and removes what it created. It
 # keeps the stub's size discipline and checks, and links only the core files it
 # uses.
+file(GLOB UNINSTALL_WIN32_SOURCES CONFIGURE_DEPENDS ${SRC}/uninstall/win32/*.cpp)
 add_executable(uninstall ${UNINSTALL_SOURCES}
   ${SRC}/common/text.cpp ${SRC}/common/text_case.cpp ${SRC}/common/text_list.cpp
   ${SRC}/platform/win32/file_io_win32.cpp ${SRC}/platform/win32/charset_win32.cpp
@@ -123,9 +124,7 @@ add_executable(uninstall ${UNINSTALL_SOURCES}
   ${SRC}/extract/entry_names.cpp ${SRC}/extract/message_format.cpp
   ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/replace_names.cpp
   ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
-  ${SRC}/uninstall/win32/delete_at_restart.cpp ${SRC}/uninstall/win32/removal_run.cpp
-  ${SRC}/uninstall/win32/safety_folders_win32.cpp ${SRC}/uninstall/win32/uninstall_dialogs.cpp
-  ${SRC}/uninstall/win32/uninstall_main.cpp
+  ${UNINSTALL_WIN32_SOURCES}
   ${SRC}/uninstall/resources/uninstall.rc)
 target_include_directories(uninstall PRIVATE ${SRC})
 target_compile_options(uninstall PRIVATE ${WARNINGS} $<$<COMPILE_LANGUAGE:CXX>:${STUB_FLAGS}>)
