@@ -8,8 +8,8 @@ HOLDER=$QX_ROOT/build/x86_64/qxextract.exe
 programs_folder
 
 app=$DRIVE_C/qxapp
-mkdir -p "$app/bin/deep" "$app/data" "$PROGRAMS_UNIX/QxDemo"
-for f in readme.txt bin/tool.txt bin/deep/x.txt shared.txt replaced.txt locked.dll data/user.txt; do
+mkdir -p "$app/bin/deep" "$app/data" "$app/plugins" "$PROGRAMS_UNIX/QxDemo"
+for f in readme.txt bin/tool.txt bin/deep/x.txt shared.txt replaced.txt plugins/locked.dll data/user.txt; do
   echo "$f" >"$app/$f"
 done
 cp "$UNINSTALLER" "$app/uninstall.exe"
@@ -30,14 +30,14 @@ write_log "$app/!sfxunst.ini" \
   '[Files]' \
   'C:\qxapp\readme.txt=<new>' 'C:\qxapp\bin=<new>' 'C:\qxapp\bin\deep=<new>' 'C:\qxapp\bin\tool.txt=<new>' \
   'C:\qxapp\bin\deep\x.txt=<new>' 'C:\qxapp\shared.txt=<exists>' 'C:\qxapp\replaced.txt=<overwrite>' \
-  'C:\qxapp\locked.dll=<new>' 'C:\qxapp\data=<new>' 'C:\qxapp\uninstall.exe=<new>' \
+  'C:\qxapp\plugins=<new>' 'C:\qxapp\plugins\locked.dll=<new>' 'C:\qxapp\data=<new>' 'C:\qxapp\uninstall.exe=<new>' \
   "$PROGRAMS_WIN\\QxDemo=<new>" '' \
   '[Group]' "Name=$PROGRAMS_WIN\\QxDemo\\" "Link 1=$PROGRAMS_WIN\\QxDemo\\Tool.lnk" '' \
   '[Uninstall]' 'Key=QxDemo' '' \
   '[Registry]' '0=HKEY_CURRENT_USER\Software\QxVendor\QxDemo\Path' \
   '1=HKEY_CURRENT_USER\Software\QxVendor\QxDemo\Empty\' '2=HKEY_CURRENT_USER\Software\QxVendor\QxShared\Mine' ''
 
-start_program "$HOLDER" hold 'C:\qxapp\locked.dll' 90
+start_program "$HOLDER" hold 'C:\qxapp\plugins\locked.dll' 90
 holder=$STARTED_PID
 deadline=$((SECONDS + 30))
 until grep -q holding "$E2E_OUT/qxextract.wine.log" 2>/dev/null; do
@@ -69,9 +69,10 @@ log "ok: registry values, emptied keys and the installed-programs entry are gone
 pending=$(timeout 60 "$WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
   /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' | iconv -f GBK -t UTF-8)
 log "pending: $pending"
-grep -qi 'qxapp\\locked\.dll' <<<"$pending" || fail "the file in use is not scheduled for deletion"
+grep -qi 'qxapp\\plugins\\locked\.dll' <<<"$pending" || fail "the file in use is not scheduled for deletion"
+grep -qi 'qxapp\\plugins\\0' <<<"$pending" || fail "its folder, empty but for it, is not scheduled for deletion"
 kill "$holder" 2>/dev/null
-log "ok: the file in use is deleted at the next restart"
+log "ok: the file in use and its folder are deleted at the next restart"
 
 # The uninstaller's own file goes once it has ended (its copy in the temporary
 # folder removes it), and so does the installation folder when empty.
