@@ -37,12 +37,14 @@ u8 PasswordModeFor(UsePasswordAnswer answer) {
   }
 }
 
-// The typed password replaces the known one; Cancel stops the run after this
-// entry (which is still processed) and ends the progress window with 2.
-void AskForPassword(ExtractHost& host, const Text& name) {
+// The typed password replaces the known one. Cancel stops the run and ends
+// the progress window with 2; the entry is not written, since without a
+// password it could only replace a file of that name with nothing.
+bool AskForPassword(ExtractHost& host, const Text& name) {
   char typed[kMaxPasswordLength + 1];
   memset(typed, 0, sizeof typed);
-  if (host.AskPassword(name, typed)) {
+  bool entered = host.AskPassword(name, typed);
+  if (entered) {
     typed[kMaxPasswordLength] = 0;
     SetPassword(typed);
     PasswordMode = 0;
@@ -51,6 +53,7 @@ void AskForPassword(ExtractHost& host, const Text& name) {
     host.EndProgress(2);
   }
   WipeSecret(typed, sizeof typed);
+  return entered;
 }
 
 // The password step of every file entry, encrypted or not, as long as a
@@ -62,7 +65,7 @@ bool SettlePassword(ExtractHost& host, const Text& name) {
     if (StopExtract) return false;
   }
   if (Header.Has(FlagEncrypted)) {
-    if (PasswordMode == 0) AskForPassword(host, CapitalizeWords(name));
+    if (PasswordMode == 0 && !AskForPassword(host, CapitalizeWords(name))) return false;
     InitCipher();
   }
   return true;

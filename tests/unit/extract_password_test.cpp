@@ -6,6 +6,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "extract_fixture.h"
+#include "startup/settings.h"
 
 namespace extract_test {
 namespace {
@@ -73,16 +74,18 @@ TEST_F(ExtractTest, WrongPasswordFailsEveryEncryptedEntry) {
   EXPECT_EQ(host_.messages[0].text, "text 65436");
 }
 
-// Cancel: the entry is still processed (it has no password: error 131), the
-// progress window ends with 2 and nothing after it is installed.
-TEST_F(ExtractTest, CancelledPasswordStopsTheRunAfterTheEntry) {
+// Cancel stops the run: the progress window ends with 2, and the entry is not
+// written (an existing file of its name stays as it was), nor anything after it.
+TEST_F(ExtractTest, CancelledPasswordStopsTheRunAtTheEntry) {
+  WriteFile(Dest("a.txt"), "precious");
+  Settings.OverwritePolicy = 4;
   Run(ArchiveBytes({Plain("first.txt", "1"), Secret("a.txt", "a"), Plain("after.txt", "z")}));
   EXPECT_EQ(host_.endedWith, 2);
   EXPECT_EQ(StopExtract, 1);
   EXPECT_TRUE(fs::exists(Dest("first.txt")));
+  EXPECT_EQ(ReadFile(Dest("a.txt")), "precious");
   EXPECT_FALSE(fs::exists(Dest("after.txt")));
-  ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_EQ(host_.messages[0].text, "Error: 131");
+  EXPECT_TRUE(host_.messages.empty());
 }
 
 TEST_F(ExtractTest, LongerPasswordIsCutToTwentyFourCharacters) {
