@@ -137,7 +137,7 @@ void FinalReport(ExtractHost& host) {
 // where the run leaves without its final report.
 void CloseRun() {
   CloseArchive();
-  EndDecoding();
+  EndRunDecoding();
 }
 
 // The password and the key are forgotten when the run ends, however it ends.
@@ -152,7 +152,7 @@ void CleanUp(ExtractHost& host) {
 bool RunEntries(ExtractHost& host) {
   if (StopExtract) return false;
   NamesHaveFolders = 0;
-  BeginDecoding();
+  BeginRunDecoding();
   while (ReadHeader() && !AbortInstall) {
     EntryOutcome outcome = ProcessEntry(host);
     if (outcome == EndLoop) break;

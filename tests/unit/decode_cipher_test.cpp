@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "archive/header_layout.h"
 #include "builder/archive/entry_cipher.h"
 #include "decode/cipher.h"
 #include "decode/password_hash.h"
-#include "decode_fixture.h"
+#include "archive/block_header.h"
+#include "archive/error_code.h"
 
-using namespace fixture;
+// Every entry starting its own chain, and entries without the flag read as
+// they are, are checked where the extraction decodes whole archives
+// (extract_password_test.cpp).
 
 namespace {
+
+using Bytes = std::vector<u8>;
 
 u32 Be32(const u8* p) { return (u32)p[0] << 24 | (u32)p[1] << 16 | (u32)p[2] << 8 | p[3]; }
 
@@ -170,32 +177,6 @@ TEST_F(CipherState, ReplacingOrWipingThePasswordLeavesNoTraceOfIt) {
   for (size_t i = strlen("short"); i < sizeof Password; i++) EXPECT_EQ(Password[i], 0) << i;
   WipeCipher();
   for (char c : Password) EXPECT_EQ(c, 0);
-}
-
-// Two encrypted stored entries in one archive: each starts its chain afresh,
-// and an entry without the flag is read as it is although a password is known.
-TEST_F(CipherState, EveryEntryStartsItsOwnChain) {
-  Bytes first = Encrypted(40), firstPlain = plain_;
-  Encrypted(21);
-  Bytes secondPlain = plain_, second = plain_;
-  second.resize(EncryptedSize(second.size()));  // padded to whole blocks, as the builder does
-  EntryCipher("secret").Encrypt(second.data(), second.size());
-  Bytes clear = {'p', 'l', 'a', 'i', 'n'};
-  EntryArchive archive;
-  FileEntry e1 = EntryOf(0, 40, firstPlain), e2 = EntryOf(0, 21, secondPlain), e3 = EntryOf(0, 5, clear);
-  e1.flags = e2.flags = FlagEncrypted;
-  archive.Add(e1, first);
-  archive.Add(e2, second);
-  archive.Add(e3, clear);
-  archive.Open();
-  SetPassword("secret");
-  InitCipher();
-  std::vector<DecodedEntry> entries = DecodeRun(0);
-  ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].bytes, firstPlain);
-  EXPECT_EQ(entries[1].bytes, secondPlain);
-  EXPECT_EQ(entries[2].bytes, clear);
-  for (const DecodedEntry& e : entries) EXPECT_TRUE(e.crcMatches);
 }
 
 }  // namespace
