@@ -70,6 +70,10 @@ endif()
 if(TARGET qxextract)
   target_sources(qxextract PRIVATE ${CORE_SOURCES} ${PLATFORM_SOURCES}
     ${SRC}/extract/win32/win32_extract_host.cpp
+    ${SRC}/dialogs/win32/file_exists_dialog.cpp
+    ${SRC}/dialogs/win32/password_dialogs.cpp
+    ${SRC}/dialogs/win32/question_texts.cpp
+    ${SRC}/dialogs/win32/dialog_windows.cpp
     ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
     ${SRC}/startup/win32/windows_version_win32.cpp
     ${SRC}/startup/win32/window_helpers.cpp)

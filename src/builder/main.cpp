@@ -39,6 +39,11 @@ int main(int argc, char** argv) {
   addPackage(listCmd);
   CLI::App* testCmd = app.add_subcommand("test", "decode every entry and check its CRC");
   addPackage(testCmd);
+  std::string passwordFile;
+  const char* passwordHelp = "file whose first line is the password of an encrypted package";
+  testCmd->add_option("--password-file", passwordFile, passwordHelp)->check(CLI::ExistingFile);
+  listCmd->add_option("--password-file", passwordFile, "accepted for symmetry: names and sizes are not encrypted")
+      ->check(CLI::ExistingFile);
 
   ExtractArguments extract;
   CLI::App* extractCmd = AddExtractCommand(app, extract);
@@ -52,7 +57,7 @@ int main(int argc, char** argv) {
   if (*buildCmd) return RunBuild(build);
   if (*infoCmd) return RunInfo(package, codePage);
   if (*listCmd) return RunList(package, codePage);
-  if (*testCmd) return RunTest(package, codePage);
+  if (*testCmd) return RunTest(package, codePage, passwordFile);
   if (*extractCmd) return RunExtract(extract);
   return 2;
 }

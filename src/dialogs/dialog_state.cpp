@@ -7,6 +7,3 @@ u8 OverwriteMode;
 u8 ReplaceFileFlag;
 u8 PasswordMode;
 u32 FailedFiles;
-Text CurrentFileName;
-Text ExistingFileInfo;
-Text NewFileInfo;

@@ -22,7 +22,3 @@ extern u8 ReplaceFileFlag;
 extern u8 PasswordMode;
 // Entries that failed in the last extraction run.
 extern u32 FailedFiles;
-// Texts the questions show, set by the extraction before each question.
-extern Text CurrentFileName;
-extern Text ExistingFileInfo;
-extern Text NewFileInfo;

@@ -13,11 +13,12 @@ Text FileInfoText(ExtractHost& host, u32 size, u32 dosTime) {
 }  // namespace
 
 bool DecideAboutExistingFile(ExtractHost& host, const Text& path) {
-  CurrentFileName = CapitalizeWords(StripTrailingNuls(path));
+  FileExistsQuestion question;
+  question.path = CapitalizeWords(StripTrailingNuls(path));
   u32 existingSize = 0;
   u32 existingTime = FileDosTimeAndSize(path, existingSize);
-  ExistingFileInfo = FileInfoText(host, existingSize, existingTime);
-  NewFileInfo = FileInfoText(host, (u32)Header.OrigSize(), Header.FileTime());
+  question.existingInfo = FileInfoText(host, existingSize, existingTime);
+  question.newInfo = FileInfoText(host, (u32)Header.OrigSize(), Header.FileTime());
   bool newer = ArchiveCopyIsNewer(Header.FileTime(), existingTime);
 
   switch (OverwriteDecision(Settings.OverwritePolicy, OverwriteMode, newer)) {
@@ -28,6 +29,6 @@ bool DecideAboutExistingFile(ExtractHost& host, const Text& path) {
     case AskAboutExisting:
       break;
   }
-  host.AskFileExists();
+  ApplyFileExistsAnswer(host.AskFileExists(question), Settings.OverwritePolicy);
   return ReplaceAfterQuestion(Settings.OverwritePolicy, newer);
 }

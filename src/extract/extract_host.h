@@ -7,6 +7,24 @@
 
 enum MessageIcon { IconNone, IconError, IconExclamation };
 
+// The answers to an existing file (their values are the buttons' ids).
+enum FileExistsAnswer {
+  ReplaceThisFile = 1,
+  KeepThisFile = 2,
+  ReplaceAllFiles = 3,
+  KeepAllFiles = 4,
+  ReplaceOlderFiles = 5,  // this and every later file when the package's copy is not older
+};
+
+struct FileExistsQuestion {
+  Text path;          // full path, in title case
+  Text existingInfo;  // size and date of the file on disk
+  Text newInfo;       // size and date of the package's copy
+};
+
+// The answers to "keep the current password?" (the buttons' ids).
+enum UsePasswordAnswer { UsePasswordOnce = 1, AskForPassword = 2, UsePasswordForAll = 3 };
+
 class ExtractHost {
  public:
   virtual ~ExtractHost() {}
@@ -35,11 +53,15 @@ class ExtractHost {
   // Ends the progress window's dialog with this result (2 = cancelled).
   virtual void EndProgress(i32 result) = 0;
 
-  // The questions. Each leaves its answer in the shared globals
-  // (dialogs/dialog_state.h, decode/cipher.h), as the dialogs do.
-  virtual void AskFileExists() = 0;  // OverwriteMode, OverwritePolicy, ReplaceFileFlag
-  virtual void AskUsePassword() = 0;  // PasswordMode
-  virtual i32 AskPassword() = 0;  // 1 = OK (Password set), 2 = cancelled (StopExtract set)
+  // The questions. Each returns the user's answer; the engine applies it.
+  // A file about to be written exists: replace it?
+  virtual FileExistsAnswer AskFileExists(const FileExistsQuestion& question) = 0;
+  // A password is known: use it again for the entry (name in title case)?
+  virtual UsePasswordAnswer AskUsePassword(const Text& entryName) = 0;
+  // The entry (name in title case) is encrypted: the user's password goes into
+  // password (at most kMaxPasswordLength characters, NUL-terminated; the
+  // buffer has kMaxPasswordLength + 1 bytes). False when the user cancelled.
+  virtual bool AskPassword(const Text& entryName, char* password) = 0;
 
   // A DOS date-time (local) as the user reads dates.
   virtual Text DateTimeText(u32 dosTime) = 0;

@@ -26,21 +26,46 @@ void LogFile(const Text& path, const char* value) {
   UninstallLog->WriteString("Files", FullPathName(StripTrailingNuls(path).c_str()), value);
 }
 
-// False when the run must stop at once (the keep-password question was cancelled).
+u8 PasswordModeFor(UsePasswordAnswer answer) {
+  switch (answer) {
+    case UsePasswordOnce:
+      return 1;
+    case UsePasswordForAll:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+// The typed password replaces the known one. Cancel stops the run and ends
+// the progress window with 2; the entry is not written, since without a
+// password it could only replace a file of that name with nothing.
+bool AskForPassword(ExtractHost& host, const Text& name) {
+  char typed[kMaxPasswordLength + 1];
+  memset(typed, 0, sizeof typed);
+  bool entered = host.AskPassword(name, typed);
+  if (entered) {
+    typed[kMaxPasswordLength] = 0;
+    SetPassword(typed);
+    PasswordMode = 0;
+  } else {
+    StopExtract = 1;
+    host.EndProgress(2);
+  }
+  WipeSecret(typed, sizeof typed);
+  return entered;
+}
+
+// The password step of every file entry, encrypted or not, as long as a
+// password is known and the user has not chosen to keep it for all entries.
+// False when the run must stop at once.
 bool SettlePassword(ExtractHost& host, const Text& name) {
   if (PasswordMode < 2 && Password[0] != 0) {
-    CurrentFileName = CapitalizeWords(name);
-    host.AskUsePassword();
+    PasswordMode = PasswordModeFor(host.AskUsePassword(CapitalizeWords(name)));
     if (StopExtract) return false;
   }
   if (Header.Has(FlagEncrypted)) {
-    CurrentFileName = CapitalizeWords(name);
-    if (PasswordMode == 0) {
-      if (host.AskPassword() == 1)
-        PasswordMode = 0;
-      else
-        host.EndProgress(2);  // the entry is still processed; StopExtract ends the run after it
-    }
+    if (PasswordMode == 0 && !AskForPassword(host, CapitalizeWords(name))) return false;
     InitCipher();
   }
   return true;
@@ -115,7 +140,9 @@ void CloseRun() {
   EndRunDecoding();
 }
 
+// The password and the key are forgotten when the run ends, however it ends.
 void CleanUp(ExtractHost& host) {
+  WipeCipher();
   host.SetProgress(0);
   if (!NamesHaveFolders) host.DropKeepFolders();
   ProgressHost = nullptr;

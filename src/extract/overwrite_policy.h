@@ -1,6 +1,7 @@
 // Whether an existing file is replaced, kept or asked about.
 #pragma once
 #include "common/types.h"
+#include "extract/extract_host.h"
 
 enum ExistingFileAction { KeepExisting, ReplaceExisting, AskAboutExisting };
 
@@ -9,6 +10,12 @@ enum ExistingFileAction { KeepExisting, ReplaceExisting, AskAboutExisting };
 // overwriteMode 1 keeps every file the policy would ask about;
 // newer: the archive's copy is not older than the file on disk.
 ExistingFileAction OverwriteDecision(u8 policy, u8 overwriteMode, bool newer);
+
+// What an answer to the file-exists question does to OverwriteMode,
+// ReplaceFileFlag and the run's policy: Yes replaces unless the mode is 0,
+// No keeps; Yes to all turns to policy 4, No to all to policy 3 with mode 1,
+// only-older-files to policy 0, which decides by the dates from then on.
+void ApplyFileExistsAnswer(FileExistsAnswer answer, u8& policy);
 
 // After the question: the only-older-files answer leaves policy 0, which
 // decides by the dates from then on.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "builder/project/password_source.h"
 #include "builder/project/project.h"
 #include "builder/project/setting_values.h"
 #include "builder/util/codepage.h"
@@ -124,6 +125,46 @@ TEST(BuilderProject, CodePageConversionIsStrict) {
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.badOffset, 2u);
   EXPECT_EQ(ConvertToUtf8("\xD6\xD0", 936), "\xE4\xB8\xAD");
+}
+
+}  // namespace
+
+namespace {
+
+std::string PasswordOutcome(const TempFolder& dir, const std::string& keys) {
+  dir.Write("project.toml", "files = \"payload\"\n" + keys);
+  try {
+    Project p = LoadProject(dir / "project.toml");
+    return "ok:" + ResolvePassword(p);
+  } catch (const BuildFailure& e) {
+    return e.what();
+  }
+}
+
+TEST(BuilderProject, PasswordComesFromAFileOrTheEnvironmentAndMustSuitTheInstaller) {
+  TempFolder dir;
+  dir.Write("payload/a.txt", "a");
+  dir.Write("secret.txt", "open sesame\r\nsecond line\n");
+  dir.Write("long.txt", std::string(25, 'x'));
+  dir.Write("chinese.txt", "\xE5\xAF\x86\xE7\xA0\x81");  // two characters, four bytes in code page 936
+  dir.Write("emoji.txt", "pass\xF0\x9F\x98\x80");
+  setenv("QX_TEST_PASSWORD", "from env", 1);
+  unsetenv("QX_TEST_UNSET");
+  struct Case {
+    std::string keys, expected;
+  } cases[] = {
+      {"", "ok:"},
+      {"password_file = \"secret.txt\"\n", "ok:open sesame"},
+      {"password_env = \"QX_TEST_PASSWORD\"\n", "ok:from env"},
+      {"password_file = \"chinese.txt\"\n", "ok:\xC3\xDC\xC2\xEB"},
+      {"password_env = \"QX_TEST_UNSET\"\n", "project.toml:2:16: password_env: the environment variable QX_TEST_UNSET is not set"},
+      {"password_file = \"long.txt\"\n", "password: the password takes 25 bytes in code page 936; the installer accepts at most 24"},
+      {"password_file = \"emoji.txt\"\n", "password: the password has a character that code page 936 cannot hold"},
+      {"password_file = \"none.txt\"\n", "project.toml:2:17: password_file: cannot read \""},
+      {"password_file = \"secret.txt\"\npassword_env = \"X\"\n", ": the password is given twice; hint: keep one of"},
+      {"password = \"plain\"\n", "password: unknown key"},
+  };
+  for (const Case& c : cases) EXPECT_THAT(PasswordOutcome(dir, c.keys), HasSubstr(c.expected)) << c.keys;
 }
 
 }  // namespace

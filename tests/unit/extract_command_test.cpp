@@ -1,6 +1,12 @@
 // quorvix extract: the engine behind a terminal, with its exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <sstream>
+
 #include "builder/commands/extract_command.h"
 #include "extract_fixture.h"
 
@@ -9,12 +15,16 @@ namespace {
 
 class ExtractCommandTest : public ExtractTest {
  protected:
-  int Extract(const std::string& archive, const std::string& overwrite = "") {
+  int Extract(const std::string& archive, const std::string& overwrite = "", const std::string& password = "") {
     WriteFile(host_.package, archive);
     ExtractArguments args;
     args.package = host_.package;
     args.output = (root_ / "out").string();
     args.overwrite = overwrite;
+    if (!password.empty()) {
+      args.passwordFile = (root_ / "password.txt").string();
+      WriteFile(args.passwordFile, password + "\n");
+    }
     return RunExtract(args);
   }
 };
@@ -44,6 +54,55 @@ TEST_F(ExtractCommandTest, FailuresGiveExitStatusOne) {
   evil.name = "..\\evil.txt";
   EXPECT_EQ(Extract(ArchiveBytes({evil})), 1);
   EXPECT_FALSE(fs::exists(root_ / "evil.txt"));
+}
+
+// An encrypted package: the right password from the file installs it, a
+// wrong one fails every encrypted file, none (no terminal to ask at) installs
+// nothing of it.
+TEST_F(ExtractCommandTest, EncryptedPackageNeedsItsPassword) {
+  TestEntry e;
+  e.name = "secret.txt";
+  e.data = std::string(3000, 's');
+  e.encrypted = true;
+  e.password = "right";
+  std::string archive = ArchiveBytes({e});
+  EXPECT_EQ(Extract(archive, "always", "right"), 0);
+  EXPECT_EQ(ReadFile(root_ / "out/secret.txt"), e.data);
+  EXPECT_EQ(Extract(archive, "always", "wrong"), 1);
+  int savedInput = dup(0), nothing = open("/dev/null", O_RDONLY);  // no terminal, even when the tests have one
+  dup2(nothing, 0);
+  EXPECT_EQ(Extract(archive, "always"), 1);
+  dup2(savedInput, 0);
+  close(savedInput);
+  close(nothing);
+  EXPECT_EQ(Extract(archive, "always", std::string(25, 'x')), 1);  // longer than the installer reads
+}
+
+}  // namespace
+}  // namespace extract_test
+
+namespace extract_test {
+namespace {
+
+// --overwrite ask: the terminal's letters give the installer's five answers;
+// anything else asks again, and the end of input keeps the file.
+TEST(TerminalQuestions, LettersGiveTheFiveAnswers) {
+  struct Case {
+    const char* input;
+    FileExistsAnswer expected;
+  } cases[] = {{"y\n", ReplaceThisFile}, {"n\n", KeepThisFile},       {"a\n", ReplaceAllFiles},
+               {"o\n", KeepAllFiles},    {"f\n", ReplaceOlderFiles}, {"maybe\nyes\ny\n", ReplaceThisFile},
+               {"", KeepThisFile}};
+  for (const Case& c : cases) {
+    std::istringstream input(c.input);
+    std::streambuf* saved = std::cin.rdbuf(input.rdbuf());
+    TerminalExtractHost host("package.exe", false);
+    FileExistsQuestion question;
+    question.path = Text("C:\\Dest\\A.txt");
+    FileExistsAnswer answer = host.AskFileExists(question);
+    std::cin.rdbuf(saved);
+    EXPECT_EQ(answer, c.expected) << c.input;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/crc.h"
+#include "builder/archive/entry_cipher.h"
 #include "decode/cipher.h"
 #include "decode/decoder.h"
 #include "dialogs/dialog_state.h"
@@ -52,7 +53,11 @@ std::string Block(const std::string& body) {
 }
 
 std::string FileBlock(const TestEntry& e) {
-  const std::string& stored = e.method == 0 ? e.data : e.packed;
+  std::string stored = e.method == 0 ? e.data : e.packed;
+  if (e.encrypted && !e.password.empty()) {
+    stored.resize(EncryptedSize(stored.size()));
+    EntryCipher(e.password).Encrypt((u8*)&stored[0], stored.size());
+  }
   uint16_t flags = 0x0001 | 0x0004 | (e.encrypted ? 0x4000 : 0);
   std::string body;
   body += (char)3;
@@ -111,25 +116,23 @@ Text RecordingHost::LoadText(u32 id) {
   return FormatNumber("text %d", id);
 }
 
-void RecordingHost::AskFileExists() {
+FileExistsAnswer RecordingHost::AskFileExists(const FileExistsQuestion& question) {
   fileExistsAsked++;
-  switch (fileExistsAnswer) {
-    case 1:
-      if (OverwriteMode != 0) ReplaceFileFlag = 1;
-      break;
-    case 2:
-      ReplaceFileFlag = 0;
-      break;
-    case 3:
-      OverwriteMode = 0, Settings.OverwritePolicy = 4, ReplaceFileFlag = 1;
-      break;
-    case 4:
-      OverwriteMode = 1, Settings.OverwritePolicy = 3, ReplaceFileFlag = 0;
-      break;
-    case 5:
-      OverwriteMode = 0, Settings.OverwritePolicy = 0, ReplaceFileFlag = 1;
-      break;
-  }
+  lastFileExists = question;
+  return (FileExistsAnswer)fileExistsAnswer;
+}
+
+UsePasswordAnswer RecordingHost::AskUsePassword(const Text& entryName) {
+  passwordQuestions.push_back(std::string("use ") + entryName.c_str());
+  return usePasswordAnswer;
+}
+
+bool RecordingHost::AskPassword(const Text& entryName, char* password) {
+  passwordQuestions.push_back(std::string("password ") + entryName.c_str());
+  if (passwordsTyped.empty()) return false;
+  std::snprintf(password, kMaxPasswordLength + 1, "%s", passwordsTyped.front().c_str());
+  passwordsTyped.erase(passwordsTyped.begin());
+  return true;
 }
 
 Text RecordingHost::DateTimeText(u32 dosTime) { return FormatNumber("%d", dosTime); }

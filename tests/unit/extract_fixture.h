@@ -20,6 +20,7 @@ struct TestEntry {
   uint32_t attributes = 0x20;
   uint8_t method = 0;
   bool encrypted = false;
+  std::string password;            // encrypted: the data is enciphered with it (empty: left plain)
   bool badCrc = false;             // store a check value that does not match
   std::string packed;              // method 1/2: the packed bytes (data is the expected output)
   uint8_t dictExponent = 0;
@@ -55,9 +56,15 @@ class RecordingHost : public ExtractHost {
   bool keepFolders = true;
   bool keepFoldersDropped = false;
   std::string substituteSuffix;  // non-empty: a file that cannot be created gets this name suffix
-  // The file-exists answer: -1 keep the globals, else the button 1..5 of the dialog.
+  // The file-exists answer: the button 1..5 of the dialog.
   int fileExistsAnswer = 2;
   int fileExistsAsked = 0;
+  FileExistsQuestion lastFileExists;
+  // The keep-password answer, and the passwords typed in turn (none left: Cancel).
+  UsePasswordAnswer usePasswordAnswer = AskForPassword;
+  std::vector<std::string> passwordsTyped;
+  // The password questions in order: "use NAME" or "password NAME".
+  std::vector<std::string> passwordQuestions;
 
   std::vector<Message> messages;
   std::vector<int> percents;
@@ -77,9 +84,9 @@ class RecordingHost : public ExtractHost {
   void SetProgress(i32 percent) override { percents.push_back(percent); }
   void ProcessMessages() override {}
   void EndProgress(i32 result) override { endedWith = result; }
-  void AskFileExists() override;
-  void AskUsePassword() override {}
-  i32 AskPassword() override { return 1; }
+  FileExistsAnswer AskFileExists(const FileExistsQuestion& question) override;
+  UsePasswordAnswer AskUsePassword(const Text& entryName) override;
+  bool AskPassword(const Text& entryName, char* password) override;
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name) override { return Text(destination.c_str()); }
   Text SubstituteName(const Text& path) override;

@@ -62,6 +62,28 @@ TEST(ExtractPolicy, DatesCompareAsSignedNumbersAndEqualCountsAsNewer) {
   EXPECT_FALSE(ArchiveCopyIsNewer(0x80210000, 0x5A000000));
 }
 
+// What each answer leaves in the mode, the policy and the replace flag
+// (starting from mode 2, policy 1, flag 0; Yes with mode 0 leaves the flag).
+TEST(ExtractPolicy, EachAnswerSetsModePolicyAndReplaceFlag) {
+  struct Case {
+    FileExistsAnswer answer;
+    u8 modeBefore;
+    u8 mode, policy, replace;
+  } cases[] = {
+      {ReplaceThisFile, 2, 2, 1, 1}, {ReplaceThisFile, 0, 0, 1, 0}, {KeepThisFile, 2, 2, 1, 0},
+      {ReplaceAllFiles, 2, 0, 4, 1}, {KeepAllFiles, 2, 1, 3, 0},    {ReplaceOlderFiles, 2, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    OverwriteMode = c.modeBefore;
+    ReplaceFileFlag = 0;
+    u8 policy = 1;
+    ApplyFileExistsAnswer(c.answer, policy);
+    EXPECT_EQ(OverwriteMode, c.mode) << c.answer;
+    EXPECT_EQ(policy, c.policy) << c.answer;
+    EXPECT_EQ(ReplaceFileFlag, c.replace) << c.answer;
+  }
+}
+
 TEST(ExtractPolicy, AfterTheQuestionPolicyZeroDecidesByDate) {
   ReplaceFileFlag = 1;
   EXPECT_FALSE(ReplaceAfterQuestion(0, false));

@@ -141,6 +141,7 @@ TEST_F(ExtractTest, UnknownMethodIsReportedTwiceAndEndsTheRun) {
 TEST_F(ExtractTest, EncryptedEntryWithoutPasswordFails) {
   TestEntry secret = File("secret.txt", "hidden");
   secret.encrypted = true;
+  host_.passwordsTyped = {""};  // an empty input is accepted and means none
   Run(ArchiveBytes({secret}));
   ASSERT_FALSE(host_.messages.empty());
   EXPECT_EQ(host_.messages[0].text, "Error: 131");
@@ -262,10 +263,10 @@ TEST_F(ExtractTest, QuestionTextsDescribeBothFiles) {
   Settings.OverwritePolicy = 1;
   TestEntry e = File("Some File.TXT", std::string(5000, 'n'));
   Run(ArchiveBytes({e}));
-  std::string shown = CurrentFileName.c_str();
+  std::string shown = host_.lastFileExists.path.c_str();
   EXPECT_EQ(shown.substr(shown.size() - 14), "\\Some File.txt");
-  EXPECT_EQ(std::string(NewFileInfo.c_str()), "4KB|" + std::to_string(e.dosTime));
-  EXPECT_EQ(std::string(ExistingFileInfo.c_str()).substr(0, 4), "2KB|");
+  EXPECT_EQ(std::string(host_.lastFileExists.newInfo.c_str()), "4KB|" + std::to_string(e.dosTime));
+  EXPECT_EQ(std::string(host_.lastFileExists.existingInfo.c_str()).substr(0, 4), "2KB|");
 }
 
 TEST_F(ExtractTest, UninstallLogRecordsNewExistingAndReplacedPaths) {

@@ -12,12 +12,14 @@
 #include <fstream>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "builder/archive/archive_writer.h"
 #include "builder/archive/payload.h"
 #include "builder/commands/extract_command.h"
+#include "builder/readback/archive_check.h"
 #include "builder_fixture.h"
 
 namespace {
@@ -31,6 +33,7 @@ struct Variant {
   bool solid;
   bool narrowHeaders;
   int dictExponent;
+  const char* password = nullptr;  // set: every file entry is encrypted
 };
 
 // Text-like bytes that compress, with repeats far apart so that the larger
@@ -96,6 +99,9 @@ class TreeRoundTrip : public ::testing::TestWithParam<Variant> {
     options.solid = v.solid;
     options.narrowHeaders = v.narrowHeaders;
     options.dictExponent = v.dictExponent;
+    std::unique_ptr<EntryCipher> cipher;
+    if (v.password) cipher.reset(new EntryCipher(v.password));
+    options.cipher = cipher.get();
     ArchiveWriter writer(out, options);
     for (const PayloadEntry& e : ScanPayload(payload_, 437)) {
       if (e.folder)
@@ -136,6 +142,7 @@ TEST_P(TreeRoundTrip, InstalledTreeEqualsThePayload) {
   args.package = archive.string();
   args.output = (folder_ / "out").string();
   args.overwrite = "always";
+  if (GetParam().password) args.passwordFile = folder_.Write("password.txt", std::string(GetParam().password) + "\n").string();
   ASSERT_EQ(RunExtract(args), 0);
 
   fs::path out = folder_ / "out";
@@ -156,7 +163,47 @@ INSTANTIATE_TEST_SUITE_P(
                       Variant{"solid6", 1, 6, true, false, 12}, Variant{"solid9", 1, 9, true, false, 12},
                       Variant{"solid6narrow", 1, 6, true, true, 12},
                       Variant{"level9narrow", 1, 9, false, true, 12},
-                      Variant{"solidSmallDict", 1, 6, true, false, 2}),
+                      Variant{"solidSmallDict", 1, 6, true, false, 2},
+                      Variant{"storedEncrypted", 0, 6, false, false, 12, "pass word"},
+                      Variant{"level6Encrypted", 1, 6, false, false, 12, "pass word"},
+                      Variant{"solid6Encrypted", 1, 6, true, false, 12, "24-characters-long-words"}),
     [](const ::testing::TestParamInfo<Variant>& info) { return std::string(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+// quorvix test on an encrypted package: the right password passes, a wrong
+// one is named as such, and without one every file asks for it.
+TEST(EncryptedCheck, PasswordRightWrongOrMissing) {
+  TempFolder folder;
+  fs::path archive = folder / "payload.qx";
+  {
+    std::ofstream out(archive, std::ios::binary);
+    ArchiveOptions options;
+    options.method = 1;
+    EntryCipher cipher("right");
+    options.cipher = &cipher;
+    ArchiveWriter writer(out, options);
+    EntryInfo info;
+    for (const char* name : {"a.txt", "b.bin", "c.txt"}) {
+      info.name = name;
+      writer.AddBytes(info, std::vector<u8>(3000 + name[0], (u8)name[0]));
+    }
+  }
+  ArchiveCheck right = CheckArchive(archive, "right");
+  EXPECT_EQ(right.Faults(), 0u);
+  EXPECT_FALSE(right.WrongPassword());
+
+  ArchiveCheck wrong = CheckArchive(archive, "wrong");
+  EXPECT_EQ(wrong.entries.size(), 3u);
+  EXPECT_EQ(wrong.Faults(), 3u);
+  EXPECT_TRUE(wrong.WrongPassword());
+
+  ArchiveCheck none = CheckArchive(archive);
+  ASSERT_EQ(none.entries.size(), 3u);
+  EXPECT_NE(none.entries[2].problem.find("--password-file"), std::string::npos);
+  EXPECT_FALSE(none.WrongPassword());
+}
 
 }  // namespace

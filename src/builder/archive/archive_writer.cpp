@@ -62,9 +62,25 @@ void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t 
     }
     RememberHistory();
   }
+  bool encrypted = options_.cipher && !(fields.attributes & kAttrFolder);
+  if (encrypted) {
+    fields.extraFlags |= FlagEncrypted;
+    fields.packedSize = EncryptedSize(size);
+    options_.cipher->StartEntry();
+  }
   std::vector<u8> header = EncodeFileHeader(fields, options_.narrowHeaders);
   Put(header.data(), header.size());
-  Put(data, size);
+  PutPacked(data, size);
+}
+
+// Encrypted data is padded with zeros to whole blocks; the reader stops at the
+// entry's size.
+void ArchiveWriter::PutPacked(const u8* data, size_t size) {
+  if (!options_.cipher) return Put(data, size);
+  std::vector<u8> blocks(data, data + size);
+  blocks.resize(EncryptedSize(size));
+  options_.cipher->Encrypt(blocks.data(), blocks.size());
+  Put(blocks.data(), blocks.size());
 }
 
 // Packs the entry at the end of window_; false when that would not make it smaller.
@@ -112,27 +128,33 @@ void ArchiveWriter::WriteStoredStream(const EntryInfo& entry, const std::filesys
   std::ifstream in(source, std::ios::binary);
   if (!in) Fail(source.string(), "", "cannot read the file", "check its permissions");
   FileHeaderFields fields = FieldsFor(entry);
+  if (options_.cipher) {
+    fields.extraFlags |= FlagEncrypted;
+    options_.cipher->StartEntry();
+  }
   std::streampos headerPos = out_.tellp();
   std::vector<u8> header = EncodeFileHeader(fields, options_.narrowHeaders);
   Put(header.data(), header.size());
 
-  std::vector<char> piece(1 << 16);
-  u64 total = 0;
+  std::vector<char> piece(1 << 16);  // a whole number of cipher blocks
+  u64 total = 0, packed = 0;
   u32 crc = 0xFFFFFFFFu;
   while (in) {
     in.read(piece.data(), (std::streamsize)piece.size());
     size_t got = (size_t)in.gcount();
     if (got == 0) break;
     UpdateCrcLarge(piece.data(), got, crc);
-    Put(piece.data(), got);
+    PutPacked((const u8*)piece.data(), got);
     total += got;
+    packed += options_.cipher ? EncryptedSize(got) : got;
     if (progress) progress(got);
   }
   if (in.bad()) Fail(source.string(), "", "reading the file failed", "check the disk");
   if (options_.narrowHeaders && total > 0xFFFFFFFFu)
     Fail(source.string(), "", "the file is too large for 32-bit headers", "use the 64-bit header layout");
 
-  fields.size = fields.packedSize = total;
+  fields.size = total;
+  fields.packedSize = packed;
   fields.crc = crc;
   header = EncodeFileHeader(fields, options_.narrowHeaders);
   std::streampos end = out_.tellp();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/archive/block_headers.h"
+#include "builder/archive/entry_cipher.h"
 #include "common/types.h"
 
 struct ArchiveOptions {
@@ -17,6 +18,7 @@ struct ArchiveOptions {
   bool solid = false;      // each entry compressed with the previous ones as history
   bool narrowHeaders = false;  // 32-bit size fields (older layout; tests)
   bool pictureArchive = false;  // the picture archive's main-header marker
+  EntryCipher* cipher = nullptr;  // set: every file entry is encrypted with it
 };
 
 struct EntryInfo {
@@ -46,6 +48,8 @@ class ArchiveWriter {
   void RememberHistory();
   FileHeaderFields FieldsFor(const EntryInfo& entry) const;
   void Put(const void* data, size_t count);
+  // Writes an entry's packed bytes, enciphered when the archive has a password.
+  void PutPacked(const u8* data, size_t size);
 
   std::ostream& out_;
   ArchiveOptions options_;

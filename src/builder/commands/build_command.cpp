@@ -4,6 +4,8 @@
 
 #include "builder/commands/commands.h"
 #include "builder/package/package_writer.h"
+#include "builder/project/password_source.h"
+#include "builder/util/password_input.h"
 #include "builder/util/failure.h"
 
 namespace fs = std::filesystem;
@@ -31,12 +33,16 @@ int RunBuild(const BuildArguments& args) {
     PackageOptions options;
     options.narrowHeaders = args.narrowHeaders;
     options.showProgress = !args.quiet;
+    options.password = ResolvePassword(project);
     PackageSummary s = WritePackage(project, options);
+    WipeString(options.password);
     if (!args.quiet)
       fmt::print("{}: {} files and {} folders, {} bytes of payload; package {} bytes "
                  "(stub {}, data block {}, pictures {}, archive at {})\n",
                  s.output.string(), s.files, s.folders, s.payloadBytes, s.packageSize, s.stubSize,
                  s.blockLength, s.pictureBytes, s.archiveStart);
+    if (!args.quiet && project.password.kind != PasswordSource::None)
+      fmt::print("every file is encrypted with the project's password\n");
     return 0;
   } catch (const BuildFailure& e) {
     fmt::print(stderr, "quorvix: {}\n", e.what());

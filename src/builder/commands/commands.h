@@ -19,4 +19,5 @@ int RunBuild(const BuildArguments& args);
 // codePage: how the package's texts and names are shown (converted to UTF-8).
 int RunInfo(const std::string& package, int codePage);
 int RunList(const std::string& package, int codePage);
-int RunTest(const std::string& package, int codePage);
+// passwordFile: a file whose first line is the password (empty: none).
+int RunTest(const std::string& package, int codePage, const std::string& passwordFile);

@@ -11,6 +11,10 @@
 #include "archive/archive_file.h"
 #include "archive/crc.h"
 #include "archive/error_code.h"
+#include "archive/header_layout.h"
+#include "builder/readback/package_reader.h"
+#include "builder/util/failure.h"
+#include "builder/util/password_input.h"
 #include "decode/cipher.h"
 #include "dialogs/dialog_state.h"
 #include "extract/extraction.h"
@@ -32,7 +36,7 @@ int Failure(const std::string& what, const std::string& hint) {
 }
 
 // The package's settings: the overwrite policy and where its archive starts.
-bool ReadPackageSettings(const std::string& package) {
+bool ReadSettingsOf(const std::string& package) {
   std::snprintf(VolumePath, kMaxPath, "%s", package.c_str());
   ArchiveHandle = FileOpenRead(VolumePath);
   if (!ArchiveHandle) return false;
@@ -40,6 +44,19 @@ bool ReadPackageSettings(const std::string& package) {
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
   return true;
+}
+
+// File entries whose data is encrypted.
+u32 EncryptedFiles(const std::string& package) {
+  try {
+    PackageLayout layout = ReadPackageSettings(fs::u8path(package));
+    u32 n = 0;
+    for (const ListedEntry& e : WalkArchive(fs::u8path(package), layout.archiveStart).entries)
+      n += (!e.IsFolder() && (e.flags & FlagEncrypted)) ? 1 : 0;
+    return n;
+  } catch (const BuildFailure&) {
+    return 0;
+  }
 }
 
 OverwriteChoice ChoiceFor(const std::string& name) {
@@ -69,9 +86,10 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractArguments& args) {
                   "ask; default: the package's own policy")
       ->check(CLI::IsMember({"always", "never", "newer", "ask"}));
   cmd->add_option("--password-file", args.passwordFile,
-                  "file holding the password (accepted and kept for now: encrypted entries cannot be "
-                  "decrypted yet and are reported as failed)")
+                  "file whose first line is the password of an encrypted package (without it, the "
+                  "password is asked for on the terminal)")
       ->check(CLI::ExistingFile);
+  cmd->add_option("--codepage", args.codePage, "code page of the package's texts and password (default 936)");
   return cmd;
 }
 
@@ -88,22 +106,31 @@ int RunExtract(const ExtractArguments& args) {
                    "choose a shorter path");
   std::strcpy(DestDir, dest.c_str());
 
-  if (!ReadPackageSettings(args.package))
+  if (!ReadSettingsOf(args.package))
     return Failure(fmt::format("{}: cannot open the package", args.package), "check the path and its rights");
-  std::string password;
-  if (!args.passwordFile.empty()) {
-    std::ifstream in(args.passwordFile);
-    std::getline(in, password);  // kept for decryption, which comes later
-  }
   Settings.OverwritePolicy = OverwritePolicyFor(ChoiceFor(args.overwrite), Settings.OverwritePolicy);
   ResetAnswers();
+  bool passwordGiven = !args.passwordFile.empty();
+  if (passwordGiven) {
+    try {
+      std::string password = PasswordForPackage(ReadPasswordFile(args.passwordFile), args.codePage, args.passwordFile);
+      SetPassword(password.c_str());
+      WipeString(password);
+    } catch (const BuildFailure& e) {
+      fmt::print(stderr, "quorvix extract: {}\n", e.what());
+      return 1;
+    }
+    PasswordMode = 2;  // the one password serves every entry
+  }
 
-  TerminalExtractHost host(args.package, isatty(2) != 0);
+  TerminalExtractHost host(args.package, isatty(2) != 0, args.codePage);
   ScanArchive(host);
-  ExtractArchive(host);
+  ExtractArchive(host);  // forgets the password when it ends
   host.Finish();
 
   if (!host.Summary().empty()) fmt::print("{}\n", host.Summary());
+  if (FailedFiles > 0 && FailedFiles == EncryptedFiles(args.package))
+    fmt::print(stderr, "quorvix extract: every encrypted file failed its check: the password is wrong\n");
   bool failed = FailedFiles > 0 || ErrorCode != 0 || host.Cancelled() || StopExtract || host.MessagesShown() > 0;
   return failed ? 1 : 0;
 }

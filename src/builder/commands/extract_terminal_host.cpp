@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "builder/util/failure.h"
+#include "builder/util/password_input.h"
+#include "decode/cipher.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "startup/settings.h"
@@ -66,8 +69,8 @@ u8 OverwritePolicyFor(OverwriteChoice choice, u8 packagePolicy) {
   return packagePolicy;
 }
 
-TerminalExtractHost::TerminalExtractHost(std::string package, bool showProgress)
-    : package_(std::move(package)), showProgress_(showProgress) {}
+TerminalExtractHost::TerminalExtractHost(std::string package, bool showProgress, int codePage)
+    : package_(std::move(package)), showProgress_(showProgress), codePage_(codePage) {}
 
 Text TerminalExtractHost::PackagePath() { return Text(package_.c_str()); }
 
@@ -103,41 +106,47 @@ void TerminalExtractHost::ClearProgressLine() {
   lineDrawn_ = false;
 }
 
-// The five answers of the file-exists question, with the same effects.
-void TerminalExtractHost::AskFileExists() {
+// The five answers of the file-exists question.
+FileExistsAnswer TerminalExtractHost::AskFileExists(const FileExistsQuestion& question) {
   ClearProgressLine();
-  std::string existing = Str(ExistingFileInfo), incoming = Str(NewFileInfo);
-  fmt::print(stderr, "{} exists ({}); the package holds {}.\n", PathForDisplay(CurrentFileName), existing, incoming);
+  fmt::print(stderr, "{} exists ({}); the package holds {}.\n", PathForDisplay(question.path),
+             Str(question.existingInfo), Str(question.newInfo));
   for (;;) {
     fmt::print(stderr, "Replace it? [y]es, [n]o, [a]ll, n[o]ne, only [f]iles not newer: ");
     std::string answer;
     if (!ReadAnswer(answer)) {
-      ReplaceFileFlag = 0;  // no terminal: keep the file
       fmt::print(stderr, "\n");
-      return;
+      return KeepThisFile;  // no terminal: keep the file
     }
-    if (answer == "y") {
-      if (OverwriteMode != 0) ReplaceFileFlag = 1;
-    } else if (answer == "n") {
-      ReplaceFileFlag = 0;
-    } else if (answer == "a") {
-      OverwriteMode = 0, Settings.OverwritePolicy = 4, ReplaceFileFlag = 1;
-    } else if (answer == "o") {
-      OverwriteMode = 1, Settings.OverwritePolicy = 3, ReplaceFileFlag = 0;
-    } else if (answer == "f") {
-      OverwriteMode = 0, Settings.OverwritePolicy = 0, ReplaceFileFlag = 1;
-    } else {
-      continue;
-    }
-    return;
+    if (answer == "y") return ReplaceThisFile;
+    if (answer == "n") return KeepThisFile;
+    if (answer == "a") return ReplaceAllFiles;
+    if (answer == "o") return KeepAllFiles;
+    if (answer == "f") return ReplaceOlderFiles;
   }
 }
 
-// Decryption is not available yet: the engine reports encrypted entries as
-// having no password (error 131).
-void TerminalExtractHost::AskUsePassword() { PasswordMode = 2; }
-
-i32 TerminalExtractHost::AskPassword() { return 1; }
+bool TerminalExtractHost::AskPassword(const Text& entryName, char* password) {
+  ClearProgressLine();
+  std::string name = PathForDisplay(entryName);
+  if (!CanPromptForPassword()) {
+    fmt::print(stderr, "quorvix extract: {} is encrypted; give the password with --password-file FILE\n", name);
+    return false;
+  }
+  std::string typed;
+  if (!PromptForPassword(fmt::format("Password for {}: ", name), typed)) return false;
+  try {
+    std::string bytes = PasswordForPackage(typed, codePage_, "the typed password");
+    std::snprintf(password, kMaxPasswordLength + 1, "%s", bytes.c_str());
+    WipeString(bytes);
+    WipeString(typed);
+    return true;
+  } catch (const BuildFailure& e) {
+    WipeString(typed);
+    fmt::print(stderr, "quorvix extract: {}\n", e.what());
+    return false;
+  }
+}
 
 Text TerminalExtractHost::DateTimeText(u32 dosTime) {
   struct tm when = {};

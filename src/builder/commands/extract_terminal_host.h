@@ -10,7 +10,8 @@ enum class OverwriteChoice { Package, Always, Never, Newer, Ask };
 
 class TerminalExtractHost : public ExtractHost {
  public:
-  TerminalExtractHost(std::string package, bool showProgress);
+  // codePage: the package's ANSI code page, in which a typed password is given.
+  TerminalExtractHost(std::string package, bool showProgress, int codePage = 936);
 
   Text PackagePath() override;
   Text LoadText(u32 id) override;
@@ -22,9 +23,12 @@ class TerminalExtractHost : public ExtractHost {
   void SetProgress(i32 percent) override;
   void ProcessMessages() override {}
   void EndProgress(i32 result) override { cancelled_ = result == 2; }
-  void AskFileExists() override;
-  void AskUsePassword() override;
-  i32 AskPassword() override;
+  FileExistsAnswer AskFileExists(const FileExistsQuestion& question) override;
+  // One password, given in a file or typed once, serves every entry.
+  UsePasswordAnswer AskUsePassword(const Text&) override { return UsePasswordForAll; }
+  // Typed at the terminal without echo; without a terminal the entry stays
+  // without a password (cancelled).
+  bool AskPassword(const Text& entryName, char* password) override;
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name) override;
   Text SubstituteName(const Text& path) override { return Text(); }  // no restart here
@@ -39,6 +43,7 @@ class TerminalExtractHost : public ExtractHost {
   void ClearProgressLine();
   std::string package_;
   bool showProgress_;
+  int codePage_;
   bool lineDrawn_ = false;
   bool cancelled_ = false;
   int messages_ = 0;

@@ -5,10 +5,15 @@
 #include "builder/readback/archive_check.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
+#include "builder/util/password_input.h"
 
-int RunTest(const std::string& packageName, int codePage) {
+int RunTest(const std::string& packageName, int codePage, const std::string& passwordFile) {
   try {
-    ArchiveCheck check = CheckArchive(std::filesystem::u8path(packageName));
+    std::string password;
+    if (!passwordFile.empty())
+      password = PasswordForPackage(ReadPasswordFile(passwordFile), codePage, passwordFile);
+    ArchiveCheck check = CheckArchive(std::filesystem::u8path(packageName), password);
+    WipeString(password);
     for (const EntryCheck& e : check.entries) {
       std::string name = ConvertToUtf8(e.name, codePage);
       if (e.problem.empty())
@@ -21,6 +26,8 @@ int RunTest(const std::string& packageName, int codePage) {
     for (const EntryCheck& e : check.entries) ok += e.problem.empty() ? 1 : 0;
     size_t faults = check.Faults();
     fmt::print("{} files ok, {} faults\n", ok, faults);
+    if (check.WrongPassword())
+      fmt::print("the password is wrong: every encrypted file fails its check (the package need not be damaged)\n");
     return faults ? 1 : 0;
   } catch (const BuildFailure& e) {
     fmt::print(stderr, "quorvix: {}\n", e.what());

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -146,6 +147,9 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     archive.level = project.level;
     archive.solid = project.solid;
     archive.narrowHeaders = options.narrowHeaders;
+    std::unique_ptr<EntryCipher> cipher;
+    if (!options.password.empty()) cipher.reset(new EntryCipher(options.password));
+    archive.cipher = cipher.get();
     ArchiveWriter writer(out, archive);
     for (const PayloadEntry& e : entries) {
       bar.SetLabel(e.displayName);

@@ -11,6 +11,7 @@
 struct PackageOptions {
   bool narrowHeaders = false;  // 32-bit file headers (tests)
   bool showProgress = false;   // a progress bar on stderr
+  std::string password;        // code-page bytes; set: every file entry is encrypted
 };
 
 struct PackageSummary {

@@ -14,6 +14,14 @@ struct SettingField;
 // full; the others exist to make packages of older layouts (tests, old stubs).
 enum class BlockLayout { None, V250, V26 };
 
+// Where the password of an encrypted package comes from. The password itself
+// is never written in the project file or on the command line.
+struct PasswordSource {
+  enum Kind { None, File, Environment, Prompt } kind = None;
+  std::string value;  // the file's path or the variable's name
+  std::string where;  // "file:line:column" of the key
+};
+
 struct Project {
   std::filesystem::path projectFile;
   std::filesystem::path filesDir;  // empty: an archive without entries
@@ -27,6 +35,7 @@ struct Project {
   bool uninstaller = false;  // put uninstall.exe into the payload and register it
   int codePage = 936;
   BlockLayout layout = BlockLayout::V26;
+  PasswordSource password;  // set: every file entry is encrypted
   TSetupRec settings;  // texts already in the code page
   // The settings the file gives, with "file:line:column", for later checks.
   std::vector<std::pair<const SettingField*, std::string>> explicitFields;

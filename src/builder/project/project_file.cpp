@@ -137,13 +137,33 @@ class ProjectReader {
       project.solid = Boolean(node, key, "true compresses each file with the previous ones as history");
     } else if (key == "uninstaller") {
       project.uninstaller = Boolean(node, key, "true puts uninstall.exe into the payload and registers it");
+    } else if (key == "password_file" || key == "password_env" || key == "password_prompt") {
+      ReadPasswordSource(key, node, project.password);
     } else if (key == "layout") {
       const char* hint = "one of \"2.6\", \"2.50\" or \"none\"";
       if (!ParseLayout(String(node, key, hint), project.layout))
         Fail(Where(node), key, "unknown data block layout", hint);
     } else {
       Fail(Where(node), key, "unknown key",
-           "top-level keys are files, stub, output, method, level, solid, uninstaller, codepage, layout, [settings] and [pictures]");
+           "top-level keys are files, stub, output, method, level, solid, uninstaller, codepage, layout, password_file, "
+           "password_env, password_prompt, [settings] and [pictures]");
+    }
+  }
+
+  void ReadPasswordSource(const std::string& key, const toml::node& node, PasswordSource& source) {
+    if (source.kind != PasswordSource::None)
+      Fail(Where(node), key, "the password is given twice",
+           "keep one of password_file, password_env and password_prompt");
+    source.where = Where(node);
+    if (key == "password_file") {
+      source.kind = PasswordSource::File;
+      source.value = Path(node, key, "a file whose first line is the password, relative to the project file").string();
+    } else if (key == "password_env") {
+      source.kind = PasswordSource::Environment;
+      source.value = String(node, key, "the name of an environment variable that holds the password");
+      if (source.value.empty()) Fail(Where(node), key, "the variable's name is empty", "e.g. password_env = \"SETUP_PASSWORD\"");
+    } else if (Boolean(node, key, "true asks for the password when the package is built")) {
+      source.kind = PasswordSource::Prompt;
     }
   }
 

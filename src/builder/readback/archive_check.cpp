@@ -61,17 +61,30 @@ EntryResult DecodeEntry(TDecoder& decoder, std::vector<u8>& buffer) {
 
 }  // namespace
 
+bool ArchiveCheck::WrongPassword() const {
+  if (!passwordGiven) return false;
+  size_t encrypted = 0;
+  for (const EntryCheck& e : entries) {
+    if (!e.encrypted) continue;
+    if (e.problem.empty()) return false;
+    encrypted++;
+  }
+  return encrypted > 0;
+}
+
 size_t ArchiveCheck::Faults() const {
   size_t n = fault.empty() ? 0 : 1;
   for (const EntryCheck& e : entries) n += e.problem.empty() ? 0 : 1;
   return n;
 }
 
-ArchiveCheck CheckArchive(const fs::path& package) {
+ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) {
   PackageLayout layout = ReadPackageSettings(package);
   ArchiveWalk walk = WalkArchive(package, layout.archiveStart);
   ArchiveCheck check;
   check.fault = walk.fault;
+  check.passwordGiven = !password.empty();
+  SetPassword(password.c_str());
 
   ErrorCode = 0;
   std::unique_ptr<TDecoder> decoder(new TDecoder());
@@ -87,10 +100,21 @@ ArchiveCheck CheckArchive(const fs::path& package) {
     if (!Header.IsFile() || (Header.FileAttr() & kFolderAttribute)) continue;
     EntryCheck entry;
     entry.name.assign(Header.FileName(), Header.NameSize());
+    entry.encrypted = Header.Has(FlagEncrypted);
+    if (entry.encrypted && password.empty()) {
+      entry.problem = "encrypted; give the password with --password-file FILE";
+      check.entries.push_back(entry);
+      continue;
+    }
+    if (entry.encrypted) InitCipher();
     entry.problem = DecodeEntry(*decoder, buffer).problem;
     check.entries.push_back(entry);
+    // A wrong key turns the data into noise that may stop the decoder; the
+    // walk goes on, since the next header does not depend on it.
+    if (entry.encrypted && ErrorCode != kErrRead) ErrorCode = 0;
     if (ErrorCode) break;  // the walk cannot go on behind a read or decoder error
   }
+  WipeCipher();
   if (ErrorCode && check.fault.empty()) check.fault = fmt::format("stopped with error code {}", ErrorCode);
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;

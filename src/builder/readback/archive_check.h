@@ -10,13 +10,20 @@
 struct EntryCheck {
   std::string name;     // as stored (OEM code page)
   std::string problem;  // empty when the entry decoded to its size and CRC
+  bool encrypted = false;
 };
 
 struct ArchiveCheck {
   std::vector<EntryCheck> entries;  // files only, in archive order
   std::string fault;                // what stopped the walk early, if anything
+  bool passwordGiven = false;
   size_t Faults() const;
+  // A password was given and every encrypted entry failed its check: the
+  // password is wrong, the package need not be damaged.
+  bool WrongPassword() const;
 };
 
-// Throws BuildFailure when the package or its archive cannot be opened.
-ArchiveCheck CheckArchive(const std::filesystem::path& package);
+// password: in the package's code page; empty when none is known (encrypted
+// entries are then reported as needing one). Throws BuildFailure when the
+// package or its archive cannot be opened.
+ArchiveCheck CheckArchive(const std::filesystem::path& package, const std::string& password = "");

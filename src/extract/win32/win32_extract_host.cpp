@@ -2,9 +2,10 @@
 
 #include <commctrl.h>
 
-#include "decode/cipher.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
+#include "dialogs/win32/file_exists_dialog.h"
+#include "dialogs/win32/password_dialogs.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/folder_map.h"
 #include "startup/win32/window_helpers.h"
@@ -82,15 +83,16 @@ void Win32ExtractHost::EndProgress(i32 result) {
   if (progress_) EndDialog(progress_, result);
 }
 
-// Until the question dialogs exist the answers are the cautious ones: keep
-// the existing file, no password known.
-void Win32ExtractHost::AskFileExists() { ReplaceFileFlag = 0; }
+FileExistsAnswer Win32ExtractHost::AskFileExists(const FileExistsQuestion& question) {
+  return AskFileExistsDialog(progress_, question);
+}
 
-void Win32ExtractHost::AskUsePassword() { PasswordMode = 0; }
+UsePasswordAnswer Win32ExtractHost::AskUsePassword(const Text& entryName) {
+  return AskUsePasswordDialog(progress_, entryName);
+}
 
-i32 Win32ExtractHost::AskPassword() {
-  Password[0] = 0;
-  return 1;
+bool Win32ExtractHost::AskPassword(const Text& entryName, char* password) {
+  return AskPasswordDialog(progress_, entryName, password);
 }
 
 Text Win32ExtractHost::DateTimeText(u32 dosTime) {

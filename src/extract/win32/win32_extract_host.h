@@ -1,6 +1,6 @@
-// The stub's side of the extraction: message boxes owned by the progress
-// window, its status lines and bar, check box 401 of the wizard, and restart
-// replacement for files in use.
+// The stub's side of the extraction: message boxes and the questions owned by
+// the progress window, its status lines and bar, check box 401 of the
+// wizard, and restart replacement for files in use.
 #pragma once
 #include <windows.h>
 
@@ -22,9 +22,9 @@ class Win32ExtractHost : public ExtractHost {
   void SetProgress(i32 percent) override;
   void ProcessMessages() override;
   void EndProgress(i32 result) override;
-  void AskFileExists() override;
-  void AskUsePassword() override;
-  i32 AskPassword() override;
+  FileExistsAnswer AskFileExists(const FileExistsQuestion& question) override;
+  UsePasswordAnswer AskUsePassword(const Text& entryName) override;
+  bool AskPassword(const Text& entryName, char* password) override;
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name) override;
   Text SubstituteName(const Text& path) override;

@@ -1,0 +1,99 @@
+#include "dialogs/win32/password_dialogs.h"
+
+#include "decode/cipher.h"
+#include "dialogs/resource_ids.h"
+#include "dialogs/win32/dialog_windows.h"
+#include "dialogs/win32/question_texts.h"
+#include "startup/path_text.h"
+#include "startup/win32/window_helpers.h"
+
+namespace {
+
+struct PasswordRequest {
+  const Text* entryName;
+  char* password;  // kMaxPasswordLength + 1 bytes
+};
+
+void InitialiseUsePassword(HWND window, const Text& entryName) {
+  CenterOnScreen(window);
+  SetWindowTextA(window, LoadDialogText(kStrUsePasswordCaption).c_str());
+  SetDlgItemTextA(window, kIdcUsePwdYes, LoadDialogText(kStrYesButton).c_str());
+  SetDlgItemTextA(window, kIdcUsePwdNo, LoadDialogText(kStrNoButton).c_str());
+  SetDlgItemTextA(window, kIdcUsePwdYesToAll, LoadDialogText(kStrYesToAllPasswords).c_str());
+  Text question = FormatDialogText(LoadDialogText(kStrKeepPassword), FileNamePart(entryName));
+  SetDlgItemTextA(window, kIdcUsePwdQuestion, question.c_str());
+}
+
+void InitialisePassword(HWND window, const Text& entryName) {
+  CenterOnScreen(window);
+  SetWindowTextA(window, LoadDialogText(kStrPasswordCaption).c_str());
+  SetDlgItemTextA(window, kIdcOk, LoadDialogText(kStrOkButton).c_str());
+  SetDlgItemTextA(window, kIdcCancel, LoadDialogText(kStrCancelButton).c_str());
+  Text prompt = FormatDialogText(LoadDialogText(kStrEnterPassword), StripTrailingNuls(entryName));
+  SetDlgItemTextA(window, kIdcPwdPrompt, prompt.c_str());
+  SetFocus(GetDlgItem(window, kIdcPwdEdit));
+}
+
+// The input goes straight into the caller's buffer, cut to its size; the
+// edit is emptied so that the typed text does not linger in the window.
+void TakePassword(HWND window) {
+  char* password = (char*)GetWindowLongPtrA(window, DWLP_USER);
+  GetDlgItemTextA(window, kIdcPwdEdit, password, kMaxPasswordLength + 1);
+  password[kMaxPasswordLength] = 0;
+  SetDlgItemTextA(window, kIdcPwdEdit, "");
+}
+
+}  // namespace
+
+INT_PTR CALLBACK UsePwdDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      InitialiseUsePassword(window, *(const Text*)lParam);
+      return FALSE;
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      if (id != kIdcUsePwdYes && id != kIdcUsePwdNo && id != kIdcUsePwdYesToAll) return FALSE;
+      EndDialog(window, id);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+INT_PTR CALLBACK PwdDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      const PasswordRequest* request = (const PasswordRequest*)lParam;
+      SetWindowLongPtrA(window, DWLP_USER, (LONG_PTR)request->password);
+      InitialisePassword(window, *request->entryName);
+      return FALSE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kIdcOk) {
+        TakePassword(window);
+        EndDialog(window, kIdcOk);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == kIdcCancel) {
+        SetDlgItemTextA(window, kIdcPwdEdit, "");
+        EndDialog(window, kIdcCancel);
+        return TRUE;
+      }
+      return FALSE;
+  }
+  return FALSE;
+}
+
+UsePasswordAnswer AskUsePasswordDialog(HWND owner, const Text& entryName) {
+  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgUsePassword, owner, UsePwdDialogProc,
+                                   (LPARAM)&entryName);
+  if (result == kIdcUsePwdYes) return UsePasswordOnce;
+  if (result == kIdcUsePwdYesToAll) return UsePasswordForAll;
+  return AskForPassword;
+}
+
+bool AskPasswordDialog(HWND owner, const Text& entryName, char* password) {
+  PasswordRequest request = {&entryName, password};
+  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgPassword, owner, PwdDialogProc, (LPARAM)&request);
+  return result == kIdcOk;
+}
