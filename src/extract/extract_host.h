@@ -40,6 +40,9 @@ class ExtractHost {
   virtual void AskFileExists() = 0;  // OverwriteMode, OverwritePolicy, ReplaceFileFlag
   virtual void AskUsePassword() = 0;  // PasswordMode
   virtual i32 AskPassword() = 0;  // 1 = OK (Password set), 2 = cancelled (StopExtract set)
+  // The archive's next volume is not at expectedPath: where is it? answer gets
+  // the user's text (a folder, or a file of any name). False when cancelled.
+  virtual bool AskNextVolume(const Text& expectedPath, Text& answer) = 0;
 
   // A DOS date-time (local) as the user reads dates.
   virtual Text DateTimeText(u32 dosTime) = 0;

@@ -5,6 +5,7 @@
 #include "extract/extraction.h"
 #include "extract/message_format.h"
 #include "extract/progress.h"
+#include "extract/volume_questions.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ void CloseRun() {
 }
 
 void CleanUp(ExtractHost& host) {
+  VolumeAsker = nullptr;
   host.SetProgress(0);
   if (!NamesHaveFolders) host.DropKeepFolders();
   ProgressHost = nullptr;
@@ -137,6 +139,8 @@ bool RunEntries(ExtractHost& host) {
 }  // namespace
 
 void ExtractArchive(ExtractHost& host) {
+  HostVolumeQuestions volumeQuestions(host);
+  VolumeAsker = &volumeQuestions;
   ProgressHost = &host;
   host.SetProgress(0);
   FailedFiles = 0;

@@ -4,6 +4,7 @@
 
 #include "builder/commands/commands.h"
 #include "builder/package/package_writer.h"
+#include "builder/package/volume_split.h"
 #include "builder/util/failure.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +20,9 @@ void ApplyArguments(const BuildArguments& args, Project& project) {
   if (args.method) project.method = *args.method;
   if (args.level) project.level = *args.level;
   if (args.solid) project.solid = true;
+  if (!args.volumeSize.empty() && !ParseVolumeSize(args.volumeSize, project.volumeSize))
+    Fail("--volume-size", "", fmt::format("\"{}\" is not a size", args.volumeSize),
+         "give bytes, or a number with K, M or G: 1.44M, 650M, 4G");
 }
 
 }  // namespace
@@ -37,6 +41,10 @@ int RunBuild(const BuildArguments& args) {
                  "(stub {}, data block {}, pictures {}, archive at {})\n",
                  s.output.string(), s.files, s.folders, s.payloadBytes, s.packageSize, s.stubSize,
                  s.blockLength, s.pictureBytes, s.archiveStart);
+    if (!args.quiet && s.volumes.size() > 1) {
+      fmt::print("{} volumes; ship them together, in one folder:\n", s.volumes.size());
+      for (const fs::path& v : s.volumes) fmt::print("  {}\n", v.string());
+    }
     return 0;
   } catch (const BuildFailure& e) {
     fmt::print(stderr, "quorvix: {}\n", e.what());

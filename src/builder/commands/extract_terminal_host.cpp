@@ -139,6 +139,15 @@ void TerminalExtractHost::AskUsePassword() { PasswordMode = 2; }
 
 i32 TerminalExtractHost::AskPassword() { return 1; }
 
+bool TerminalExtractHost::AskNextVolume(const Text& expectedPath, Text& answer) {
+  ClearProgressLine();
+  fmt::print(stderr, "quorvix extract: the next volume is missing: {}\n"
+                     "  hint: put every volume of the set beside the first one\n",
+             expectedPath.c_str());
+  messages_++;
+  return false;
+}
+
 Text TerminalExtractHost::DateTimeText(u32 dosTime) {
   struct tm when = {};
   when.tm_year = (int)((dosTime >> 25) & 0x7F) + 80;

@@ -25,6 +25,8 @@ class TerminalExtractHost : public ExtractHost {
   void AskFileExists() override;
   void AskUsePassword() override;
   i32 AskPassword() override;
+  // Nobody to ask: says which volume is missing and gives up.
+  bool AskNextVolume(const Text& expectedPath, Text& answer) override;
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name) override;
   Text SubstituteName(const Text& path) override { return Text(); }  // no restart here

@@ -5,6 +5,7 @@
 #include "decode/cipher.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
+#include "dialogs/win32/next_volume_dialog.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/folder_map.h"
 #include "startup/win32/window_helpers.h"
@@ -91,6 +92,10 @@ void Win32ExtractHost::AskUsePassword() { PasswordMode = 0; }
 i32 Win32ExtractHost::AskPassword() {
   Password[0] = 0;
   return 1;
+}
+
+bool Win32ExtractHost::AskNextVolume(const Text& expectedPath, Text& answer) {
+  return AskNextVolumeDialog(progress_, expectedPath, answer);
 }
 
 Text Win32ExtractHost::DateTimeText(u32 dosTime) {

@@ -25,6 +25,7 @@ class Win32ExtractHost : public ExtractHost {
   void AskFileExists() override;
   void AskUsePassword() override;
   i32 AskPassword() override;
+  bool AskNextVolume(const Text& expectedPath, Text& answer) override;
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name) override;
   Text SubstituteName(const Text& path) override;
