@@ -64,6 +64,9 @@ endif()
 if(TARGET qxextract)
   target_sources(qxextract PRIVATE ${CORE_SOURCES} ${PLATFORM_SOURCES}
     ${SRC}/extract/win32/win32_extract_host.cpp
+    ${SRC}/dialogs/win32/next_volume_dialog.cpp
+    ${SRC}/dialogs/win32/folder_browser.cpp
+    ${SRC}/dialogs/win32/dialog_windows.cpp
     ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
     ${SRC}/startup/win32/windows_version_win32.cpp
     ${SRC}/startup/win32/window_helpers.cpp)
