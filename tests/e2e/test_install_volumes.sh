@@ -7,7 +7,7 @@ source "$(dirname "$0")/install_lib.sh"
 
 payload=$E2E_OUT/vol-payload
 mkdir -p "$payload"
-head -c 300000 /dev/urandom >"$payload/big.bin"
+head -c 400000 /dev/urandom >"$payload/big.bin"
 echo "installed from volumes" >"$payload/readme.txt"
 volume_size=$(($(stat -c %s "$STUB") + 120000))
 cat >"$E2E_OUT/vol.toml" <<TOML
@@ -77,6 +77,10 @@ rm -rf "$DRIVE_C/qxvol"
 start_installer vol /auto
 wait_window "需要下一张磁盘" 90 >/dev/null || fail "no next-volume question"
 click "需要下一张磁盘" 2
+# The cut file reports the missing volume (code 3); the run stops after it.
+box=$(wait_message "Error" 30) || fail "no message after Cancel"
+expect_eq "$(control_text "$(tail -1 <<<"$box")" 65535)" "Error: 3" "message after Cancel"
+click "Error" 1
 installer_ends_with 1
 cmp -s "$payload/big.bin" "$DRIVE_C/qxvol/big.bin" && fail "big.bin complete after Cancel"
 log "ok: Cancel ends the installation with code 1"
