@@ -27,6 +27,7 @@ struct Project {
   // Largest size of one file of the package; 0 = one file. A larger package is
   // split into volumes (package.exe, package.C00, ...).
   u64 volumeSize = 0;
+  bool uninstaller = false;  // put uninstall.exe into the payload and register it
   int codePage = 936;
   BlockLayout layout = BlockLayout::V26;
   TSetupRec settings;  // texts already in the code page

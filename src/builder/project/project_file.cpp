@@ -150,14 +150,16 @@ class ProjectReader {
       project.solid = Boolean(node, key, "true compresses each file with the previous ones as history");
     } else if (key == "volume_size") {
       project.volumeSize = VolumeSize(node, key);
+    } else if (key == "uninstaller") {
+      project.uninstaller = Boolean(node, key, "true puts uninstall.exe into the payload and registers it");
     } else if (key == "layout") {
       const char* hint = "one of \"2.6\", \"2.50\" or \"none\"";
       if (!ParseLayout(String(node, key, hint), project.layout))
         Fail(Where(node), key, "unknown data block layout", hint);
     } else {
       Fail(Where(node), key, "unknown key",
-           "top-level keys are files, stub, output, method, level, solid, volume_size, codepage, layout, [settings] and "
-           "[pictures]");
+           "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, layout, "
+           "[settings] and [pictures]");
     }
   }
 
