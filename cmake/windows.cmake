@@ -73,6 +73,8 @@ if(TARGET qxextract)
     ${SRC}/dialogs/win32/file_exists_dialog.cpp
     ${SRC}/dialogs/win32/password_dialogs.cpp
     ${SRC}/dialogs/win32/question_texts.cpp
+    ${SRC}/dialogs/win32/next_volume_dialog.cpp
+    ${SRC}/dialogs/win32/folder_browser.cpp
     ${SRC}/dialogs/win32/dialog_windows.cpp
     ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
     ${SRC}/startup/win32/windows_version_win32.cpp

@@ -1,3 +1,169 @@
 #include "archive/volumes.h"
 
-bool OpenNextVolume(bool) { return false; }
+#include <string.h>
+
+#include "archive/block_header.h"
+#include "archive/error_code.h"
+#include "archive/header_walk.h"
+#include "archive/open_archive.h"
+#include "platform/file_io.h"
+#include "startup/file_helpers.h"
+#include "startup/path_text.h"
+
+VolumeQuestions* VolumeAsker;
+char VolumeFolder[kMaxPath];
+
+namespace {
+
+// The entry cut at the end of the previous volume: its continuation must
+// carry the same name, and when it says which part it is, the next one with
+// the entry's own size, date and check value.
+char CutEntryName[kHeaderBufferSize];
+u16 CutEntryNameSize;
+u64 CutEntryNextPart;  // packed bytes of the entry before its next part
+u64 CutEntrySize;
+u32 CutEntryTime, CutEntryCrc;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+i32 NameStart(const char* path) {
+  i32 start = 0;
+  for (i32 i = 0; path[i]; i++)
+    if (path[i] == '\\' || path[i] == '/' || path[i] == ':') start = i + 1;
+  return start;
+}
+
+Text FileNamePart(const char* path) { return Text(path + NameStart(path)); }
+Text FolderPart(const char* path) { return Text(path, NameStart(path)); }
+
+void SetPath(char* buffer, const Text& path) {
+  i32 n = path.Length() < kMaxPath - 1 ? path.Length() : kMaxPath - 1;
+  memcpy(buffer, path.c_str(), (size_t)n);
+  buffer[n] = 0;
+}
+
+bool IsFile(const char* path) { return path[0] != 0 && IsRegularFile(path); }
+
+// The part trailer behind the name, when the header holds one.
+bool PartOffset(u64& offset) {
+  i32 at = kFileNameOffset + Header.NameSize();
+  if (at + kPartTrailerSize > kHeadPrefixSize + Header.HeadSize() || at + kPartTrailerSize > kHeaderBufferSize)
+    return false;
+  if (memcmp(Header.Bytes + at, kPartTag, kPartTagSize) != 0) return false;
+  offset = GetLe64(Header.Bytes + at + kPartTagSize);
+  return true;
+}
+
+void RememberCutEntry() {
+  CutEntryNameSize = Header.IsFile() ? Header.NameSize() : 0;
+  memcpy(CutEntryName, Header.FileName(), CutEntryNameSize);
+  u64 offset = 0;  // the entry's first part carries no trailer
+  PartOffset(offset);
+  CutEntryNextPart = offset + Header.AddSize();
+  CutEntrySize = Header.OrigSize();
+  CutEntryTime = Header.FileTime();
+  CutEntryCrc = Header.FileCrc();
+}
+
+// The first header of a volume must be the rest of the cut entry: a volume of
+// another package, or one out of order, would otherwise be read as its data.
+bool ContinuesCutEntry() {
+  if (SingleVolume || !Header.IsFile() || Header.NameSize() != CutEntryNameSize) return false;
+  if (memcmp(Header.FileName(), CutEntryName, CutEntryNameSize) != 0) return false;
+  u64 offset;
+  if (!PartOffset(offset)) return true;  // other builders' volumes say no more
+  return offset == CutEntryNextPart && Header.OrigSize() == CutEntrySize && Header.FileTime() == CutEntryTime &&
+         Header.FileCrc() == CutEntryCrc;
+}
+
+void RefuseVolume() {
+  if (ErrorCode != 0) return;
+  if (VolumeAsker) VolumeAsker->ReportNotAVolume();
+  ErrorCode = kErrCannotOpen;
+}
+
+// Asks where the volume is; the answer may name a folder, to which the
+// expected name is added. Returns whether a file now exists there.
+bool AskForVolume(const Text& expected) {
+  if (!VolumeAsker || VolumeAsker->AskNextVolume() != 1) {
+    ErrorCode = kErrMissing;
+    return false;
+  }
+  Text answer(VolumePath);
+  if (FolderExists(answer)) SetPath(VolumePath, AddBackslash(StripTrailingNuls(answer)) + FileNamePart(expected.c_str()));
+  bool found = IsFile(VolumePath);
+  if (found) SetPath(VolumeFolder, FolderPart(VolumePath));
+  return found;
+}
+
+}  // namespace
+
+bool NextVolumeNameOf(char* path, i32 capacity) {
+  i32 start = NameStart(path);
+  i32 length = (i32)strlen(path);
+  i32 dot = -1;
+  for (i32 i = start; i < length; i++)
+    if (path[i] == '.') dot = i;
+  if (dot < 0) dot = length;  // no extension: one is added
+  if (dot + 4 >= capacity) return false;
+
+  char e[3];
+  for (i32 k = 0; k < 3; k++) e[k] = dot + 1 + k < length ? path[dot + 1 + k] : 0;
+  i32 n = (e[1] - '0') * 10 + (e[2] - '0');
+  if (n < 0 || n > 99) n = -1;
+  if (IsDigit(e[0])) n += (e[0] - '0') * 100;
+  n += 1;
+  if (n > 999) return false;
+
+  bool longer = dot + 4 > length;  // fewer than three characters were there
+  path[dot] = '.';
+  path[dot + 1] = n < 100 ? 'C' : (char)('0' + n / 100);
+  path[dot + 2] = (char)('0' + n / 10 % 10);
+  path[dot + 3] = (char)('0' + n % 10);
+  if (longer) path[dot + 4] = 0;
+  return true;
+}
+
+bool NextVolumeName() { return NextVolumeNameOf(VolumePath, kMaxPath); }
+
+bool FindNextVolume() {
+  Text saved(VolumePath);
+  bool found = IsFile(VolumePath);
+  if (!found && VolumeFolder[0] != 0) {
+    Text candidate = AddBackslash(Text(VolumeFolder)) + FileNamePart(VolumePath);
+    if (IsFile(candidate.c_str())) {
+      found = true;
+      SetPath(VolumeFolder, FolderPart(VolumePath));
+      SetPath(VolumePath, candidate);
+      saved = candidate;
+    }
+  }
+  while (ErrorCode == 0 && !(found && OpenArchive(false, 0))) {
+    if (found) {
+      if (VolumeAsker) VolumeAsker->ReportNotAVolume();
+      ErrorCode = kErrCannotOpen;
+    } else {
+      found = AskForVolume(saved);
+    }
+  }
+  SetPath(VolumePath, saved);
+  return ErrorCode == 0;
+}
+
+bool OpenNextVolume(bool skip) {
+  RememberCutEntry();
+  if (ArchiveHandle) FileClose(ArchiveHandle);
+  ArchiveHandle = nullptr;
+  if (!NextVolumeName()) {
+    ErrorCode = kErrMissing;
+    return false;
+  }
+  if (!FindNextVolume()) return false;
+  bool r = ReadHeader();
+  if (!r || !ContinuesCutEntry()) {
+    RefuseVolume();
+    return false;
+  }
+  if (skip) r = ReadHeader();
+  return r;
+}

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   buildCmd->add_option("--method", build.method, "0 stored, 1 compressed")->check(CLI::Range(0, 1));
   buildCmd->add_option("--level", build.level, "compression level")->check(CLI::Range(1, 9));
   buildCmd->add_flag("--solid", build.solid, "compress each file with the previous ones as history");
+  buildCmd->add_option("--volume-size", build.volumeSize,
+                       "split the package into files of at most this size: bytes, or \"1.44M\", \"650M\", \"4G\"");
   buildCmd->add_flag("--narrow-headers", build.narrowHeaders, "write 32-bit file headers (for tests)");
   buildCmd->add_flag("-q,--quiet", build.quiet, "print nothing but errors");
 

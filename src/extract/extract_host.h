@@ -62,6 +62,9 @@ class ExtractHost {
   // password (at most kMaxPasswordLength characters, NUL-terminated; the
   // buffer has kMaxPasswordLength + 1 bytes). False when the user cancelled.
   virtual bool AskPassword(const Text& entryName, char* password) = 0;
+  // The archive's next volume is not at expectedPath: where is it? answer gets
+  // the user's text (a folder, or a file of any name). False when cancelled.
+  virtual bool AskNextVolume(const Text& expectedPath, Text& answer) = 0;
 
   // A DOS date-time (local) as the user reads dates.
   virtual Text DateTimeText(u32 dosTime) = 0;

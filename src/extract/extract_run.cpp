@@ -5,6 +5,7 @@
 #include "extract/extraction.h"
 #include "extract/message_format.h"
 #include "extract/progress.h"
+#include "extract/volume_questions.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ void CloseRun() {
 // The password and the key are forgotten when the run ends, however it ends.
 void CleanUp(ExtractHost& host) {
   WipeCipher();
+  VolumeAsker = nullptr;
   host.SetProgress(0);
   if (!NamesHaveFolders) host.DropKeepFolders();
   ProgressHost = nullptr;
@@ -164,6 +166,8 @@ bool RunEntries(ExtractHost& host) {
 }  // namespace
 
 void ExtractArchive(ExtractHost& host) {
+  HostVolumeQuestions volumeQuestions(host);
+  VolumeAsker = &volumeQuestions;
   ProgressHost = &host;
   host.SetProgress(0);
   FailedFiles = 0;

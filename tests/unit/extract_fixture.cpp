@@ -10,6 +10,8 @@
 #include "archive/archive_file.h"
 #include "archive/crc.h"
 #include "builder/archive/entry_cipher.h"
+#include "archive/volumes.h"
+#include "dialogs/install_outcome.h"
 #include "decode/cipher.h"
 #include "decode/decoder.h"
 #include "dialogs/dialog_state.h"
@@ -52,13 +54,12 @@ std::string Block(const std::string& body) {
   return out + body;
 }
 
-std::string FileBlock(const TestEntry& e) {
-  std::string stored = e.method == 0 ? e.data : e.packed;
+std::string FileBlock(const TestEntry& e, std::string stored, bool continues) {
   if (e.encrypted && !e.password.empty()) {
     stored.resize(EncryptedSize(stored.size()));
     EntryCipher(e.password).Encrypt((u8*)&stored[0], stored.size());
   }
-  uint16_t flags = 0x0001 | 0x0004 | (e.encrypted ? 0x4000 : 0);
+  uint16_t flags = 0x0001 | 0x0004 | (e.encrypted ? 0x4000 : 0) | (continues ? 0x2000 : 0);
   std::string body;
   body += (char)3;
   Put16(body, flags);
@@ -76,17 +77,32 @@ std::string FileBlock(const TestEntry& e) {
   return Block(body) + stored;
 }
 
+std::string FileBlock(const TestEntry& e) { return FileBlock(e, e.method == 0 ? e.data : e.packed, false); }
+
+std::string MainHeader(uint16_t flags) {
+  std::string main;
+  main += (char)0;
+  Put16(main, flags);
+  main += "**QRX**";
+  return Block(main);
+}
+
 }  // namespace
 
 uint32_t CheckValue(const std::string& data) { return Register(data); }
 
 std::string ArchiveBytes(const std::vector<TestEntry>& entries, bool solid) {
-  std::string main;
-  main += (char)0;
-  Put16(main, solid ? 0x8000 : 0);
-  main += "**QRX**";
-  std::string out = Block(main);
+  std::string out = MainHeader(solid ? 0x8000 : 0);
   for (const TestEntry& e : entries) out += FileBlock(e);
+  return out;
+}
+
+std::string VolumeBytes(const std::vector<VolumePart>& parts, bool solid) {
+  std::string out = MainHeader(0x0800 | (solid ? 0x8000 : 0));
+  for (const VolumePart& p : parts) {
+    const std::string& stored = p.entry.method == 0 ? p.entry.data : p.entry.packed;
+    out += FileBlock(p.entry, stored.substr(p.from, p.length), p.continues);
+  }
   return out;
 }
 
@@ -154,6 +170,8 @@ void ExtractTest::SetUp() {
   SetStartValues();
   ArchiveStart = 0;
   DictExponent = 0;
+  VolumeFolder[0] = 0;
+  EndWizardRequested = 0;
   AbortInstall = StopExtract = 0;
   OverwriteMode = 2;
   PasswordMode = 0;

@@ -37,6 +37,16 @@ inline TestEntry Folder(const std::string& name) {
 uint32_t CheckValue(const std::string& data);
 // A main header, then one header per entry with its data (stored unless packed is given).
 std::string ArchiveBytes(const std::vector<TestEntry>& entries, bool solid = false);
+// One part of an entry in a volume of a split archive: its data bytes
+// [from, from + length) behind the entry's header, with FlagNextVolume when
+// the entry goes on in the next volume.
+struct VolumePart {
+  TestEntry entry;
+  size_t from = 0, length = 0;
+  bool continues = false;
+};
+// A volume: a main header with FlagMultiVolume, then the parts.
+std::string VolumeBytes(const std::vector<VolumePart>& parts, bool solid = false);
 // A header of a block type the extraction passes over.
 std::string OtherBlock(uint8_t type);
 void WriteFile(const fs::path& path, const std::string& bytes);
@@ -87,6 +97,15 @@ class RecordingHost : public ExtractHost {
   FileExistsAnswer AskFileExists(const FileExistsQuestion& question) override;
   UsePasswordAnswer AskUsePassword(const Text& entryName) override;
   bool AskPassword(const Text& entryName, char* password) override;
+  // Answers from volumeAnswers in turn (empty: cancelled); the expected paths are kept.
+  std::vector<std::string> volumeAnswers;
+  std::vector<std::string> volumesAsked;
+  bool AskNextVolume(const Text& expectedPath, Text& answer) override {
+    volumesAsked.push_back(expectedPath.c_str());
+    if (volumesAsked.size() > volumeAnswers.size() || volumeAnswers[volumesAsked.size() - 1].empty()) return false;
+    answer = volumeAnswers[volumesAsked.size() - 1].c_str();
+    return true;
+  }
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name) override { return Text(destination.c_str()); }
   Text SubstituteName(const Text& path) override;

@@ -16,7 +16,7 @@ ArchiveWriter::ArchiveWriter(std::ostream& out, const ArchiveOptions& options)
   if (options_.method != 0 && options_.method != 1)
     Fail("", "method", fmt::format("method {} is not available", options_.method),
          "use method 0 (stored) or 1 (compressed)");
-  std::vector<u8> main = EncodeMainHeader(options_.solid ? FlagSolid : 0, options_.pictureArchive);
+  std::vector<u8> main = EncodeMainHeader(MainFlags(), options_.pictureArchive);
   Put(main.data(), main.size());
 }
 
@@ -70,6 +70,7 @@ void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t 
   }
   std::vector<u8> header = EncodeFileHeader(fields, options_.narrowHeaders);
   Put(header.data(), header.size());
+  written_.push_back({fields, (u64)out_.tellp()});
   PutPacked(data, size);
 }
 
@@ -135,6 +136,7 @@ void ArchiveWriter::WriteStoredStream(const EntryInfo& entry, const std::filesys
   std::streampos headerPos = out_.tellp();
   std::vector<u8> header = EncodeFileHeader(fields, options_.narrowHeaders);
   Put(header.data(), header.size());
+  u64 dataStart = (u64)out_.tellp();
 
   std::vector<char> piece(1 << 16);  // a whole number of cipher blocks
   u64 total = 0, packed = 0;
@@ -156,6 +158,7 @@ void ArchiveWriter::WriteStoredStream(const EntryInfo& entry, const std::filesys
   fields.size = total;
   fields.packedSize = packed;
   fields.crc = crc;
+  written_.push_back({fields, dataStart});
   header = EncodeFileHeader(fields, options_.narrowHeaders);
   std::streampos end = out_.tellp();
   out_.seekp(headerPos);

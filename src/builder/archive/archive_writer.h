@@ -27,6 +27,13 @@ struct EntryInfo {
   u32 attributes = 0;
 };
 
+// An entry as written: its header's fields and where its data starts in the
+// output stream (the volume splitter cuts entries from there).
+struct WrittenEntry {
+  FileHeaderFields fields;
+  u64 dataStart = 0;
+};
+
 class ArchiveWriter {
  public:
   // Called with the number of unpacked bytes consumed since the last call.
@@ -39,6 +46,9 @@ class ArchiveWriter {
   void AddFile(const EntryInfo& entry, const std::filesystem::path& source,
                const Progress& progress = nullptr);
   void AddBytes(const EntryInfo& entry, const std::vector<u8>& data);
+
+  const std::vector<WrittenEntry>& Written() const { return written_; }
+  u16 MainFlags() const { return options_.solid ? FlagSolid : 0; }
 
  private:
   void WriteStoredStream(const EntryInfo& entry, const std::filesystem::path& source,
@@ -57,4 +67,5 @@ class ArchiveWriter {
   // (at most the dictionary's worth) followed by the entry being packed.
   std::vector<u8> window_;
   size_t historyLength_ = 0;
+  std::vector<WrittenEntry> written_;
 };

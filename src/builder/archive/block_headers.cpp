@@ -65,6 +65,7 @@ std::vector<u8> EncodeFileHeader(const FileHeaderFields& f, bool narrow) {
   Put16(header, 0);  // reserved
   Put16(header, (u16)f.name.size());
   header.insert(header.end(), f.name.begin(), f.name.end());
+  header.insert(header.end(), f.afterName.begin(), f.afterName.end());
   SealHeader(header);
   return header;
 }

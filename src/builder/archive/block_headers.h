@@ -30,6 +30,7 @@ struct FileHeaderFields {
   u16 methodParams = 0;
   u16 extraFlags = 0;  // e.g. kFlagEncrypted
   std::string name;    // OEM code page, "\" separators
+  std::vector<u8> afterName;  // bytes behind the name that readers skip (a volume part's trailer)
 };
 
 // pictureMarker: the picture archive's "**SFX**" instead of "**QRX**", so that

@@ -6,6 +6,7 @@
 #include "builder/package/package_writer.h"
 #include "builder/project/password_source.h"
 #include "builder/util/password_input.h"
+#include "builder/package/volume_split.h"
 #include "builder/util/failure.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +22,9 @@ void ApplyArguments(const BuildArguments& args, Project& project) {
   if (args.method) project.method = *args.method;
   if (args.level) project.level = *args.level;
   if (args.solid) project.solid = true;
+  if (!args.volumeSize.empty() && !ParseVolumeSize(args.volumeSize, project.volumeSize))
+    Fail("--volume-size", "", fmt::format("\"{}\" is not a size", args.volumeSize),
+         "give bytes, or a number with K, M or G: 1.44M, 650M, 4G");
 }
 
 }  // namespace
@@ -43,6 +47,10 @@ int RunBuild(const BuildArguments& args) {
                  s.blockLength, s.pictureBytes, s.archiveStart);
     if (!args.quiet && project.password.kind != PasswordSource::None)
       fmt::print("every file is encrypted with the project's password\n");
+    if (!args.quiet && s.volumes.size() > 1) {
+      fmt::print("{} volumes; ship them together, in one folder:\n", s.volumes.size());
+      for (const fs::path& v : s.volumes) fmt::print("  {}\n", v.string());
+    }
     return 0;
   } catch (const BuildFailure& e) {
     fmt::print(stderr, "quorvix: {}\n", e.what());

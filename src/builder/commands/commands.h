@@ -11,6 +11,7 @@ struct BuildArguments {
   std::string layout;  // empty: project's layout key or 2.6
   std::optional<int> method, level;
   bool solid = false;
+  std::string volumeSize;  // empty: project's volume_size key (or one file)
   bool narrowHeaders = false;
   bool quiet = false;
 };

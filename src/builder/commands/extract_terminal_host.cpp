@@ -148,6 +148,15 @@ bool TerminalExtractHost::AskPassword(const Text& entryName, char* password) {
   }
 }
 
+bool TerminalExtractHost::AskNextVolume(const Text& expectedPath, Text& answer) {
+  ClearProgressLine();
+  fmt::print(stderr, "quorvix extract: the next volume is missing: {}\n"
+                     "  hint: put every volume of the set beside the first one\n",
+             expectedPath.c_str());
+  messages_++;
+  return false;
+}
+
 Text TerminalExtractHost::DateTimeText(u32 dosTime) {
   struct tm when = {};
   when.tm_year = (int)((dosTime >> 25) & 0x7F) + 80;

@@ -29,6 +29,8 @@ class TerminalExtractHost : public ExtractHost {
   // Typed at the terminal without echo; without a terminal the entry stays
   // without a password (cancelled).
   bool AskPassword(const Text& entryName, char* password) override;
+  // Nobody to ask: says which volume is missing and gives up.
+  bool AskNextVolume(const Text& expectedPath, Text& answer) override;
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name) override;
   Text SubstituteName(const Text& path) override { return Text(); }  // no restart here

@@ -1,5 +1,6 @@
 #include "builder/package/package_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <memory>
@@ -8,10 +9,12 @@
 #include <fmt/format.h>
 
 #include "archive/header_layout.h"
+#include "archive/volumes.h"
 #include "builder/archive/payload.h"
 #include "builder/package/data_block_writer.h"
 #include "builder/package/picture_archive.h"
 #include "builder/package/uninstaller_entry.h"
+#include "builder/package/volume_split.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 #include "builder/util/progress_bar.h"
@@ -67,6 +70,68 @@ class TempFile {
   fs::path path_;
   bool committed_ = false;
 };
+
+void CopyRange(std::ifstream& in, u64 start, u64 count, std::ostream& out) {
+  in.seekg((std::streamoff)start);
+  std::vector<char> piece(1 << 16);
+  while (count > 0 && in) {
+    size_t n = (size_t)std::min<u64>(count, piece.size());
+    in.read(piece.data(), (std::streamsize)n);
+    out.write(piece.data(), in.gcount());
+    count -= (u64)in.gcount();
+  }
+  if (count > 0) Fail("", "", "reading the package back for its volumes failed", "check the disk");
+}
+
+// Cuts the package written whole into volumes of at most volumeSize bytes.
+// Returns the volumes' paths, or just the package's when it fits in one.
+std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, const ArchiveWriter& writer,
+                                       bool narrow, u64 volumeSize, const fs::path& output) {
+  const std::vector<WrittenEntry>& entries = writer.Written();
+  std::vector<u8> main = EncodeMainHeader(writer.MainFlags() | FlagMultiVolume);
+  std::vector<u64> headerSizes, dataSizes;
+  for (const WrittenEntry& e : entries) {
+    headerSizes.push_back(EncodeFileHeader(e.fields, narrow).size());
+    dataSizes.push_back(e.fields.packedSize);
+    if (e.fields.name.size() + kPartTrailerSize > ArchiveFormat::kMaxNameBytes)
+      Fail(e.fields.name.substr(0, 60) + "...", "volume_size", "the entry name is too long for a volume set",
+           fmt::format("names in a volume set may have at most {} bytes", ArchiveFormat::kMaxNameBytes - kPartTrailerSize));
+  }
+  if (volumeSize <= prefixLength + main.size())
+    Fail(output.string(), "volume_size",
+         fmt::format("a volume of {} bytes cannot hold the stub, its settings and pictures ({} bytes)", volumeSize,
+                     prefixLength),
+         "choose a larger volume_size");
+  VolumePlan plan = PlanVolumes(headerSizes, dataSizes, volumeSize - prefixLength - main.size(),
+                                volumeSize - main.size(), kPartTrailerSize);
+  if (plan.size() == 1) return {output};
+
+  std::vector<fs::path> names = VolumeNames(output, plan.size());
+  std::ifstream in(whole, std::ios::binary);
+  if (!in) Fail(whole.string(), "", "cannot read the package back", "check the disk");
+  std::vector<std::unique_ptr<TempFile>> temps;
+  for (size_t k = 0; k < plan.size(); k++) {
+    fs::path target = names[k];
+    temps.push_back(std::make_unique<TempFile>(k == 0 ? fs::path(target.string() + ".first") : target));
+    std::ofstream out(temps.back()->Path(), std::ios::binary | std::ios::trunc);
+    if (!out) Fail(temps.back()->Path().string(), "", "cannot create the volume", "check the folder is writable");
+    if (k == 0) CopyRange(in, 0, prefixLength, out);
+    out.write((const char*)main.data(), (std::streamsize)main.size());
+    for (const VolumePart& part : plan[k]) {
+      FileHeaderFields fields = entries[part.entry].fields;
+      fields.packedSize = part.length;
+      if (part.continues) fields.extraFlags |= FlagNextVolume;
+      if (part.offset > 0) fields.afterName = PartTrailer(part.offset);
+      std::vector<u8> header = EncodeFileHeader(fields, narrow);
+      out.write((const char*)header.data(), (std::streamsize)header.size());
+      CopyRange(in, entries[part.entry].dataStart + part.offset, part.length, out);
+    }
+    out.flush();
+    if (!out) Fail(temps.back()->Path().string(), "", "cannot write the volume", "check the free space");
+  }
+  for (size_t k = 0; k < plan.size(); k++) temps[k]->CommitAs(names[k]);
+  return names;
+}
 
 }  // namespace
 
@@ -150,6 +215,8 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     std::unique_ptr<EntryCipher> cipher;
     if (!options.password.empty()) cipher.reset(new EntryCipher(options.password));
     archive.cipher = cipher.get();
+    // The stub allocates one dictionary size for every volume set.
+    if (project.volumeSize > 0) archive.dictExponent = std::min(archive.dictExponent, kVolumeSetDictExponent);
     ArchiveWriter writer(out, archive);
     for (const PayloadEntry& e : entries) {
       bar.SetLabel(e.displayName);
@@ -165,8 +232,18 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     out.flush();
     if (!out) Fail(temp.Path().string(), "", "cannot write the package", "check the free space");
     summary.packageSize = (u64)out.tellp();
+    out.close();
+    if (project.volumeSize > 0 && summary.packageSize > project.volumeSize)
+      summary.volumes = SplitIntoVolumes(temp.Path(), summary.archiveStart, writer, options.narrowHeaders,
+                                         project.volumeSize, summary.output);
   }
   bar.Finish();
+  if (summary.volumes.size() > 1) {
+    summary.packageSize = 0;
+    for (const fs::path& v : summary.volumes) summary.packageSize += fs::file_size(v);
+    return summary;  // the whole package's temporary file goes with temp
+  }
   temp.CommitAs(summary.output);
+  summary.volumes = {summary.output};
   return summary;
 }

@@ -23,6 +23,8 @@ struct PackageSummary {
   u64 packageSize = 0;
   size_t files = 0, folders = 0;
   u64 payloadBytes = 0;
+  // The files written: the package alone, or its volumes in order.
+  std::vector<std::filesystem::path> volumes;
 };
 
 // The stub's bytes, checked: it must leave room for the data block inside

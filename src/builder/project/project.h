@@ -32,6 +32,9 @@ struct Project {
   int method = 1;  // compress; entries that would not shrink are stored anyway
   int level = 6;
   bool solid = false;
+  // Largest size of one file of the package; 0 = one file. A larger package is
+  // split into volumes (package.exe, package.C00, ...).
+  u64 volumeSize = 0;
   bool uninstaller = false;  // put uninstall.exe into the payload and register it
   int codePage = 936;
   BlockLayout layout = BlockLayout::V26;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
+#include "builder/package/volume_split.h"
 #include "builder/project/project.h"
 #include "builder/project/setting_fields.h"
 #include "builder/project/picture_check.h"
@@ -101,6 +102,18 @@ class ProjectReader {
     return path.is_absolute() ? path : base_ / path;
   }
 
+  u64 VolumeSize(const toml::node& node, const std::string& key) const {
+    const char* hint = "a size in bytes, or with K, M or G: \"1.44M\", \"650M\", \"4G\"";
+    if (const auto* value = node.as_integer()) {
+      if (value->get() < 1) Fail(Where(node), key, fmt::format("value {} is not a size", value->get()), hint);
+      return (u64)value->get();
+    }
+    u64 bytes = 0;
+    if (!ParseVolumeSize(String(node, key, hint), bytes))
+      Fail(Where(node), key, fmt::format("\"{}\" is not a size", String(node, key, hint)), hint);
+    return bytes;
+  }
+
   int ReadCodePage(const toml::node& node) const {
     const char* hint = "use a Windows ANSI code page such as 936 (Simplified Chinese) or 1252";
     int codePage = (int)Integer(node, "codepage", 1, 65535, hint);
@@ -135,6 +148,8 @@ class ProjectReader {
       project.level = (int)Integer(node, key, 1, 9, "1 is fastest, 9 packs smallest");
     } else if (key == "solid") {
       project.solid = Boolean(node, key, "true compresses each file with the previous ones as history");
+    } else if (key == "volume_size") {
+      project.volumeSize = VolumeSize(node, key);
     } else if (key == "uninstaller") {
       project.uninstaller = Boolean(node, key, "true puts uninstall.exe into the payload and registers it");
     } else if (key == "password_file" || key == "password_env" || key == "password_prompt") {
@@ -145,7 +160,7 @@ class ProjectReader {
         Fail(Where(node), key, "unknown data block layout", hint);
     } else {
       Fail(Where(node), key, "unknown key",
-           "top-level keys are files, stub, output, method, level, solid, uninstaller, codepage, layout, password_file, "
+           "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, layout, password_file, "
            "password_env, password_prompt, [settings] and [pictures]");
     }
   }

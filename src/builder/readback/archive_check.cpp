@@ -10,6 +10,7 @@
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
 #include "builder/readback/package_reader.h"
+#include "builder/readback/volume_report.h"
 #include "builder/util/failure.h"
 #include "decode/cipher.h"
 #include "decode/decoder.h"
@@ -91,6 +92,7 @@ ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) 
   BeginDecoding(*decoder, DictExponentOf(walk));
   if (decoder->Error) Fail(package.string(), "", "no memory for the decoder's dictionary", "");
   SetVolumePath(package);
+  VolumeReport volumes;
   if (!OpenArchive(true, layout.archiveStart)) {
     EndDecoding(*decoder);
     Fail(package.string(), "", fmt::format("cannot open the archive (error code {})", ErrorCode), "");
@@ -115,8 +117,9 @@ ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) 
     if (ErrorCode) break;  // the walk cannot go on behind a read or decoder error
   }
   WipeCipher();
+  if (!volumes.fault.empty() && check.fault.empty()) check.fault = volumes.fault;
   if (ErrorCode && check.fault.empty()) check.fault = fmt::format("stopped with error code {}", ErrorCode);
-  FileClose(ArchiveHandle);
+  if (ArchiveHandle) FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
   EndDecoding(*decoder);
   ErrorCode = 0;

@@ -11,6 +11,7 @@
 #include "archive/open_archive.h"
 #include "builder/archive/crc_helpers.h"
 #include "builder/package/data_block_writer.h"
+#include "builder/readback/volume_report.h"
 #include "builder/util/failure.h"
 #include "startup/settings.h"
 
@@ -64,6 +65,7 @@ ArchiveWalk WalkArchive(const fs::path& package, i32 archiveStart, bool pictureA
   DataLeft = 0;
   std::memset(&Header, 0, sizeof Header);
   AcceptSfxMarker = pictureArchive ? 1 : 0;
+  VolumeReport volumes;
   bool opened = OpenArchive(true, archiveStart);
   AcceptSfxMarker = 0;
   if (!opened)
@@ -78,15 +80,22 @@ ArchiveWalk WalkArchive(const fs::path& package, i32 archiveStart, bool pictureA
   i64 next;
   for (;;) {
     next = FileSeek(ArchiveHandle, 0, SeekFromCurrent) + DataLeft;
-    if (!ReadHeader()) break;
+    std::string volume = VolumePath;
+    if (!ReadHeader()) {
+      // The walk moved on to a further volume and ended there: it ended where it stands.
+      if (volume != VolumePath && ArchiveHandle) next = FileSeek(ArchiveHandle, 0, SeekFromCurrent);
+      break;
+    }
     if (Header.IsFile()) walk.entries.push_back(FromHeader());
     else if (pictureArchive) break;
   }
-  if (ErrorCode)
-    walk.fault = fmt::format("reading the archive failed with error code {} near offset {}", ErrorCode, next);
+  if (!volumes.fault.empty())
+    walk.fault = volumes.fault;
+  else if (ErrorCode)
+    walk.fault = fmt::format("reading {} failed with error code {} near offset {}", VolumePath, ErrorCode, next);
   else if (next != FileSize(ArchiveHandle) && !pictureArchive)
-    walk.fault = fmt::format("the header at offset {} fails its check; the stub stops there", next);
-  FileClose(ArchiveHandle);
+    walk.fault = fmt::format("the header at offset {} of {} fails its check; the stub stops there", next, VolumePath);
+  if (ArchiveHandle) FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
   return walk;
 }

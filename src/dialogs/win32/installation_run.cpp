@@ -63,10 +63,9 @@ void StartUninstallLog() {
   UninstallLog->WriteString("Installation", "Name", Settings.ProductName);
 }
 
+// EndWizardRequested: the next-volume question was cancelled during the run.
 bool ExtractionCancelled(INT_PTR progressResult) {
-  if (progressResult == 2 || AbortInstall || EndWizardRequested) return true;
-  // The next-volume question, cancelled, stops the run with the volume missing.
-  return StopExtract && ErrorCode == kErrMissing;
+  return progressResult == 2 || AbortInstall || EndWizardRequested;
 }
 
 void WaitProcessingMessages(DWORD milliseconds) {

@@ -6,6 +6,7 @@
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/file_exists_dialog.h"
 #include "dialogs/win32/password_dialogs.h"
+#include "dialogs/win32/next_volume_dialog.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/folder_map.h"
 #include "startup/win32/window_helpers.h"
@@ -93,6 +94,10 @@ UsePasswordAnswer Win32ExtractHost::AskUsePassword(const Text& entryName) {
 
 bool Win32ExtractHost::AskPassword(const Text& entryName, char* password) {
   return AskPasswordDialog(progress_, entryName, password);
+}
+
+bool Win32ExtractHost::AskNextVolume(const Text& expectedPath, Text& answer) {
+  return AskNextVolumeDialog(progress_, expectedPath, answer);
 }
 
 Text Win32ExtractHost::DateTimeText(u32 dosTime) {

@@ -25,6 +25,7 @@ class Win32ExtractHost : public ExtractHost {
   FileExistsAnswer AskFileExists(const FileExistsQuestion& question) override;
   UsePasswordAnswer AskUsePassword(const Text& entryName) override;
   bool AskPassword(const Text& entryName, char* password) override;
+  bool AskNextVolume(const Text& expectedPath, Text& answer) override;
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name) override;
   Text SubstituteName(const Text& path) override;

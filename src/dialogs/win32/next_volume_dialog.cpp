@@ -1,0 +1,84 @@
+#include "dialogs/win32/next_volume_dialog.h"
+
+#include "dialogs/resource_ids.h"
+#include "dialogs/win32/dialog_windows.h"
+#include "dialogs/win32/folder_browser.h"
+#include "startup/file_helpers.h"
+#include "startup/win32/window_helpers.h"
+
+namespace {
+
+const int kMaxAnswer = 254;
+
+// Where the confirmed text goes while the dialog runs.
+Text* Answer;
+
+void SelectPath(HWND window) {
+  SendDlgItemMessageA(window, kIdcVolumePath, EM_SETSEL, 0, 32767);
+  SetFocus(GetDlgItem(window, kIdcVolumePath));
+}
+
+void Initialise(HWND window, const char* expectedPath) {
+  CenterOnScreen(window);
+  SetWindowTextA(window, LoadDialogText(kStrNextDiskCaption).c_str());
+  SetDlgItemTextA(window, kIdcVolumeText, LoadDialogText(kStrNextDiskPrompt).c_str());
+  SetDlgItemTextA(window, kIdcVolumeFolderLabel, LoadDialogText(kStrNextDiskFolder).c_str());
+  SetDlgItemTextA(window, kIdcVolumeBrowse, LoadDialogText(kStrBrowseButton).c_str());
+  SetDlgItemTextA(window, IDOK, LoadDialogText(kStrOkButton).c_str());
+  SetDlgItemTextA(window, IDCANCEL, LoadDialogText(kStrCancelButton).c_str());
+  SetDlgItemTextA(window, kIdcVolumePath, expectedPath);
+  SelectPath(window);
+}
+
+// Up to and including the last "\" or ":".
+Text FolderPartOf(const Text& path) {
+  i32 end = 0;
+  for (i32 i = 0; i < path.Length(); i++)
+    if (path[i] == '\\' || path[i] == ':') end = i + 1;
+  return path.Left(end);
+}
+
+// The browser opens in the typed folder, or in the folder of a typed file
+// name (which need not exist yet).
+void Browse(HWND window) {
+  Text typed = ControlText(window, kIdcVolumePath, kMaxAnswer);
+  BrowseStartDir = FolderExists(typed) ? typed : FolderPartOf(typed);
+  Text folder;
+  int imageIndex;
+  if (!BrowseForFolder(folder, imageIndex, window, LoadDialogText(kStrBrowseTitle))) return;
+  SetDlgItemTextA(window, kIdcVolumePath, folder.c_str());
+  SelectPath(window);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK AskVolDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      Initialise(window, (const char*)lParam);
+      return FALSE;  // the focus is already on the edit
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDOK:
+          if (Answer) *Answer = ControlText(window, kIdcVolumePath, kMaxAnswer);
+          EndDialog(window, IDOK);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(window, IDCANCEL);
+          return TRUE;
+        case kIdcVolumeBrowse:
+          Browse(window);
+          return TRUE;
+      }
+      return FALSE;
+  }
+  return FALSE;
+}
+
+bool AskNextVolumeDialog(HWND owner, const Text& expectedPath, Text& answer) {
+  Answer = &answer;
+  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgNextVolume, owner, AskVolDialogProc,
+                                   (LPARAM)expectedPath.c_str());
+  Answer = nullptr;
+  return result == IDOK;
+}

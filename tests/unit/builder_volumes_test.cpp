@@ -1,0 +1,198 @@
+// The builder's volume sets: sizes, the layout of parts over volumes, and
+// packages split into volumes read back with the stub's reader and decoder.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "archive/header_layout.h"
+#include "builder/package/package_writer.h"
+#include "builder/package/volume_split.h"
+#include "builder/readback/archive_check.h"
+#include "builder/readback/package_reader.h"
+#include "builder/util/failure.h"
+#include "builder_fixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(VolumeSize, Texts) {
+  struct Case {
+    const char* text;
+    u64 bytes;  // 0: refused
+  } cases[] = {
+      {"1457664", 1457664},
+      {"1.44M", 1509949},  // 1.44 x 1024 x 1024, rounded down
+      {"650M", 650ull << 20},
+      {"4G", 4ull << 30},
+      {"700k", 700 * 1024},
+      {"", 0},
+      {"12MB", 0},
+      {"1.5", 0},
+      {"-3M", 0},
+      {"M", 0},
+      {"0", 0},
+  };
+  for (const Case& c : cases) {
+    u64 bytes = 0;
+    bool ok = ParseVolumeSize(c.text, bytes);
+    EXPECT_EQ(ok, c.bytes != 0) << c.text;
+    if (ok) EXPECT_EQ(bytes, c.bytes) << c.text;
+  }
+}
+
+// Every volume within its room, every part at least one byte, every volume
+// but the last ending in a cut entry, and the parts together the whole archive.
+void ExpectSound(const VolumePlan& plan, const std::vector<u64>& headers, const std::vector<u64>& data,
+                 u64 first, u64 room, u64 extra) {
+  size_t entry = 0;
+  u64 offset = 0;
+  for (size_t v = 0; v < plan.size(); v++) {
+    u64 used = 0;
+    for (size_t p = 0; p < plan[v].size(); p++) {
+      const VolumePart& part = plan[v][p];
+      ASSERT_EQ(part.entry, entry);
+      ASSERT_EQ(part.offset, offset);
+      used += headers[part.entry] + (part.offset > 0 ? extra : 0) + part.length;
+      if (part.continues) {
+        EXPECT_GE(part.length, 1u);
+        EXPECT_EQ(p, plan[v].size() - 1) << "a cut part ends its volume";
+        offset += part.length;
+      } else {
+        EXPECT_EQ(offset + part.length, data[entry]);
+        entry++;
+        offset = 0;
+      }
+    }
+    EXPECT_LE(used, v == 0 ? first : room);
+    if (v + 1 < plan.size()) EXPECT_TRUE(!plan[v].empty() && plan[v].back().continues) << "volume " << v;
+  }
+  EXPECT_EQ(entry, headers.size());
+}
+
+TEST(VolumePlan, PartsFillVolumesAndCutOnlyInsideData) {
+  struct Case {
+    const char* what;
+    std::vector<u64> headers, data;
+    u64 first, room;
+    size_t volumes;
+    u64 extra = 0;
+  } cases[] = {
+      {"one entry across three volumes", {50}, {250}, 150, 150, 3},
+      {"a volume ends exactly behind an entry", {50, 50}, {100, 30}, 150, 150, 2},
+      {"the next header would straddle the end", {50, 50}, {90, 30}, 150, 150, 2},
+      {"empty entries at a boundary", {50, 50, 50, 50}, {60, 0, 0, 70}, 150, 300, 2},
+      {"a one-byte entry cannot be cut", {50, 50, 50}, {95, 1, 40}, 150, 200, 2},
+      {"all fits", {50, 50}, {10, 10}, 1000, 1000, 1},
+      {"continued parts have longer headers", {50}, {250}, 150, 150, 3, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VolumePlan plan = PlanVolumes(c.headers, c.data, c.first, c.room, c.extra);
+    EXPECT_EQ(plan.size(), c.volumes);
+    ExpectSound(plan, c.headers, c.data, c.first, c.room, c.extra);
+  }
+  EXPECT_THROW(PlanVolumes({50, 50}, {1, 1}, 60, 60), BuildFailure);
+  EXPECT_THROW(PlanVolumes({50}, {10}, 40, 1000), BuildFailure);
+}
+
+TEST(VolumeNames, FollowTheStubsRule) {
+  std::vector<std::filesystem::path> names = VolumeNames("/out/setup.exe", 3);
+  EXPECT_EQ(names[1], "/out/setup.C00");
+  EXPECT_EQ(names[2], "/out/setup.C01");
+  EXPECT_EQ(VolumeNames("/out/setup.exe", 102)[101], "/out/setup.100");
+  EXPECT_THROW(VolumeNames("/out/setup.exe", 1002), BuildFailure);
+}
+
+struct VolumeFixture {
+  TempFolder dir;
+  Project project;
+  std::string big;
+  VolumeFixture() {
+    dir.Write("stub.exe", std::string(4096, 'M'));
+    u32 x = 12345;  // hardly compressible, so it spans volumes in every method
+    for (int i = 0; i < 60000; i++) {
+      x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+      big += (char)(x >> 24);
+    }
+    dir.Write("payload/a.txt", "first");
+    dir.Write("payload/big.bin", big);
+    dir.Write("payload/empty.txt", "");
+    dir.Write("payload/z.txt", std::string(3000, 'z'));
+    project.projectFile = dir / "project.toml";
+    project.filesDir = dir / "payload";
+    project.stub = dir / "stub.exe";
+    project.output = dir / "out/setup.exe";
+    std::filesystem::create_directories(dir / "out");
+    SetDefaultSettings(project.settings);
+  }
+};
+
+TEST(BuilderVolumes, SplitPackagesReadBackWhole) {
+  struct Case {
+    int method;
+    bool solid;
+    bool narrow;
+  } cases[] = {{0, false, false}, {1, false, false}, {1, true, false}, {0, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "method " << c.method << (c.solid ? " solid" : "") << (c.narrow ? " narrow" : ""));
+    VolumeFixture f;
+    f.project.method = c.method;
+    f.project.solid = c.solid;
+    f.project.volumeSize = 4096 + 4000;  // the stub takes most of the first volume
+    PackageOptions options;
+    options.narrowHeaders = c.narrow;
+    PackageSummary s = WritePackage(f.project, options);
+    ASSERT_GE(s.volumes.size(), 3u);
+    u64 total = 0;
+    for (const auto& v : s.volumes) {
+      EXPECT_LE(std::filesystem::file_size(v), f.project.volumeSize) << v;
+      total += std::filesystem::file_size(v);
+    }
+    EXPECT_EQ(total, s.packageSize);
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "out/setup.exe.partial"));
+
+    PackageLayout layout = ReadPackageSettings(f.project.output);
+    ArchiveWalk walk = WalkArchive(f.project.output, layout.archiveStart);
+    EXPECT_EQ(walk.fault, "");
+    EXPECT_TRUE(walk.mainFlags & FlagMultiVolume);
+    ArchiveCheck check = CheckArchive(f.project.output);
+    EXPECT_EQ(check.fault, "");
+    ASSERT_EQ(check.entries.size(), 4u);
+    for (const EntryCheck& e : check.entries) EXPECT_EQ(e.problem, "") << e.name;
+  }
+}
+
+TEST(BuilderVolumes, MissingOrWrongVolumeIsNamed) {
+  VolumeFixture f;
+  f.project.method = 0;
+  f.project.volumeSize = 4096 + 20000;
+  PackageSummary s = WritePackage(f.project, PackageOptions());
+  ASSERT_GE(s.volumes.size(), 3u);
+  PackageLayout layout = ReadPackageSettings(f.project.output);
+
+  std::filesystem::path second = s.volumes[1];
+  std::filesystem::rename(second, f.dir / "aside");
+  EXPECT_THAT(CheckArchive(f.project.output).fault, HasSubstr("missing: " + second.string()));
+  EXPECT_THAT(WalkArchive(f.project.output, layout.archiveStart).fault, HasSubstr(second.string()));
+
+  std::filesystem::copy_file(s.volumes[2], second);  // the volume after it, in its place
+  EXPECT_THAT(CheckArchive(f.project.output).fault, HasSubstr(second.string() + " is no volume of this package"));
+}
+
+TEST(BuilderVolumes, SmallPackageStaysOneFileAndTooSmallVolumesAreRefused) {
+  VolumeFixture f;
+  f.project.volumeSize = 1 << 20;
+  PackageSummary s = WritePackage(f.project, PackageOptions());
+  EXPECT_EQ(s.volumes.size(), 1u);
+  EXPECT_EQ(WalkArchive(f.project.output, ReadPackageSettings(f.project.output).archiveStart).mainFlags & FlagMultiVolume, 0);
+
+  f.project.volumeSize = 4096 + 100;  // stub and settings alone fill it
+  try {
+    WritePackage(f.project, PackageOptions());
+    ADD_FAILURE() << "no failure";
+  } catch (const BuildFailure& e) {
+    EXPECT_THAT(e.what(), HasSubstr("volume_size"));
+  }
+}
+
+}  // namespace
