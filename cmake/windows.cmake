@@ -19,6 +19,12 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   list(APPEND STUB_LINK -Wl,--high-entropy-va)
 endif()
 
+# The decoder's inner loops and the check value decide how long an
+# installation takes: they are built for speed, the rest for size.
+set_source_files_properties(${SRC}/decode/lz_decoder.cpp ${SRC}/decode/bit_input.cpp
+                            ${SRC}/decode/huffman.cpp ${SRC}/common/crc32.cpp
+                            PROPERTIES COMPILE_OPTIONS -O2)
+
 add_executable(setup ${CORE_SOURCES} ${PLATFORM_SOURCES} ${STUB_WIN32_SOURCES}
                ${SRC}/dialogs/resources/stub.rc)
 target_include_directories(setup PRIVATE ${SRC})
