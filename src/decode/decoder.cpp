@@ -19,6 +19,7 @@ void BeginDecoding(TDecoder& d, i32 dictExponent) {
   d.Error = 0;
   d.RunDone = 0;
   d.FreshDictionary = 1;
+  BeginBlockModes(d.Modes);
   // A dictionary of the right size left by a run that was not ended is
   // cleared and used again; any other is released first.
   if (d.Dictionary && dictExponent == d.DictExponent && dictExponent >= 0 && dictExponent <= kMaxDictExponent) {
@@ -81,6 +82,7 @@ i32 DecodeChunk(TDecoder& d, u8* buffer, i32 size, const u8** bytes) {
 void EndDecoding(TDecoder& d) {
   free(d.Dictionary);
   d.Dictionary = nullptr;
+  EndBlockModes(d.Modes);
 }
 
 void StoreToDictionary(TDecoder& d, const u8* buffer, i32 count) {

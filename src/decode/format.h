@@ -57,3 +57,34 @@ const i32 kModeCalls = 2;  // followed by the call-filter setting
 const i32 kDeltaDistBits = 8;
 const i32 kDeltaLenBits = 17;
 const i32 kCallSettingBits = 8;
+
+// Method 2's other modes.
+const i32 kModeSoundFirst = 3;  // 3..6: sound, channel layout = mode - 3
+const i32 kModeSoundLast = 6;
+const i32 kModePicture = 7;     // 8 and above deliver nothing
+
+// Delta blocks: at most this many bytes, held whole while they are delivered
+// (with room for the last LZ77 step's overshoot).
+const i32 kMaxDeltaBlock = 65536;
+const i32 kHeldBufferSize = kMaxDeltaBlock + 259;
+// The call filter: a byte 0xE8 or 0xE9 is followed by an address.
+const u8 kCallOpcode = 0xE8;
+const u8 kJumpOpcode = 0xE9;
+
+// Sound: residual symbols 0..31 are runs of symbol + 1 zero residuals, 32..287
+// residual values, 288 the mode change; three tables per channel, each
+// decoded through 10 index bits; a symbol count of 15 bits after the tables.
+const i32 kSoundSymbols = 289;
+const i32 kSoundRunSymbols = 32;
+const i32 kSoundModeChange = 288;
+const i32 kSoundTableBits = 10;
+const i32 kSoundTablesPerChannel = 3;
+const i32 kSoundMaxChannels = 3;
+
+// Picture: row width and planes as numbers of 12 and 2 low bits; before every
+// row one bit, 0 for a mode change; a 2-bit plane mode for every plane but the
+// first.
+const i32 kPictureWidthBits = 12;
+const i32 kPicturePlanesBits = 2;
+const i32 kPlaneModeBits = 2;
+const i32 kPictureContexts = 365;  // |81 q1 + 9 q2 + q3| for q in -4..4

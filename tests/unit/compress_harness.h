@@ -18,9 +18,9 @@ class DecoderRun {
   ~DecoderRun() { EndDecoding(*decoder_); }
 
   // Decodes one entry of `size` bytes from `packed`; false on a decoder error.
-  bool Decode(const std::vector<uint8_t>& packed, size_t size, std::vector<uint8_t>& out) {
+  bool Decode(const std::vector<uint8_t>& packed, size_t size, std::vector<uint8_t>& out, u8 method = kMethodLz) {
     MemorySource source(packed.data(), packed.size());
-    StartFile(*decoder_, kMethodLz, size, &source);
+    StartFile(*decoder_, method, size, &source);
     out.clear();
     static uint8_t chunk[kChunkSize];
     for (;;) {

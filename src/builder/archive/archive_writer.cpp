@@ -1,11 +1,12 @@
 #include "builder/archive/archive_writer.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <fmt/format.h>
 
 #include "builder/archive/crc_helpers.h"
-#include "builder/compress/compress.h"
+#include "builder/compress/mode_choice.h"
 #include "builder/util/failure.h"
 #include "decode/format.h"
 
@@ -89,9 +90,13 @@ bool ArchiveWriter::TryCompress(FileHeaderFields& fields, size_t size, std::vect
   CompressOptions compress;
   compress.level = options_.level;
   compress.maxDictExponent = options_.dictExponent;
-  packed = CompressLz(window_.data(), historyLength_, window_.size(), compress);
-  if (packed.size() >= size) return false;
-  fields.method = 1;
+  PackedEntry entry = CompressEntry(window_.data(), historyLength_, window_.size(), compress);
+  if (entry.packed.size() >= size) return false;
+  packed.swap(entry.packed);
+  // The stub's dictionary holds what the entry's LZ77 segments decoded to.
+  if (!entry.dictionaryBytes.empty())
+    std::copy(entry.dictionaryBytes.begin(), entry.dictionaryBytes.end(), window_.begin() + (std::ptrdiff_t)historyLength_);
+  fields.method = (u8)entry.method;
   fields.quality = (u8)options_.level;
   fields.methodParams = (u16)EntryDictExponent(historyLength_, window_.size(), compress);
   fields.packedSize = packed.size();

@@ -78,8 +78,8 @@ void WriteBlock(BitWriter& out, const LzToken* tokens, size_t count) {
   for (size_t i = 0; i < count; i++) {
     const LzToken& t = tokens[i];
     out.Put(mainCodes[t.main], codes.mainLengths[t.main]);
+    out.Put(t.extra, t.extraBits);  // a new distance's low bits, or a mode change's mode and parameters
     if (!t.IsMatch()) continue;
-    out.Put(t.extra, t.extraBits);
     out.Put(lengthCodes[t.lengthSymbol], codes.lengthLengths[t.lengthSymbol]);
   }
 }

@@ -90,7 +90,8 @@ int EntryDictExponent(size_t historyLength, size_t totalLength, const CompressOp
 }
 
 void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
-                  const CompressOptions& options, const PackedSink& sink) {
+                  const CompressOptions& options, const PackedSink& sink,
+                  const std::vector<LzToken>& leading) {
   if (totalLength <= historyLength) return;  // nothing to decode, nothing to send
   const LevelPlan& plan = PlanFor(options);
   uint32_t window = 1u << (10 + EntryDictExponent(historyLength, totalLength, options));
@@ -102,6 +103,7 @@ void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
 
   ParseState state{data, totalLength, maxDistance, &finder, RecentDistances()};
   Encoder encoder(sink, plan.splitBlocks);
+  encoder.Pending().insert(encoder.Pending().end(), leading.begin(), leading.end());
   if (plan.optimal) {
     SymbolPrices prices;
     InitialPrices(prices);
@@ -125,9 +127,10 @@ void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
 }
 
 std::vector<uint8_t> CompressLz(const uint8_t* data, size_t historyLength, size_t totalLength,
-                                const CompressOptions& options) {
+                                const CompressOptions& options, const std::vector<LzToken>& leading) {
   std::vector<uint8_t> packed;
-  CompressLzTo(data, historyLength, totalLength, options,
-               [&](const uint8_t* bytes, size_t count) { packed.insert(packed.end(), bytes, bytes + count); });
+  CompressLzTo(
+      data, historyLength, totalLength, options,
+      [&](const uint8_t* bytes, size_t count) { packed.insert(packed.end(), bytes, bytes + count); }, leading);
   return packed;
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "builder/compress/lz_format.h"
+
 struct CompressOptions {
   // 1 = fastest (greedy), 9 = smallest (optimal parse, several passes).
   int level = 6;
@@ -31,9 +33,11 @@ using PackedSink = std::function<void(const uint8_t* bytes, size_t count)>;
 // previous entries of a solid archive, in order); data[historyLength,
 // totalLength) is the entry. Only the last 2^(10+n) bytes of the history
 // matter. Working memory is bounded by the window, not by the entry's size.
+// `leading` tokens (a mode change) go before the entry's own.
 void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
-                  const CompressOptions& options, const PackedSink& sink);
+                  const CompressOptions& options, const PackedSink& sink,
+                  const std::vector<LzToken>& leading = {});
 
 // The same, collected into one buffer (its size is the entry's AddSize).
 std::vector<uint8_t> CompressLz(const uint8_t* data, size_t historyLength, size_t totalLength,
-                                const CompressOptions& options);
+                                const CompressOptions& options, const std::vector<LzToken>& leading = {});

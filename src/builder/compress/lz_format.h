@@ -17,7 +17,7 @@ struct LzToken {
   uint8_t extraBits;      // count of extra bits after a new-distance symbol
   uint8_t lengthSymbol;   // matches only
   uint32_t extra;         // the extra bits' value
-  bool IsMatch() const { return main >= kSymRecent; }
+  bool IsMatch() const { return main >= kSymRecent && main != kSymModeChange; }
 };
 
 // Most recent first; each a distance value (distance - 1). All zero at the
@@ -50,4 +50,10 @@ inline LzToken NewDistanceToken(uint32_t v, int length) {
   uint32_t extra = extraBits ? v - (1u << extraBits) : 0;
   return {(uint16_t)(kSymNewDist + slot), (uint8_t)extraBits,
           (uint8_t)(length - NewDistanceBase(v)), extra};
+}
+
+// The mode change of method 2: symbol 283, then the next mode and its
+// parameters as `count` extra bits (at most 32).
+inline LzToken ModeChangeToken(uint32_t bits, int count) {
+  return {(uint16_t)kSymModeChange, (uint8_t)count, 0, bits};
 }

@@ -1,0 +1,30 @@
+// Chooses how an entry is packed: plain LZ77 (method 1), or method 2 with
+// the call filter for x86 code or the sound modes for PCM WAV files, by
+// packing it each way that fits its kind and keeping the smallest.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "builder/compress/compress.h"
+
+struct PackedEntry {
+  int method = 1;
+  std::vector<uint8_t> packed;
+  const char* modes = "";  // "", "calls" or "sound" (for listings and tests)
+  // What the stub's dictionary holds after the entry, when that differs from
+  // the entry's bytes (the call filter's LZ77 segment holds filtered bytes);
+  // a solid archive's next entry is packed against these.
+  std::vector<uint8_t> dictionaryBytes;
+};
+
+// data[0, historyLength) is the dictionary's content before the entry, as
+// for CompressLz.
+PackedEntry CompressEntry(const uint8_t* data, size_t historyLength, size_t totalLength,
+                          const CompressOptions& options);
+
+// The single ways, for tests: the whole entry through the call filter, and a
+// WAV file's samples through the sound modes (empty when it is not one).
+std::vector<uint8_t> CompressWithCallFilter(const uint8_t* data, size_t historyLength, size_t totalLength,
+                                            const CompressOptions& options, std::vector<uint8_t>* filtered = nullptr);
+std::vector<uint8_t> CompressAsSound(const uint8_t* data, size_t size);

@@ -1,0 +1,143 @@
+// Modes 0..2: LZ77 segments, plain, through the delta filter or through the
+// call filter.
+#include <string.h>
+
+#include "decode/block_modes.h"
+#include "decode/decoder.h"
+#include "decode/lz_decoder.h"
+
+namespace {
+
+bool IsBranch(u8 b) { return b == kCallOpcode || b == kJumpOpcode; }
+
+void SubtractLe(u8* at, u32 value, i32 width) {
+  u32 word = 0;
+  for (i32 k = 0; k < width; k++) word |= (u32)at[k] << (8 * k);
+  word -= value;
+  for (i32 k = 0; k < width; k++) at[k] = (u8)(word >> (8 * k));
+}
+
+// Turns the addresses after 0xE8 and 0xE9 back from absolute to relative
+// (setting 0: 16-bit after both; otherwise 32-bit after 0xE8, 16-bit after
+// 0xE9). Only bytes with four more after them are looked at; returns where
+// the scan stopped.
+i32 TranslateCalls(u8* buffer, i32 n, u32 outputPos, i32 setting) {
+  i32 i = 0;
+  while (i < n - 4) {
+    u32 p = outputPos + (u32)i;
+    if (buffer[i] == kCallOpcode && setting != 0) {
+      SubtractLe(buffer + i + 1, p, 4);
+      i += 5;
+    } else if (IsBranch(buffer[i])) {
+      SubtractLe(buffer + i + 1, p, 2);
+      i += 3;
+    } else {
+      i += 1;
+    }
+  }
+  return i;
+}
+
+// Decodes the LZ77 segment of a delta block into the held buffer. False when
+// the block cannot be completed: a length beyond the buffer, or the data
+// stops (a step delivers nothing) before the block is full.
+bool FillDeltaBlock(TDecoder& d) {
+  TBlockModes& m = d.Modes;
+  m.DeltaDist = m.DeltaDistParam;
+  i32 length = m.DeltaLenParam;
+  m.DeltaLenParam = 0;
+  if (length > kMaxDeltaBlock) return false;
+  m.HeldIsDelta = 1;
+  do {
+    i32 got = LzDecodeTo(d, m.HeldBuffer + m.HeldCount, kHeldBufferSize - m.HeldCount);
+    if (got == 0) {
+      if (m.HeldCount < length) return false;
+      break;
+    }
+    m.HeldCount += got;
+  } while (m.HeldCount < length);
+  return true;
+}
+
+// Undoes the byte deltas and sets up the delivery: the block holds DeltaDist
+// rows of DeltaStep bytes (row r = byte r of every record), delivered column
+// by column. A block the distance does not divide into rows (distance 0, or
+// shorter than one record) is delivered as it was decoded.
+void PrepareDeltaBlock(TBlockModes& m) {
+  m.DeltaTotal = m.HeldCount;
+  m.SavedMode = m.RequestedMode;
+  m.RequestedMode = kModeDelta;
+  m.DeltaRow = m.DeltaCol = 0;
+  if (m.DeltaDist == 0 || m.DeltaTotal < m.DeltaDist) {
+    m.DeltaStep = 0;
+    return;
+  }
+  m.DeltaStep = m.DeltaTotal / m.DeltaDist;
+  u8 acc = m.DeltaAcc;
+  for (i32 k = 0; k < m.DeltaTotal; k++) acc = m.HeldBuffer[k] = (u8)(m.HeldBuffer[k] + acc);
+  m.DeltaAcc = acc;
+}
+
+i32 DeliverDelta(TDecoder& d, u8* buffer, i32 size) {
+  TBlockModes& m = d.Modes;
+  if (m.HeldCount == 0) {
+    if (!FillDeltaBlock(d)) {
+      m.HeldCount = 0;
+      m.Ended = 1;
+      return 0;
+    }
+    PrepareDeltaBlock(m);
+  }
+  i32 n = size < m.HeldCount ? size : m.HeldCount;
+  if (m.DeltaStep == 0) {
+    memcpy(buffer, m.HeldBuffer + (m.DeltaTotal - m.HeldCount), (size_t)n);
+  } else {
+    // A block that is not a whole number of records reads past its end
+    // here; those positions deliver 0 rather than bytes of an older block.
+    i32 i = 0;
+    for (;;) {
+      if (m.DeltaRow < m.DeltaTotal) {
+        if (i == n) break;
+        i32 at = m.DeltaRow + m.DeltaCol;
+        buffer[i++] = at < m.DeltaTotal ? m.HeldBuffer[at] : 0;
+        m.DeltaRow += m.DeltaStep;
+      } else {
+        m.DeltaRow = 0;
+        m.DeltaCol += 1;
+      }
+    }
+  }
+  m.HeldCount -= n;
+  if (m.HeldCount == 0) {
+    m.HeldIsDelta = 0;
+    m.RequestedMode = m.SavedMode;
+  }
+  return n;
+}
+
+}  // namespace
+
+i32 DecodeLzFiltered(TDecoder& d, u8* buffer, i32 size) {
+  TBlockModes& m = d.Modes;
+  if (m.CurrentMode == kModeDelta) return DeliverDelta(d, buffer, size);
+
+  i32 held = m.HeldCount;
+  if (held > size) return 0;  // a chunk far below kChunkSize; the next one takes them
+  memcpy(buffer, m.HeldBuffer, (size_t)held);
+  i32 n = held + LzDecodeTo(d, buffer + held, size - held);
+  m.HeldCount = 0;
+  if (m.CurrentMode == kModeCalls) {
+    i32 stop = TranslateCalls(buffer, n, m.OutputPos, m.ExeParam);
+    // A branch too near the end waits for the bytes after it, unless the
+    // entry has no more: then it goes out as it stands.
+    if (d.RemainingSize > 0) {
+      for (i32 k = stop; k < n; k++) {
+        if (!IsBranch(buffer[k])) continue;
+        m.HeldCount = n - k;
+        memcpy(m.HeldBuffer, buffer + k, (size_t)m.HeldCount);
+        break;
+      }
+    }
+  }
+  return n - m.HeldCount;
+}

@@ -1,0 +1,33 @@
+// Picture mode (7): rows of interleaved planes, each byte predicted from its
+// neighbours above and to the left by the predictor its context has found
+// best so far, the residual sent as a number of adaptive length.
+#pragma once
+#include "common/types.h"
+#include "decode/format.h"
+
+struct TDecoder;
+
+struct TPictureContext {
+  u8 Count;
+  u8 Predictor;  // 0 above, 1 left, 2 their mean, 3 above + left - above-left
+  u16 Sum;       // of the residuals' magnitudes
+  u8 Cost[4];    // of each predictor, recently
+};
+
+struct TPictureState {
+  i32 Width;   // bytes per row
+  i32 Planes;  // interleaved planes
+  // Both line buffers in one block, kept from one picture segment to the next
+  // and grown when a wider row needs it; released with the run.
+  u8* Lines;
+  i32 LinesCapacity;
+  u8* Cur;   // row starts, Planes bytes into their buffers, so that
+  u8* Prev;  // positions -Planes .. Width + Planes - 1 exist
+  i32 BytesLeft;  // of the finished row (in Prev), still to deliver
+  TPictureContext Context[2][kPictureContexts];  // plane 0; all other planes
+};
+
+// False when the row does not fit in memory: the entry cannot go on.
+bool StartPicture(TDecoder& d);
+i32 DecodePicture(TDecoder& d, u8* buffer, i32 size);
+void ReleasePicture(TPictureState& p);
