@@ -46,7 +46,8 @@ void ReportFileError(ExtractHost& host, const Text& path) {
       host.ShowMessage(kStrError, host.LoadText(kStrOutOfMemory), IconError);
       break;
     case kErrRead:
-      host.ShowMessage(kStrReadError, host.LoadText(kStrArchiveDamaged), IconError);
+      // Names the package, so that a log of an unattended run says which one is damaged.
+      host.ShowMessage(kStrReadError, host.LoadText(kStrArchiveDamaged) + "\n" + host.PackagePath(), IconError);
       break;
     case kErrWrite:
       host.ShowMessage(kStrError, FormatText(host.LoadText(kStrWriteError), path), IconError);

@@ -15,8 +15,15 @@ ArchiveWriter::ArchiveWriter(std::ostream& out, const ArchiveOptions& options)
   if (options_.method != 0 && options_.method != 1)
     Fail("", "method", fmt::format("method {} is not available", options_.method),
          "use method 0 (stored) or 1 (compressed)");
-  std::vector<u8> main = EncodeMainHeader(options_.solid ? FlagSolid : 0, options_.pictureArchive);
+  start_ = out_.tellp();
+  std::vector<u8> main = EncodeMainHeader(options_.solid ? FlagSolid : 0, options_.pictureArchive, options_.endBlock);
   Put(main.data(), main.size());
+}
+
+void ArchiveWriter::Finish() {
+  if (!options_.endBlock) return;
+  std::vector<u8> end = EncodeEndBlock(entries_, (u64)(out_.tellp() - start_));
+  Put(end.data(), end.size());
 }
 
 void ArchiveWriter::Put(const void* data, size_t count) {
@@ -64,6 +71,7 @@ void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t 
   std::vector<u8> header = EncodeFileHeader(fields, options_.narrowHeaders);
   Put(header.data(), header.size());
   Put(data, size);
+  entries_++;
 }
 
 // Packs the entry at the end of window_; false when that would not make it smaller.
@@ -114,6 +122,7 @@ void ArchiveWriter::WriteStoredStream(const EntryInfo& entry, const std::filesys
   std::streampos headerPos = out_.tellp();
   std::vector<u8> header = EncodeFileHeader(fields, options_.narrowHeaders);
   Put(header.data(), header.size());
+  entries_++;
 
   std::vector<char> piece(1 << 16);
   u64 total = 0;

@@ -17,6 +17,9 @@ struct ArchiveOptions {
   bool solid = false;      // each entry compressed with the previous ones as history
   bool narrowHeaders = false;  // 32-bit size fields (older layout; tests)
   bool pictureArchive = false;  // the picture archive's main-header marker
+  // Announce an end block in the main header and write it in Finish, so that
+  // readers see when the archive was cut short.
+  bool endBlock = false;
 };
 
 struct EntryInfo {
@@ -37,6 +40,8 @@ class ArchiveWriter {
   void AddFile(const EntryInfo& entry, const std::filesystem::path& source,
                const Progress& progress = nullptr);
   void AddBytes(const EntryInfo& entry, const std::vector<u8>& data);
+  // Closes the archive: the end block, when announced. Call once, after the last entry.
+  void Finish();
 
  private:
   void WriteStoredStream(const EntryInfo& entry, const std::filesystem::path& source,
@@ -53,4 +58,6 @@ class ArchiveWriter {
   // (at most the dictionary's worth) followed by the entry being packed.
   std::vector<u8> window_;
   size_t historyLength_ = 0;
+  std::streamoff start_ = 0;  // where the main header begins
+  u32 entries_ = 0;
 };

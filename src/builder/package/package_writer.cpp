@@ -144,6 +144,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     archive.level = project.level;
     archive.solid = project.solid;
     archive.narrowHeaders = options.narrowHeaders;
+    archive.endBlock = true;
     ArchiveWriter writer(out, archive);
     for (const PayloadEntry& e : entries) {
       bar.SetLabel(e.displayName);
@@ -156,6 +157,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
         summary.payloadBytes += e.size;
       }
     }
+    writer.Finish();
     out.flush();
     if (!out) Fail(temp.Path().string(), "", "cannot write the package", "check the free space");
     summary.packageSize = (u64)out.tellp();

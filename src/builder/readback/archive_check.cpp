@@ -78,7 +78,7 @@ ArchiveCheck CheckArchive(const fs::path& package) {
     check.entries.push_back(entry);
     if (ErrorCode) break;  // the walk cannot go on behind a read or decoder error
   }
-  if (ErrorCode && check.fault.empty()) check.fault = fmt::format("stopped with error code {}", ErrorCode);
+  if (ErrorCode && check.fault.empty()) check.fault = WalkFault(BlockPos);
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
   EndDecoding();
