@@ -3,13 +3,16 @@
 
 FileHandle OutputHandle;
 u8 OutputBuffer[kOutputBufferSize];
+u64 BytesWritten;
 
 void ExtractFile() {
   ResetCipher();
   StartFile();
+  BytesWritten = 0;
   for (;;) {
     i32 n = DecodeChunk(OutputBuffer, kOutputBufferSize);
     if (FileWrite(OutputHandle, OutputBuffer, n) != n) ErrorCode = kErrWrite;
+    BytesWritten += (u64)n;
     if (n == 0 || ErrorCode != 0) break;
   }
 }

@@ -72,6 +72,8 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractArguments& args) {
                   "file holding the password (accepted and kept for now: encrypted entries cannot be "
                   "decrypted yet and are reported as failed)")
       ->check(CLI::ExistingFile);
+  cmd->add_option("--codepage", args.codePage,
+                  "code page of the package's names (default 936); on Linux names are written as UTF-8");
   return cmd;
 }
 
@@ -103,7 +105,7 @@ int RunExtract(const ExtractArguments& args) {
   Settings.OverwritePolicy = OverwritePolicyFor(ChoiceFor(args.overwrite), Settings.OverwritePolicy);
   ResetAnswers();
 
-  TerminalExtractHost host(args.package, isatty(2) != 0);
+  TerminalExtractHost host(args.package, isatty(2) != 0, args.codePage);
   ScanArchive(host);
   ExtractArchive(host);
   host.Finish();

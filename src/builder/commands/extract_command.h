@@ -12,6 +12,7 @@ struct ExtractArguments {
   std::string output;
   std::string overwrite;  // always, never, newer, ask; empty: the package's policy
   std::string passwordFile;
+  int codePage = 936;  // the package's code page: names are written as UTF-8 on Linux
 };
 
 // Registers the subcommand; the caller runs RunExtract when it was chosen.

@@ -10,7 +10,7 @@ enum class OverwriteChoice { Package, Always, Never, Newer, Ask };
 
 class TerminalExtractHost : public ExtractHost {
  public:
-  TerminalExtractHost(std::string package, bool showProgress);
+  TerminalExtractHost(std::string package, bool showProgress, int codePage = 936);
 
   Text PackagePath() override;
   Text LoadText(u32 id) override;
@@ -28,6 +28,7 @@ class TerminalExtractHost : public ExtractHost {
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name) override;
   Text SubstituteName(const Text& path) override { return Text(); }  // no restart here
+  Text NameOnDisk(const Text& name) override;
 
   // Clears the progress line before the summary.
   void Finish() { ClearProgressLine(); }
@@ -39,6 +40,7 @@ class TerminalExtractHost : public ExtractHost {
   void ClearProgressLine();
   std::string package_;
   bool showProgress_;
+  int codePage_;
   bool lineDrawn_ = false;
   bool cancelled_ = false;
   int messages_ = 0;
