@@ -30,7 +30,9 @@ bool LocateCertificateTable(FileHandle file, i64 fileSize, i64& offset, i64& siz
   u8 dos[64];
   if (!ReadAt(file, 0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') return false;
   i64 pe = GetLe32(dos + 0x3C);
-  u8 head[24 + 144];  // signature, file header, optional header up to the security entry
+  // Signature, file header, and the optional header up to the end of the
+  // security entry of the wider (PE32+) layout.
+  u8 head[24 + 152];
   if (pe <= 0 || pe + (i64)sizeof head > fileSize || !ReadAt(file, pe, head, sizeof head)) return false;
   if (memcmp(head, "PE\0\0", 4) != 0) return false;
   u16 optionalSize = GetLe16(head + 20);
@@ -40,7 +42,7 @@ bool LocateCertificateTable(FileHandle file, i64 fileSize, i64& offset, i64& siz
   if (countAt < 0) return false;
   i32 directories = countAt + 4;
   i32 entryAt = directories + kSecurityDirectory * 8;
-  if (optionalSize < entryAt + 8 || GetLe32(optional + countAt) <= (u32)kSecurityDirectory) return false;
+  if (optionalSize < entryAt + 8 || 24 + entryAt + 8 > (i32)sizeof head || GetLe32(optional + countAt) <= (u32)kSecurityDirectory) return false;
   offset = GetLe32(optional + entryAt);
   size = GetLe32(optional + entryAt + 4);
   return offset > 0 && size > 0 && offset + size <= fileSize;

@@ -151,4 +151,55 @@ TEST_F(ArchiveEndWalk, FailedMainHeaderCandidateIsNoDamage) {
   EXPECT_EQ(ArchiveDamage, kDamageNone);
 }
 
+// A signed file of another producer: a PE header whose security directory
+// names a certificate table behind the archive, aligned with zero bytes.
+Bytes SignedFile(const Bytes& padding, bool withDirectory) {
+  Bytes file(64, 0);
+  file[0] = 'M', file[1] = 'Z';
+  PutLe32(file.data() + 0x3C, 64);
+  Bytes pe = {'P', 'E', 0, 0};
+  Bytes coff(20, 0);
+  PutLe16(coff.data() + 16, 240);
+  Bytes optional(240, 0);
+  PutLe16(optional.data(), 0x20B);
+  PutLe32(optional.data() + 108, 16);
+  Append(file, pe);
+  Append(file, coff);
+  size_t optionalAt = file.size();
+  Append(file, optional);
+  Append(file, MainHeaderBytes());
+  FileEntry e;
+  e.addSize = 3;
+  Append(file, FileHeaderBytes(e));
+  Append(file, Bytes{'a', 'b', 'c'});
+  Append(file, padding);
+  if (withDirectory) {
+    PutLe32(file.data() + optionalAt + 144, (u32)file.size());
+    PutLe32(file.data() + optionalAt + 148, 24);
+  }
+  Append(file, Bytes(24, 0x30));  // the certificate table: no header
+  return file;
+}
+
+TEST_F(ArchiveEndWalk, CertificateTableEndsTheArchive) {
+  struct Case {
+    const char* what;
+    Bytes padding;
+    bool directory;
+    bool damaged;
+  } cases[] = {
+      {"signed", {}, true, false},
+      {"signed, aligned with zeros", {0, 0, 0}, true, false},
+      {"signed, other bytes before the table", {0, 7, 0}, true, true},
+      {"not signed, bytes behind the archive", {}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetArchiveState();
+    EXPECT_EQ(Walk(SignedFile(c.padding, c.directory)), 1);
+    EXPECT_EQ(ErrorCode == kErrRead, c.damaged);
+    EXPECT_EQ(CertificateStart >= 0, c.directory);
+  }
+}
+
 }  // namespace

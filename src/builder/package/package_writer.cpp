@@ -10,6 +10,7 @@
 #include "builder/archive/payload.h"
 #include "builder/package/data_block_writer.h"
 #include "builder/package/picture_archive.h"
+#include "builder/package/sign_package.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 #include "builder/util/progress_bar.h"
@@ -163,6 +164,10 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     summary.packageSize = (u64)out.tellp();
   }
   bar.Finish();
+  if (!project.signCommand.empty()) {
+    SignPackage(project, temp.Path());
+    summary.packageSize = fs::file_size(temp.Path());
+  }
   temp.CommitAs(summary.output);
   return summary;
 }

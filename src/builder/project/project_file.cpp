@@ -135,13 +135,21 @@ class ProjectReader {
       project.level = (int)Integer(node, key, 1, 9, "1 is fastest, 9 packs smallest");
     } else if (key == "solid") {
       project.solid = Boolean(node, key, "true compresses each file with the previous ones as history");
+    } else if (key == "sign") {
+      const char* hint = "a command with {in} for the package, e.g. \"osslsigncode sign -pkcs12 my.p12 "
+                         "-readpass pass.txt -in {in} -out {out}\"";
+      project.signCommand = String(node, key, hint);
+      project.signWhere = Where(node);
+      if (project.signCommand.find("{in}") == std::string::npos)
+        Fail(Where(node), key, "the command does not name the package", hint);
     } else if (key == "layout") {
       const char* hint = "one of \"2.6\", \"2.50\" or \"none\"";
       if (!ParseLayout(String(node, key, hint), project.layout))
         Fail(Where(node), key, "unknown data block layout", hint);
     } else {
       Fail(Where(node), key, "unknown key",
-           "top-level keys are files, stub, output, method, level, solid, codepage, layout, [settings] and [pictures]");
+           "top-level keys are files, stub, output, method, level, solid, codepage, layout, sign, [settings] and "
+           "[pictures]");
     }
   }
 
