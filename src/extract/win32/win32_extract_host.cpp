@@ -7,6 +7,8 @@
 #include "dialogs/resource_ids.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/folder_map.h"
+#include "startup/startup_state.h"
+#include "startup/win32/message_box.h"
 #include "startup/win32/window_helpers.h"
 
 namespace {
@@ -31,6 +33,13 @@ Text DateText(const SYSTEMTIME& when) {
   return Text(date) + " " + time;
 }
 
+// A quiet run has no one to ask and no safe answer: it stops like a cancel.
+i32 StopQuietRun(const char* question) {
+  LogUnansweredQuestion(question);
+  StopExtract = 1;
+  return 2;
+}
+
 }  // namespace
 
 Text Win32ExtractHost::PackagePath() {
@@ -47,7 +56,7 @@ Text Win32ExtractHost::LoadText(u32 id) {
 
 void Win32ExtractHost::ShowMessage(u32 captionId, const Text& text, MessageIcon icon) {
   Text caption = LoadText(captionId);
-  MessageBoxA(progress_, text.c_str(), caption.c_str(), MB_OK | IconStyle(icon));
+  ShowMessageBox(progress_, text.c_str(), caption.c_str(), MB_OK | IconStyle(icon));
 }
 
 // Without a wizard (the test helper) names keep their folders.
@@ -89,6 +98,7 @@ void Win32ExtractHost::AskFileExists() { ReplaceFileFlag = 0; }
 void Win32ExtractHost::AskUsePassword() { PasswordMode = 0; }
 
 i32 Win32ExtractHost::AskPassword() {
+  if (QuietMode) return StopQuietRun("Password");
   Password[0] = 0;
   return 1;
 }

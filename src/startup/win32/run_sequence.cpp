@@ -11,6 +11,7 @@
 #include "startup/command_line.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
+#include "startup/win32/message_box.h"
 #include "startup/windows_version.h"
 
 namespace {
@@ -23,17 +24,19 @@ Text LoadResText(UINT id) {
   return Text(buffer, length > 0 ? length : 0);
 }
 
-bool CommandLineHasAuto() {
+// AUTO, and QUIET with its LOG= file, which implies AUTO.
+void ReadSwitches() {
   TCommandLine cmd;
-  if (!SplitCommandLine(GetCommandLineA(), cmd)) return false;
-  bool found = FindSwitch("AUTO", cmd);
+  if (!SplitCommandLine(GetCommandLineA(), cmd)) return;
+  QuietMode = FindSwitch("QUIET", cmd) ? 1 : 0;
+  AutoMode = (QuietMode || FindSwitch("AUTO", cmd)) ? 1 : 0;
+  if (QuietMode) SetQuietLog(FindSwitchValue("LOG", cmd));
   FreeCommandLine(cmd);
-  return found;
 }
 
 void ShowRefusal() {
   Text text = LoadResText(kStrWindowsNotAllowed) + AllowedWindowsList();
-  MessageBoxA(nullptr, text.c_str(), LoadResText(kStrError).c_str(), MB_OK);
+  ShowMessageBox(nullptr, text.c_str(), LoadResText(kStrError).c_str(), MB_OK);
 }
 
 void ReadSettingsAndRun() {
@@ -56,7 +59,7 @@ void ReadSettingsAndRun() {
 // initialisers: the environment snapshot, the empty FolderMap, DialogIcon.
 // The exit code tells the caller how the run ended (dialogs/install_outcome.h).
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  AutoMode = CommandLineHasAuto() ? 1 : 0;
+  ReadSwitches();
 
   // The full path of the running program, whatever the command line calls it.
   DWORD length = GetModuleFileNameA(nullptr, VolumePath, kMaxPath);
@@ -64,8 +67,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   ArchiveHandle = FileOpenRead(VolumePath);
   if (!ArchiveHandle) {
-    MessageBoxA(nullptr, VolumePath, LoadResText(kStrCouldntOpenFile).c_str(), MB_OK);
-    return kExitFailed;
+    ShowMessageBox(nullptr, VolumePath, LoadResText(kStrCouldntOpenFile).c_str(), MB_OK);
+    return QuietRunExitCode(kExitFailed);
   }
 
   CrcTable = (u32*)malloc(kCrcTableBytes);
@@ -76,5 +79,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   free(CrcTable);
   CrcTable = nullptr;
   if (ArchiveHandle) FileClose(ArchiveHandle);
-  return InstallExitCode;
+  return QuietRunExitCode(InstallExitCode);
 }
