@@ -11,6 +11,7 @@
 #include "startup/command_line.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
+#include "startup/win32/dll_safety.h"
 #include "startup/win32/message_box.h"
 #include "startup/windows_version.h"
 
@@ -32,6 +33,18 @@ void ReadSwitches() {
   AutoMode = (QuietMode || FindSwitch("AUTO", cmd)) ? 1 : 0;
   if (QuietMode) SetQuietLog(FindSwitchValue("LOG", cmd));
   FreeCommandLine(cmd);
+}
+
+// A virus scanner often holds a freshly downloaded program for a moment: a
+// sharing violation is retried for about two seconds before it counts.
+FileHandle OpenOwnFile(const char* path) {
+  const int kTries = 20;
+  const DWORD kPause = 100;
+  for (int i = 1;; i++) {
+    FileHandle file = FileOpenRead(path);
+    if (file || i == kTries || GetLastError() != ERROR_SHARING_VIOLATION) return file;
+    Sleep(kPause);
+  }
 }
 
 void ShowRefusal() {
@@ -59,13 +72,15 @@ void ReadSettingsAndRun() {
 // initialisers: the environment snapshot, the empty FolderMap, DialogIcon.
 // The exit code tells the caller how the run ended (dialogs/install_outcome.h).
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  RestrictDllSearchToSystem();
+  PreloadSystemDlls();
   ReadSwitches();
 
   // The full path of the running program, whatever the command line calls it.
   DWORD length = GetModuleFileNameA(nullptr, VolumePath, kMaxPath);
   VolumePath[length < (DWORD)kMaxPath ? length : kMaxPath - 1] = 0;
 
-  ArchiveHandle = FileOpenRead(VolumePath);
+  ArchiveHandle = OpenOwnFile(VolumePath);
   if (!ArchiveHandle) {
     ShowMessageBox(nullptr, VolumePath, LoadResText(kStrCouldntOpenFile).c_str(), MB_OK);
     return QuietRunExitCode(kExitFailed);
