@@ -95,7 +95,7 @@ EntryOutcome WriteFileEntry(ExtractHost& host, const Text& path) {
   // not the file the header describes.
   if (BytesWritten != Header.OrigSize())
     CountFailure(FailSize);
-  else if (FileCrcReg != Header.FileCrc())
+  else if (Decoder.FileCrcReg != Header.FileCrc())
     CountFailure(FailCrc);
   else if (!closed)
     CountFailure(FailWrite);

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "archive/archive_file.h"
+#include "archive/header_layout.h"
 #include "builder/commands/commands.h"
 #include "builder/readback/package_reader.h"
 #include "builder/readback/settings_printer.h"
@@ -62,7 +63,7 @@ int RunInfo(const std::string& packageName, int codePage) {
     try {
       ArchiveWalk walk = WalkArchive(package, layout.archiveStart);
       fmt::print("main archive    header at offset {}, {} entries{}\n", walk.mainHeaderPos, walk.entries.size(),
-                 walk.mainFlags & 0x8000 ? ", solid" : "");
+                 walk.mainFlags & FlagSolid ? ", solid" : "");
       fmt::print("end check       {}\n", walk.endBlock ? "yes (an end block closes the archive; a cut is reported)"
                                                         : "no (a cut at an entry boundary cannot be seen)");
       if (!walk.fault.empty()) fmt::print("damage          {}\n", walk.fault);
