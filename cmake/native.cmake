@@ -60,7 +60,8 @@ find_package(GTest REQUIRED)
 file(GLOB UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(unit_tests ${UNIT_TESTS})
 target_link_libraries(unit_tests qxbuilder GTest::gtest GTest::gtest_main GTest::gmock)
-target_compile_definitions(unit_tests PRIVATE QX_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+target_compile_definitions(unit_tests PRIVATE QX_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+  QX_TEST_STUB="${CMAKE_SOURCE_DIR}/build/x86_64/setup.exe")  # signing needs a real PE; tests skip without it
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 

@@ -78,6 +78,7 @@ if(TARGET qxextract)
     ${SRC}/dialogs/win32/dialog_windows.cpp
     ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
     ${SRC}/startup/win32/windows_version_win32.cpp
+    ${SRC}/startup/win32/message_box.cpp
     ${SRC}/startup/win32/window_helpers.cpp)
   target_include_directories(qxextract PRIVATE ${SRC})
   target_link_libraries(qxextract PRIVATE advapi32 shell32)
@@ -150,3 +151,11 @@ set_source_files_properties(${SRC}/uninstall/resources/uninstall.rc PROPERTIES
 add_custom_command(TARGET uninstall POST_BUILD
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-stub.sh $<TARGET_FILE:uninstall> ${CMAKE_SYSTEM_PROCESSOR}
   VERBATIM)
+
+# qxplant.dll: the DLL the planting test puts beside a package (x86_64 only).
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  add_library(qxplant SHARED ${CMAKE_SOURCE_DIR}/tests/plant/qxplant.cpp)
+  set_target_properties(qxplant PROPERTIES PREFIX "")
+  target_compile_options(qxplant PRIVATE ${WARNINGS} -O2)
+  target_link_options(qxplant PRIVATE -static)
+endif()

@@ -31,6 +31,21 @@ if [ "$arch" = i686 ] && [ "$code" -ge 102400 ]; then
   echo "hint: keep std::string, std::vector and iostreams out of the stub's code" >&2
   exit 1
 fi
+# A DLL the stub imports is loaded before its first line runs, from beside the
+# package when a file of that name lies there, unless Windows always takes its
+# own copy: the known DLLs (and comctl32, which the manifest binds to the
+# system's side-by-side copy). Everything else must be loaded at run time by
+# its full system path (startup/win32/dll_safety.h).
+known=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll "
+known+=" oleaut32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll "
+while read -r dll; do
+  lower=$(tr 'A-Z' 'a-z' <<<"$dll")
+  if [[ "$known" != *" $lower "* ]]; then
+    echo "error: $stub imports $dll, which Windows would look for beside the package first" >&2
+    echo "hint: load it at run time with LoadSystemLibrary, or use a function of a known DLL" >&2
+    exit 1
+  fi
+done < <("$arch-w64-mingw32-objdump" -p "$stub" | awk '/DLL Name:/ { print $3 }')
 # Names that only libstdc++'s exception and container code brings along.
 if LC_ALL=C grep -a -q -E 'St9bad_alloc|basic_string|__gxx_personality|_Unwind_Resume|terminate called' "$stub"; then
   echo "error: $stub contains parts of the C++ library (exceptions or containers)" >&2

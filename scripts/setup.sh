@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libtomlplusplus-dev libcli11-dev libfmt-dev libstb-dev
   zlib1g-dev libzstd-dev libdeflate-dev zstd xz-utils gzip python3
+  osslsigncode openssl
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "archive/archive_end.h"
 #include "archive/archive_file.h"
 #include "archive/crc.h"
 #include "archive/error_code.h"
@@ -12,6 +13,7 @@
 TBlockHeader Header;
 u8 HeaderScratch[kScratchSize];
 i64 DataLeft;
+i64 BlockPos;
 
 namespace {
 
@@ -60,6 +62,7 @@ bool CheckOverflow(i32 remaining, u32& reg) {
 void SkipData() {
   i64 pos = FileSeek(ArchiveHandle, DataLeft, SeekFromCurrent);
   ArchivePos = pos < 0 ? -1 : (i32)(u32)pos;
+  BlockPos = pos;
   // Skipped data is no longer pending, so a second call (after the archive
   // ended) does not move again.
   if (pos >= 0) DataLeft = 0;
@@ -70,7 +73,11 @@ bool ReadHeader() {
   SkipData();
 
   bool continues = Header.Has(FlagNextVolume);
-  if ((i32)(u32)FileSize(ArchiveHandle) == ArchivePos && !continues) return false;
+  if (!continues && AtArchiveEnd(BlockPos)) {
+    // Cut at an entry boundary: only the announced end block tells.
+    if (EndBlockAnnounced) MarkDamaged(kDamageCutShort);
+    return false;
+  }
 
   u8 prefix[kHeadPrefixSize];
   i32 got = FileRead(ArchiveHandle, prefix, kHeadPrefixSize);
@@ -98,11 +105,24 @@ bool ReadHeader() {
   WidenHeader();
   if (!FieldsFit(storedSize, growth)) {
     DataLeft = 0;
+    MarkDamaged(kDamageHeaderCheck);
     return false;
   }
   DataLeft = Header.Has(FlagAddSize) ? (i64)Header.AddSize() : 0;
   if (Header.IsFile() && Header.NameSize() > 0) OemToAnsiBuffer(Header.FileName(), Header.NameSize());
-  return Header.HeadCrc() == (u16)reg;
+  // Before the end of the archive a header that fails its check is damage:
+  // ending the walk quietly there would install part of the package as if it
+  // were all of it.
+  if (Header.HeadCrc() != (u16)reg) {
+    MarkDamaged(kDamageHeaderCheck);
+    return false;
+  }
+  if (Header.HeadType() == kTypeEnd && EndBlockAnnounced) {
+    EndBlockMatches(BlockPos);
+    return false;
+  }
+  if (Header.IsFile()) EntriesWalked++;
+  return true;
 }
 
 void WidenHeader() {

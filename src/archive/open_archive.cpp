@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "archive/archive_end.h"
 #include "archive/archive_file.h"
 #include "archive/error_code.h"
 #include "archive/header_layout.h"
@@ -26,13 +27,20 @@ bool IsMarkerAt(const u8* p) {
 }
 
 // Tries the header whose marker was seen; the check value alone confirms it.
+// A candidate that fails is no damage: the search goes on with the next marker.
 bool TryCandidate(i64 headerPos) {
   if (headerPos < 0) return false;
   MainHeaderPos = (i32)headerPos;
   DataLeft = 0;  // a failed candidate must not make the next one skip its data
   SeekArchive((i32)headerPos, SeekFromStart);
-  if (ArchivePos < 0 || !ReadHeader()) return false;
+  u16 errorBefore = ErrorCode;
+  if (ArchivePos < 0 || !ReadHeader()) {
+    ErrorCode = errorBefore;
+    ArchiveDamage = kDamageNone;
+    return false;
+  }
   MainFlags = Header.HeadFlags();
+  NoteMainHeader();
   return true;
 }
 
@@ -46,6 +54,7 @@ bool OpenArchive(bool reportMissing, i32 startOffset) {
     ErrorCode = FileExists(VolumePath) ? kErrCannotOpen : kErrMissing;
     return false;
   }
+  NoteArchiveFile();
   if (FindMainHeader(startOffset)) {
     SingleVolume = (MainFlags & FlagMultiVolume) == 0;
     return true;

@@ -26,6 +26,7 @@ void ScanEntries() {
 }  // namespace
 
 void ScanArchive(ExtractHost& host) {
+  ErrorCode = 0;  // an earlier reader (the pictures) must not end this walk before it starts
   SetVolumePath(host.PackagePath());
   if (OpenArchive(true, ArchiveStart)) {
     if (MainFlags & FlagMultiVolume) {

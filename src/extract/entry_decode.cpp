@@ -7,6 +7,7 @@ i32 DictExponent;
 TDecoder Decoder;
 FileHandle OutputHandle;
 u8 OutputBuffer[kOutputBufferSize];
+u64 BytesWritten;
 
 namespace {
 
@@ -23,12 +24,14 @@ void DecodeEntry(bool write) {
   ResetCipher();
   StartFile(Decoder, Header.Method(), Header.OrigSize(), &EntrySource);
   UpdateProgress();
+  BytesWritten = 0;
   for (;;) {
     const u8* bytes;
     i32 n = DecodeChunk(Decoder, OutputBuffer, kOutputBufferSize, &bytes);
     TakeDecoderError();
     UpdateProgress();
     if (write && FileWrite(OutputHandle, bytes, n) != n) ErrorCode = kErrWrite;
+    BytesWritten += (u64)n;
     if (n == 0 || ErrorCode != 0) break;
   }
 }

@@ -4,6 +4,8 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; }
 
 bool EqualsUpper(const char* s, i32 length, const char* upper) {
@@ -44,9 +46,11 @@ Text NameWithoutFolders(const Text& name) {
   return name.From(cut + 1);
 }
 
+// Only a drive "X:" and the separator after it go: "x:stream" keeps "stream",
+// never a character of its own name; any other ":" stays and is refused.
 Text NameWithoutDrive(const Text& name) {
-  if (name.Length() >= 4 && name[1] == ':') return name.From(3);
-  return name;
+  if (name.Length() < 4 || name[1] != ':' || !IsAsciiLetter(name[0])) return name;
+  return name.From(IsSeparator(name[2]) ? 3 : 2);
 }
 
 bool IsSafeEntryName(const Text& name) {

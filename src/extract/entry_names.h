@@ -6,7 +6,8 @@
 // "\" or ":".
 Text NameWithoutFolders(const Text& name);
 // "C:\app\x.dll" is installed as "app\x.dll": a name of four or more
-// characters whose second one is ":" loses its first three.
+// characters that starts with a drive letter and ":" loses the drive and the
+// separator after it ("x:stream" becomes "stream").
 Text NameWithoutDrive(const Text& name);
 
 // True when the name stays inside the folder it is appended to: it is not

@@ -2,6 +2,7 @@
 #include "extract/engine_links.h"
 #include "extract/extract_steps.h"
 #include "extract/extraction.h"
+#include "extract/failure_tally.h"
 #include "extract/message_format.h"
 #include "extract/progress.h"
 
@@ -46,7 +47,8 @@ void ReportFileError(ExtractHost& host, const Text& path) {
       host.ShowMessage(kStrError, host.LoadText(kStrOutOfMemory), IconError);
       break;
     case kErrRead:
-      host.ShowMessage(kStrReadError, host.LoadText(kStrArchiveDamaged), IconError);
+      // Names the package, so that a log of an unattended run says which one is damaged.
+      host.ShowMessage(kStrReadError, host.LoadText(kStrArchiveDamaged) + "\n" + host.PackagePath(), IconError);
       break;
     case kErrWrite:
       host.ShowMessage(kStrError, FormatText(host.LoadText(kStrWriteError), path), IconError);
@@ -66,7 +68,7 @@ EntryOutcome WriteFileEntry(ExtractHost& host, const Text& path) {
   OutputHandle = CreateOutput(host, path, written);
   if (!OutputHandle) {
     host.ShowMessage(kStrErrorOpeningFile, written, IconNone);
-    FailedFiles += 1;
+    CountFailure(FailCreate);
     PassOverEntry();
     return NextEntry;
   }
@@ -77,7 +79,7 @@ EntryOutcome WriteFileEntry(ExtractHost& host, const Text& path) {
   bool decodingFailed = ErrorCode != 0;
   if (decodingFailed) {
     ReportFileError(host, path);
-    FailedFiles += 1;
+    CountFailure(FailureOfError(ErrorCode));
     if (ErrorCode == kErrWrite) {
       ErrorCode = 0;
       StopExtract = 1;
@@ -87,8 +89,15 @@ EntryOutcome WriteFileEntry(ExtractHost& host, const Text& path) {
     CloseAndDate(host, written);
     return LeaveRun;
   }
-  bool badCheck = !decodingFailed && Decoder.FileCrcReg != Header.FileCrc();
   bool closed = CloseAndDate(host, written);
-  if (!decodingFailed && (badCheck || !closed)) FailedFiles += 1;
+  if (decodingFailed) return NextEntry;
+  // A stream that ends early (or runs on) with a matching check value is still
+  // not the file the header describes.
+  if (BytesWritten != Header.OrigSize())
+    CountFailure(FailSize);
+  else if (Decoder.FileCrcReg != Header.FileCrc())
+    CountFailure(FailCrc);
+  else if (!closed)
+    CountFailure(FailWrite);
   return NextEntry;
 }

@@ -73,4 +73,7 @@ class ExtractHost {
   // A file that cannot be created: a substitute name that replaces it at the
   // next restart, or empty when there is no such service.
   virtual Text SubstituteName(const Text& path) = 0;
+  // The entry name as the file system takes it: the stub passes the ANSI
+  // bytes on; the builder on Linux converts them to UTF-8.
+  virtual Text NameOnDisk(const Text& name) { return name; }
 };

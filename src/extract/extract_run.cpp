@@ -3,6 +3,7 @@
 #include "extract/entry_names.h"
 #include "extract/extract_steps.h"
 #include "extract/extraction.h"
+#include "extract/failure_tally.h"
 #include "extract/message_format.h"
 #include "extract/progress.h"
 #include "extract/volume_questions.h"
@@ -75,7 +76,14 @@ bool SettlePassword(ExtractHost& host, const Text& name) {
 // A name that would lead outside its folder is not written anywhere.
 void RefuseName(ExtractHost& host, const Text& name) {
   host.ShowMessage(kStrError, FormatText("Unsafe file name refused: %s", name), IconError);
-  FailedFiles += 1;
+  CountFailure(FailUnsafeName);
+  PassOverEntry();
+}
+
+// The system's file functions take at most kMaxPath - 1 characters.
+void RefuseLongPath(ExtractHost& host, const Text& path) {
+  host.ShowMessage(kStrError, FormatText("File name too long: %s", path), IconError);
+  CountFailure(FailNameTooLong);
   PassOverEntry();
 }
 
@@ -97,8 +105,12 @@ EntryOutcome ProcessEntry(ExtractHost& host) {
     return NextEntry;
   }
 
-  Text path = AddBackslash(host.DestinationFolder(name)) + name;
+  Text path = AddBackslash(host.DestinationFolder(name)) + host.NameOnDisk(name);
   SlashesToBackslashesIn(path);
+  if (path.Length() >= kMaxPath) {
+    RefuseLongPath(host, path);
+    return NextEntry;
+  }
   bool isFolder = (Header.FileAttr() & kFolderAttribute) != 0;
   LogFile(path, IsRegularFile(path.c_str()) ? "<exists>" : "<new>");
 
@@ -109,9 +121,13 @@ EntryOutcome ProcessEntry(ExtractHost& host) {
 
   Text folder = isFolder ? path : FolderPart(path);
   ForceFolder(folder);
-  if (!PathExists(folder.c_str())) {
+  // A file of the folder entry's name is in the way just as much as a missing
+  // folder. The message is the run's one outcome: counted as failed, no
+  // success line after it.
+  if (!PathExists(folder.c_str()) || (isFolder && !IsFolder(folder.c_str()))) {
     host.ShowMessage(kStrErrorChangingDir, folder, IconNone);
-    return EndLoop;
+    CountFailure(FailFolder);
+    return LeaveRun;
   }
 
   if (IsRegularFile(path.c_str())) LogFile(path, "<overwrite>");
@@ -129,8 +145,9 @@ void FinalReport(ExtractHost& host) {
   if (FailedFiles == 0) {
     host.SetOwnerStatus(host.LoadText(kStrCrcPassed));
   } else {
-    host.ShowMessage(kStrError, host.LoadText(kStrCrcFailed), IconExclamation);
-    host.SetOwnerStatus(host.LoadText(kStrCrcFailed));
+    Text summary = FailureSummary(host);
+    host.ShowMessage(kStrError, summary, IconExclamation);
+    host.SetOwnerStatus(summary);
   }
 }
 
@@ -171,6 +188,7 @@ void ExtractArchive(ExtractHost& host) {
   ProgressHost = &host;
   host.SetProgress(0);
   FailedFiles = 0;
+  ClearFailures();
   DataLeft = 0;
   ErrorCode = 0;
   Processed = false;

@@ -31,7 +31,9 @@ void BeginRunDecoding();
 void EndRunDecoding();
 
 // Decodes the current entry into OutputHandle; ErrorCode 7 when a write fails.
+// BytesWritten counts what it wrote.
 void ExtractFile();
+extern u64 BytesWritten;
 // Decodes the current entry without writing it, so that the dictionary of a
 // solid archive holds what the next entries refer to.
 void SkipFile();

@@ -114,3 +114,19 @@ bool FindSwitch(const char* name, const TCommandLine& cmd) {
   }
   return false;
 }
+
+const char* FindSwitchValue(const char* name, const TCommandLine& cmd) {
+  Text upperName(name);
+  AnsiUpperBuffer(upperName.Data(), upperName.Length());
+  i32 nameLength = upperName.Length();
+  for (i32 i = 1; i <= cmd.Count; i++) {
+    const char* param = cmd.Params[i];
+    i32 length = (i32)strlen(param);
+    for (i32 skip = 0; skip <= 1 && skip < length; skip++) {
+      const char* p = param + skip;
+      if (length - skip > nameLength && p[nameLength] == '=' && EqualsIgnoringCase(p, nameLength, upperName))
+        return p + nameLength + 1;
+    }
+  }
+  return nullptr;
+}

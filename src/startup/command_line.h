@@ -21,3 +21,9 @@ void FreeCommandLine(TCommandLine& cmd);
 // letter case, either whole or from its second character (so "AUTO", "/auto"
 // and "-Auto" match).
 bool FindSwitch(const char* name, const TCommandLine& cmd);
+
+// The value of a NAME=value parameter, found the way FindSwitch finds a switch
+// (the whole parameter or it after one character; the name in any letter
+// case): "LOG=C:\setup.log", "/log=x.txt". The first match wins; null when
+// there is none. The value points into cmd.
+const char* FindSwitchValue(const char* name, const TCommandLine& cmd);

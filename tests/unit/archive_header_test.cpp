@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "archive/archive_end.h"
 #include "archive_fixture.h"
 
 using namespace fixture;
@@ -105,7 +106,7 @@ TEST_F(HeaderWalk, CorruptTailOfALongHeaderFailsItsCheck) {
   h.back() ^= 1;  // a byte that is only streamed through the scratch buffer
   Open(h);
   EXPECT_FALSE(ReadHeader());
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ArchiveDamage, kDamageHeaderCheck);
 }
 
 TEST_F(HeaderWalk, NarrowFileHeaderIsWidened) {
@@ -146,7 +147,9 @@ TEST_F(HeaderWalk, Type3WithNarrowFlagsOnlyWidensAddSize) {
   EXPECT_EQ(Header.FileName()[0], 'z');
 }
 
-TEST_F(HeaderWalk, WrongCheckValueEndsTheWalkWithoutError) {
+// Before the end of the file a header that fails its check is damage (code 6),
+// not the end of the archive.
+TEST_F(HeaderWalk, WrongCheckValueEndsTheWalkAsDamage) {
   FileEntry a, b, c;
   Bytes bad = FileHeaderBytes(b);
   bad[0] ^= 0xFF;
@@ -156,7 +159,8 @@ TEST_F(HeaderWalk, WrongCheckValueEndsTheWalkWithoutError) {
   Open(rest);
   EXPECT_TRUE(ReadHeader());
   EXPECT_FALSE(ReadHeader());
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorCode, kErrRead);
+  EXPECT_EQ(ArchiveDamage, kDamageHeaderCheck);
 }
 
 TEST_F(HeaderWalk, TruncatedArchiveGivesCode6) {
@@ -184,8 +188,8 @@ TEST_F(HeaderWalk, TruncatedArchiveGivesCode6) {
   }
 }
 
-// Headers whose fields lie outside their own bytes are damaged: rejected like
-// a failed check, never read past.
+// Headers whose fields lie outside their own bytes are damaged: rejected as
+// damage like a failed check, never read past.
 TEST_F(HeaderWalk, DamagedHeadersAreRejected) {
   FileEntry e;
   e.name = "abc";
@@ -218,7 +222,8 @@ TEST_F(HeaderWalk, DamagedHeadersAreRejected) {
     ResetArchiveState();
     Open(c.header);
     EXPECT_FALSE(ReadHeader());
-    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(ErrorCode, kErrRead);
+    EXPECT_EQ(ArchiveDamage, kDamageHeaderCheck);
     EXPECT_EQ(DataLeft, 0);
     file_.reset();
   }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include "archive/archive_end.h"
 #include "builder/archive/block_headers.h"
 #include "builder/archive/crc_helpers.h"
 #include "builder/archive/file_meta.h"
@@ -159,8 +160,8 @@ TEST(BuilderArchive, DamagedHeaderStopsTheWalkAndIsReported) {
   PackageFixture f;
   PackageSummary summary = WritePackage(f.project, PackageOptions());
   std::string bytes = ReadWhole(f.project.output);
-  // The first file header follows the 14-byte main header; its name starts 43 bytes in.
-  bytes[summary.archiveStart + 14 + 43] ^= 1;
+  // The first file header follows the main header; its name starts 43 bytes in.
+  bytes[summary.archiveStart + kMainHeaderWithExtrasSize + 43] ^= 1;
   f.dir.Write("out.exe", bytes);
   ArchiveWalk walk = WalkArchive(f.project.output, (i32)summary.archiveStart);
   EXPECT_TRUE(walk.entries.empty());
@@ -316,7 +317,8 @@ TEST(BuilderArchive, CheckFindsCorruptedDataAndHeaders) {
     const char* fault;         // expected in the walk's fault, or null
   } cases[] = {
       {good.rfind("abc"), "CRC", nullptr},                 // data of b.txt
-      {good.size() - 1, nullptr, "fails its check"},       // the name of empty.txt, the last header
+      // the name of empty.txt, the last header before the end block
+      {good.size() - kEndBlockSize - 1, nullptr, "fails its check"},
   };
   for (const Case& c : cases) {
     std::string bytes = good;
@@ -327,6 +329,32 @@ TEST(BuilderArchive, CheckFindsCorruptedDataAndHeaders) {
     for (const EntryCheck& e : check.entries)
       if (!e.problem.empty()) EXPECT_THAT(e.problem, HasSubstr(c.entryProblem ? c.entryProblem : "none expected"));
     if (c.fault) EXPECT_THAT(check.fault, HasSubstr(c.fault));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// quorvix test on a package cut at every header boundary and inside headers:
+// always a fault, never "all files ok".
+TEST(BuilderArchive, CheckReportsEveryTruncation) {
+  PackageFixture f;
+  f.project.method = 0;
+  PackageSummary summary = WritePackage(f.project, PackageOptions());
+  const std::string good = ReadWhole(f.project.output);
+  std::vector<size_t> cuts;
+  for (size_t pos = summary.archiveStart; pos < good.size();) {
+    const u8* h = (const u8*)good.data() + pos;
+    if (pos > summary.archiveStart)
+      for (size_t into : {0, 3, 8}) cuts.push_back(pos + into);
+    pos += 4 + GetLe16(h + 2) + ((GetLe16(h + 5) & FlagAddSize) ? GetLe64(h + 7) : 0);
+  }
+  ASSERT_GE(cuts.size(), 18u);
+  for (size_t cut : cuts) {
+    f.dir.Write("out.exe", good.substr(0, cut));
+    ArchiveCheck check = CheckArchive(f.project.output);
+    EXPECT_NE(check.fault, "") << "cut at " << cut;
   }
 }
 

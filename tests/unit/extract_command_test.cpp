@@ -54,6 +54,26 @@ TEST_F(ExtractCommandTest, FailuresGiveExitStatusOne) {
   evil.name = "..\\evil.txt";
   EXPECT_EQ(Extract(ArchiveBytes({evil})), 1);
   EXPECT_FALSE(fs::exists(root_ / "evil.txt"));
+
+  // A file header that fails its check: not a quiet end of the archive.
+  TestEntry a, b;
+  a.name = "a.txt";
+  b.name = "b.txt";
+  std::string archive = ArchiveBytes({a, b});
+  archive[archive.rfind("b.txt")] ^= 1;
+  EXPECT_EQ(Extract(archive), 1);
+  archive = ArchiveBytes({a});
+  archive[archive.rfind("a.txt")] ^= 1;  // the first header: nothing at all installed
+  EXPECT_EQ(Extract(archive), 1);
+}
+
+// Names are written as UTF-8 on Linux, as list shows them.
+TEST_F(ExtractCommandTest, NamesAreWrittenAsUtf8) {
+  TestEntry e;
+  e.name = "\xD6\xD0\\\xCE\xC4.txt";  // 中\文.txt in code page 936
+  e.data = "zh";
+  EXPECT_EQ(Extract(ArchiveBytes({e})), 0);
+  EXPECT_EQ(ReadFile(root_ / "out" / "\xE4\xB8\xAD" / "\xE6\x96\x87.txt"), "zh");
 }
 
 // An encrypted package: the right password from the file installs it, a

@@ -26,6 +26,10 @@ TEST(ExtractNames, DriveAndFolderReduction) {
   EXPECT_EQ(NameWithoutDrive("C:\\app\\x.dll"), "app\\x.dll");
   EXPECT_EQ(NameWithoutDrive("C:x"), "C:x");  // too short: refused later for its ":"
   EXPECT_EQ(NameWithoutDrive("ab:cd"), "ab:cd");
+  // Only the drive and its separator go, never a character of the name itself.
+  EXPECT_EQ(NameWithoutDrive("x:stream"), "stream");
+  EXPECT_EQ(NameWithoutDrive("C:/app/x.dll"), "app/x.dll");
+  EXPECT_EQ(NameWithoutDrive("1:abc"), "1:abc");  // no drive letter: refused later for its ":"
   EXPECT_EQ(NameWithoutFolders("a\\b\\c.txt"), "c.txt");
   EXPECT_EQ(NameWithoutFolders("C:x.txt"), "x.txt");
   EXPECT_EQ(NameWithoutFolders("a/b.txt"), "a/b.txt");  // only "\" and ":" cut

@@ -105,9 +105,10 @@ TEST_F(ExtractTest, UnsafeNamesAreRefusedAndTheRunGoesOn) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Dest()), fs::directory_iterator()), 1);
   EXPECT_EQ(FailedFiles, 5u);
   EXPECT_THAT(Captions(), ElementsAre(kStrError, kStrError, kStrError, kStrError, kStrError, kStrError));
-  EXPECT_EQ(host_.messages.back().text, "text 65436");
+  // Not called CRC failures: the summary says what happened.
+  EXPECT_EQ(host_.messages.back().text, "5 file( s ) not installed:\n5 unsafe name refused");
   EXPECT_EQ(host_.messages.back().icon, IconExclamation);
-  EXPECT_EQ(host_.ownerStatus, "text 65436");
+  EXPECT_EQ(host_.ownerStatus, host_.messages.back().text);
 }
 
 TEST_F(ExtractTest, CheckValueMismatchIsCountedAndTheRunGoesOn) {
@@ -296,6 +297,74 @@ TEST_F(ExtractTest, ProgressFollowsTheWholeArchive) {
   EXPECT_TRUE(shown(50));
   EXPECT_TRUE(shown(100));
   EXPECT_LE(host_.percents.size(), 104u);  // only changes reach the bar
+}
+
+}  // namespace
+}  // namespace extract_test
+
+namespace extract_test {
+namespace {
+
+// Each failure is named for what it was; the stub's CRC text only for CRC failures.
+TEST_F(ExtractTest, FinalReportSaysWhatFailed) {
+  TestEntry odd = File("odd.bin", "");
+  odd.method = 7;
+  odd.packed = "zz";
+  TestEntry secret = File("secret.txt", "hidden");
+  secret.encrypted = true;
+  TestEntry shortStream = File("short.txt", "nine byte");
+  TestEntry badCrc = File("bad.txt", "data");
+  badCrc.badCrc = true;
+  struct Case {
+    const char* what;
+    TestEntry entry;
+    std::string summary;
+  } cases[] = {
+      {"unsafe", File("..\\x.txt", "x"), "1 file( s ) not installed:\n1 unsafe name refused"},
+      {"too long", File(std::string(300, 'n'), "x"), "1 file( s ) not installed:\n1 name too long"},
+      {"method", odd, "1 file( s ) not installed:\n1 unsupported compression method"},
+      {"encrypted", secret, "1 file( s ) not installed:\n1 encrypted, no password given"},
+      {"crc", badCrc, "text 65436"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.messages.clear();
+    host_.ownerStatus.clear();
+    Run(ArchiveBytes({c.entry}));
+    ASSERT_FALSE(host_.messages.empty());
+    EXPECT_EQ(host_.messages.back().text, c.summary);
+    EXPECT_EQ(FailedFiles, 1u);
+  }
+}
+
+// A stream shorter than its header's size with a matching check value is no
+// good file: 9 bytes declared as 4 GB.
+TEST_F(ExtractTest, SizeMismatchIsAFailedFile) {
+  std::string archive = ArchiveBytes({File("short.txt", "nine byte")});
+  size_t orig = archive.find("short.txt") - 43 + 15;  // OrigSize of the only file header
+  archive[orig + 4] = 1;                              // + 4 GB
+  // The header's check value covers OrigSize: seal it again.
+  uint32_t reg = 0xFFFFFFFF;
+  size_t at = archive.find("short.txt") - 43;
+  for (size_t i = at + 4; i < at + 4 + 39 + 9; i++) {
+    reg ^= (unsigned char)archive[i];
+    for (int k = 0; k < 8; k++) reg = (reg >> 1) ^ ((reg & 1) ? 0xEDB88320u : 0);
+  }
+  archive[at] = (char)(reg & 0xFF);
+  archive[at + 1] = (char)((reg >> 8) & 0xFF);
+  Run(archive);
+  EXPECT_EQ(FailedFiles, 1u);
+  EXPECT_EQ(host_.messages.back().text, "1 file( s ) not installed:\n1 decoded to a size other than the one stored");
+}
+
+// A file and then a folder of the same name: one message, counted as failed,
+// no success line afterwards.
+TEST_F(ExtractTest, FolderWhereAFileIsIsOneFailure) {
+  Run(ArchiveBytes({File("same", "file"), Folder("same"), File("later.txt", "x")}));
+  EXPECT_THAT(Captions(), ElementsAre(kStrErrorChangingDir));
+  EXPECT_EQ(FailedFiles, 1u);
+  EXPECT_EQ(host_.ownerStatus, "");
+  EXPECT_FALSE(fs::exists(Dest("later.txt")));
 }
 
 }  // namespace

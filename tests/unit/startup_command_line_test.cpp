@@ -79,4 +79,29 @@ TEST(FindSwitch, ComparesAtMost255CharactersAfterTheFirst) {
   FreeCommandLine(cmd);
 }
 
+TEST(FindSwitchValue, NameIsFoundLikeASwitch) {
+  struct Case {
+    const char* line;
+    const char* value;  // null: not found
+  } cases[] = {
+      {"setup.exe LOG=C:\\x.log", "C:\\x.log"},
+      {"setup.exe /quiet \"/log=C:\\my logs\\x.log\"", "C:\\my logs\\x.log"},
+      {"setup.exe -Log=", ""},
+      {"setup.exe LOGX=a", nullptr},
+      {"setup.exe LOG", nullptr},
+      {"setup.exe //LOG=a", nullptr},
+      {"LOG=a", nullptr},  // the program path never counts
+  };
+  for (const Case& c : cases) {
+    TCommandLine cmd;
+    ASSERT_TRUE(SplitCommandLine(c.line, cmd));
+    const char* value = FindSwitchValue("LOG", cmd);
+    if (c.value)
+      EXPECT_STREQ(value, c.value) << c.line;
+    else
+      EXPECT_EQ(value, nullptr) << c.line;
+    FreeCommandLine(cmd);
+  }
+}
+
 }  // namespace

@@ -17,8 +17,15 @@ ArchiveWriter::ArchiveWriter(std::ostream& out, const ArchiveOptions& options)
   if (options_.method != 0 && options_.method != 1)
     Fail("", "method", fmt::format("method {} is not available", options_.method),
          "use method 0 (stored) or 1 (compressed)");
-  std::vector<u8> main = EncodeMainHeader(MainFlags(), options_.pictureArchive);
+  start_ = out_.tellp();
+  std::vector<u8> main = EncodeMainHeader(MainFlags(), options_.pictureArchive, options_.endBlock);
   Put(main.data(), main.size());
+}
+
+void ArchiveWriter::Finish() {
+  if (!options_.endBlock) return;
+  std::vector<u8> end = EncodeEndBlock(entries_, (u64)(out_.tellp() - start_));
+  Put(end.data(), end.size());
 }
 
 void ArchiveWriter::Put(const void* data, size_t count) {
@@ -73,6 +80,7 @@ void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t 
   Put(header.data(), header.size());
   written_.push_back({fields, (u64)out_.tellp()});
   PutPacked(data, size);
+  entries_++;
 }
 
 // Encrypted data is padded with zeros to whole blocks; the reader stops at the
@@ -142,6 +150,7 @@ void ArchiveWriter::WriteStoredStream(const EntryInfo& entry, const std::filesys
   std::vector<u8> header = EncodeFileHeader(fields, options_.narrowHeaders);
   Put(header.data(), header.size());
   u64 dataStart = (u64)out_.tellp();
+  entries_++;
 
   std::vector<char> piece(1 << 16);  // a whole number of cipher blocks
   u64 total = 0, packed = 0;

@@ -19,6 +19,9 @@ struct ArchiveOptions {
   bool narrowHeaders = false;  // 32-bit size fields (older layout; tests)
   bool pictureArchive = false;  // the picture archive's main-header marker
   EntryCipher* cipher = nullptr;  // set: every file entry is encrypted with it
+  // Announce an end block in the main header and write it in Finish, so that
+  // readers see when the archive was cut short.
+  bool endBlock = false;
 };
 
 struct EntryInfo {
@@ -46,6 +49,8 @@ class ArchiveWriter {
   void AddFile(const EntryInfo& entry, const std::filesystem::path& source,
                const Progress& progress = nullptr);
   void AddBytes(const EntryInfo& entry, const std::vector<u8>& data);
+  // Closes the archive: the end block, when announced. Call once, after the last entry.
+  void Finish();
 
   const std::vector<WrittenEntry>& Written() const { return written_; }
   u16 MainFlags() const { return options_.solid ? FlagSolid : 0; }
@@ -68,4 +73,6 @@ class ArchiveWriter {
   std::vector<u8> window_;
   size_t historyLength_ = 0;
   std::vector<WrittenEntry> written_;
+  std::streamoff start_ = 0;  // where the main header begins
+  u32 entries_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "archive/archive_end.h"
 #include "builder/archive/crc_helpers.h"
 
 using namespace ArchiveFormat;
@@ -38,10 +39,22 @@ void SealHeader(std::vector<u8>& header) {
   PutLe16(header.data(), (u16)CrcOf(header.data() + 4, size));
 }
 
-std::vector<u8> EncodeMainHeader(u16 flags, bool pictureMarker) {
+std::vector<u8> EncodeMainHeader(u16 flags, bool pictureMarker, bool endBlock) {
   std::vector<u8> header = Prefix(kTypeMain, flags);
   const u8* marker = pictureMarker ? kSfxMarker : kMainMarker;
   header.insert(header.end(), marker, marker + kMarkerSize);
+  if (endBlock) {
+    header.insert(header.end(), kExtrasTag, kExtrasTag + kExtrasTagSize);
+    Put16(header, ExtraEndBlock);
+  }
+  SealHeader(header);
+  return header;
+}
+
+std::vector<u8> EncodeEndBlock(u32 entryCount, u64 archiveSize) {
+  std::vector<u8> header = Prefix(kTypeEnd, 0);
+  Put32(header, entryCount);
+  Put64(header, archiveSize);
   SealHeader(header);
   return header;
 }

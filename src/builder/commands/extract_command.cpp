@@ -89,7 +89,8 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractArguments& args) {
                   "file whose first line is the password of an encrypted package (without it, the "
                   "password is asked for on the terminal)")
       ->check(CLI::ExistingFile);
-  cmd->add_option("--codepage", args.codePage, "code page of the package's texts and password (default 936)");
+  cmd->add_option("--codepage", args.codePage,
+                  "code page of the package's names and password (default 936); on Linux names are written as UTF-8");
   return cmd;
 }
 

@@ -12,7 +12,7 @@ struct ExtractArguments {
   std::string output;
   std::string overwrite;  // always, never, newer, ask; empty: the package's policy
   std::string passwordFile;
-  int codePage = 936;  // the package's ANSI code page: how a password is given to it
+  int codePage = 936;  // the package's ANSI code page: how a password is given, how names are written on Linux
 };
 
 // Registers the subcommand; the caller runs RunExtract when it was chosen.

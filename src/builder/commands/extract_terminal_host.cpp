@@ -9,6 +9,7 @@
 #include "builder/util/failure.h"
 #include "builder/util/password_input.h"
 #include "decode/cipher.h"
+#include "builder/util/codepage.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "startup/settings.h"
@@ -71,6 +72,16 @@ u8 OverwritePolicyFor(OverwriteChoice choice, u8 packagePolicy) {
 
 TerminalExtractHost::TerminalExtractHost(std::string package, bool showProgress, int codePage)
     : package_(std::move(package)), showProgress_(showProgress), codePage_(codePage) {}
+
+// Linux file names are UTF-8, as list shows them; Windows takes the ANSI bytes.
+// The conversion adds no separators or dots: only bytes above 127 change.
+Text TerminalExtractHost::NameOnDisk(const Text& name) {
+#ifdef _WIN32
+  return name;
+#else
+  return Text(ConvertToUtf8(Str(name), codePage_).c_str());
+#endif
+}
 
 Text TerminalExtractHost::PackagePath() { return Text(package_.c_str()); }
 

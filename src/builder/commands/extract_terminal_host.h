@@ -10,7 +10,8 @@ enum class OverwriteChoice { Package, Always, Never, Newer, Ask };
 
 class TerminalExtractHost : public ExtractHost {
  public:
-  // codePage: the package's ANSI code page, in which a typed password is given.
+  // codePage: the package's ANSI code page, in which a typed password is given
+  // and from which names are turned into UTF-8 on Linux.
   TerminalExtractHost(std::string package, bool showProgress, int codePage = 936);
 
   Text PackagePath() override;
@@ -34,6 +35,7 @@ class TerminalExtractHost : public ExtractHost {
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name) override;
   Text SubstituteName(const Text& path) override { return Text(); }  // no restart here
+  Text NameOnDisk(const Text& name) override;
 
   // Clears the progress line before the summary.
   void Finish() { ClearProgressLine(); }

@@ -68,6 +68,14 @@ int RunInfo(const std::string& packageName, int codePage) {
       std::vector<std::string> names;
       for (const ListedEntry& e : walk.entries) names.push_back(e.name);
       fmt::print("uninstaller     {}\n", DescribeUninstaller(names, s));
+      fmt::print("end check       {}\n", walk.endBlock ? "yes (an end block closes the archive; a cut is reported)"
+                                                        : "no (a cut at an entry boundary cannot be seen)");
+      if (!walk.fault.empty()) fmt::print("damage          {}\n", walk.fault);
+      if (walk.certificateStart >= 0)
+        fmt::print("signed          yes, certificate table at offset {}, {} bytes\n", walk.certificateStart,
+                   walk.certificateSize);
+      else
+        fmt::print("signed          no\n");
     } catch (const BuildFailure& e) {
       fmt::print("main archive    none: {}\n", e.what());
     }

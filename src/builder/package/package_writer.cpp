@@ -15,6 +15,7 @@
 #include "builder/package/picture_archive.h"
 #include "builder/package/uninstaller_entry.h"
 #include "builder/package/volume_split.h"
+#include "builder/package/sign_package.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 #include "builder/util/progress_bar.h"
@@ -196,6 +197,9 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
                      summary.archiveStart, kMainHeaderSearchLimit),
          "use smaller pictures (fewer colours, plain areas), or shorten AgreementText");
 
+  if (!project.signCommand.empty() && project.volumeSize > 0)
+    Fail(project.signWhere, "sign", "a package in several volumes cannot be signed",
+         "leave volume_size out to sign the package, or sign nothing");
   u64 total = 0;
   for (const PayloadEntry& e : entries) total += e.size;
   ProgressBar bar(options.showProgress, total);
@@ -217,6 +221,9 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     archive.cipher = cipher.get();
     // The stub allocates one dictionary size for every volume set.
     if (project.volumeSize > 0) archive.dictExponent = std::min(archive.dictExponent, kVolumeSetDictExponent);
+    // A cut shows as a missing end block. A volume set's files each begin with
+    // their own main header, so the set goes without one.
+    archive.endBlock = project.volumeSize == 0;
     ArchiveWriter writer(out, archive);
     for (const PayloadEntry& e : entries) {
       bar.SetLabel(e.displayName);
@@ -229,6 +236,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
         summary.payloadBytes += e.size;
       }
     }
+    writer.Finish();
     out.flush();
     if (!out) Fail(temp.Path().string(), "", "cannot write the package", "check the free space");
     summary.packageSize = (u64)out.tellp();
@@ -242,6 +250,10 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     summary.packageSize = 0;
     for (const fs::path& v : summary.volumes) summary.packageSize += fs::file_size(v);
     return summary;  // the whole package's temporary file goes with temp
+  }
+  if (!project.signCommand.empty()) {
+    SignPackage(project, temp.Path());
+    summary.packageSize = fs::file_size(temp.Path());
   }
   temp.CommitAs(summary.output);
   summary.volumes = {summary.output};

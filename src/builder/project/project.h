@@ -39,6 +39,10 @@ struct Project {
   int codePage = 936;
   BlockLayout layout = BlockLayout::V26;
   PasswordSource password;  // set: every file entry is encrypted
+  // Run on the finished package before it is renamed into place: "{in}" is the
+  // package, "{out}" the signed copy to write (absent: signed in place).
+  std::string signCommand;
+  std::string signWhere;  // "file:line:column" of the key, for errors
   TSetupRec settings;  // texts already in the code page
   // The settings the file gives, with "file:line:column", for later checks.
   std::vector<std::pair<const SettingField*, std::string>> explicitFields;

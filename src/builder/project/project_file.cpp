@@ -154,13 +154,20 @@ class ProjectReader {
       project.uninstaller = Boolean(node, key, "true puts uninstall.exe into the payload and registers it");
     } else if (key == "password_file" || key == "password_env" || key == "password_prompt") {
       ReadPasswordSource(key, node, project.password);
+    } else if (key == "sign") {
+      const char* hint = "a command with {in} for the package, e.g. \"osslsigncode sign -pkcs12 my.p12 "
+                         "-readpass pass.txt -in {in} -out {out}\"";
+      project.signCommand = String(node, key, hint);
+      project.signWhere = Where(node);
+      if (project.signCommand.find("{in}") == std::string::npos)
+        Fail(Where(node), key, "the command does not name the package", hint);
     } else if (key == "layout") {
       const char* hint = "one of \"2.6\", \"2.50\" or \"none\"";
       if (!ParseLayout(String(node, key, hint), project.layout))
         Fail(Where(node), key, "unknown data block layout", hint);
     } else {
       Fail(Where(node), key, "unknown key",
-           "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, layout, password_file, "
+           "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, layout, sign, password_file, "
            "password_env, password_prompt, [settings] and [pictures]");
     }
   }

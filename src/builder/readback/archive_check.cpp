@@ -118,7 +118,7 @@ ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) 
   }
   WipeCipher();
   if (!volumes.fault.empty() && check.fault.empty()) check.fault = volumes.fault;
-  if (ErrorCode && check.fault.empty()) check.fault = fmt::format("stopped with error code {}", ErrorCode);
+  if (ErrorCode && check.fault.empty()) check.fault = WalkFault(BlockPos);
   if (ArchiveHandle) FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
   EndDecoding(*decoder);

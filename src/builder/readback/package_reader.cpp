@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "archive/archive_end.h"
 #include "archive/archive_file.h"
 #include "archive/block_header.h"
 #include "archive/error_code.h"
@@ -58,6 +59,21 @@ ListedEntry FromHeader() {
 
 }  // namespace
 
+std::string WalkFault(i64 at) {
+  switch (ArchiveDamage) {
+    case kDamageHeaderCheck:
+      return fmt::format("the header at offset {} fails its check: the package is damaged", at);
+    case kDamageCutShort:
+      return fmt::format("the archive ends at offset {} before its end block: the package is cut short", at);
+    case kDamageEndMismatch:
+      return fmt::format("the end block at offset {} does not match the {} entries before it: the package is "
+                         "damaged",
+                         at, EntriesWalked);
+    default:
+      return fmt::format("reading the archive failed with error code {} near offset {}", ErrorCode, at);
+  }
+}
+
 ArchiveWalk WalkArchive(const fs::path& package, i32 archiveStart, bool pictureArchive) {
   EnsureCrcTable();
   SetVolumePath(package);
@@ -89,12 +105,13 @@ ArchiveWalk WalkArchive(const fs::path& package, i32 archiveStart, bool pictureA
     if (Header.IsFile()) walk.entries.push_back(FromHeader());
     else if (pictureArchive) break;
   }
+  walk.endBlock = EndBlockAnnounced != 0;
+  walk.certificateStart = CertificateStart;
+  walk.certificateSize = CertificateSize;
   if (!volumes.fault.empty())
     walk.fault = volumes.fault;
   else if (ErrorCode)
-    walk.fault = fmt::format("reading {} failed with error code {} near offset {}", VolumePath, ErrorCode, next);
-  else if (next != FileSize(ArchiveHandle) && !pictureArchive)
-    walk.fault = fmt::format("the header at offset {} of {} fails its check; the stub stops there", next, VolumePath);
+    walk.fault = WalkFault(next);
   if (ArchiveHandle) FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
   return walk;

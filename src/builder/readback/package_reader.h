@@ -32,9 +32,15 @@ struct ArchiveWalk {
   u16 mainFlags = 0;
   i32 mainHeaderPos = 0;
   std::vector<ListedEntry> entries;
-  // Empty when the walk reached the end of the file; else what stopped it.
+  // Empty when the walk reached the end of the archive; else what stopped it.
   std::string fault;
+  bool endBlock = false;        // the archive announces an end block (cut-short check)
+  i64 certificateStart = -1;    // a signed package: where its certificate table starts
+  i64 certificateSize = 0;
 };
+
+// What stopped the walk, from ErrorCode and ArchiveDamage; at = the offset reached.
+std::string WalkFault(i64 at);
 
 // Opens the main archive from archiveStart and reads every header
 // (OpenArchive, ReadHeader). Throws BuildFailure when there is no archive.

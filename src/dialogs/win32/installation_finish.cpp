@@ -12,6 +12,7 @@
 #include "startup/path_text.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
+#include "startup/win32/message_box.h"
 
 namespace {
 
@@ -26,11 +27,11 @@ bool AskOrTell(HWND wizard) {
     return false;
   }
   if (!Settings.LaunchProgram.Empty()) {
-    int answer = MessageBoxA(wizard, LoadDialogText(kStrFinishedLaunch).c_str(),
+    int answer = ShowMessageBox(wizard, LoadDialogText(kStrFinishedLaunch).c_str(),
                              LoadDialogText(kStrFinishedLaunchCaption).c_str(), MB_ICONQUESTION | MB_YESNO);
     return answer == IDYES;
   }
-  MessageBoxA(wizard, LoadDialogText(kStrFinished).c_str(), LoadDialogText(kStrFinishedCaption).c_str(),
+  ShowMessageBox(wizard, LoadDialogText(kStrFinished).c_str(), LoadDialogText(kStrFinishedCaption).c_str(),
               MB_ICONINFORMATION | MB_OK);
   return false;
 }

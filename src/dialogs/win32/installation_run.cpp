@@ -125,13 +125,14 @@ void RunInstallation(HWND wizard) {
     EndDialog(wizard, 2);
     return;
   }
-  if (FailedFiles > 0) {
+  // A damaged or unreadable archive fails no single file but is no installation
+  // either: what came before the damage stays, nothing is run or registered.
+  if (FailedFiles > 0 || ErrorCode != 0) {
     InstallExitCode = kExitFailed;
     EndDialog(wizard, 1);
     return;
   }
-  // An archive that could not be read fails no single file, but installed nothing either.
-  InstallExitCode = ErrorCode != 0 ? kExitFailed : kExitInstalled;
+  InstallExitCode = kExitInstalled;
 
   RunPostInstallSteps(wizard);
   RunPostInstallCommand(wizard);

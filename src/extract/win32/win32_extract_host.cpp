@@ -9,6 +9,8 @@
 #include "dialogs/win32/next_volume_dialog.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/folder_map.h"
+#include "startup/startup_state.h"
+#include "startup/win32/message_box.h"
 #include "startup/win32/window_helpers.h"
 
 namespace {
@@ -33,6 +35,13 @@ Text DateText(const SYSTEMTIME& when) {
   return Text(date) + " " + time;
 }
 
+// A quiet run has no one to ask and no safe answer: it stops like a cancel.
+bool StopQuietRun(const char* question) {
+  LogUnansweredQuestion(question);
+  StopExtract = 1;
+  return false;
+}
+
 }  // namespace
 
 Text Win32ExtractHost::PackagePath() {
@@ -49,7 +58,7 @@ Text Win32ExtractHost::LoadText(u32 id) {
 
 void Win32ExtractHost::ShowMessage(u32 captionId, const Text& text, MessageIcon icon) {
   Text caption = LoadText(captionId);
-  MessageBoxA(progress_, text.c_str(), caption.c_str(), MB_OK | IconStyle(icon));
+  ShowMessageBox(progress_, text.c_str(), caption.c_str(), MB_OK | IconStyle(icon));
 }
 
 // Without a wizard (the test helper) names keep their folders.
@@ -93,10 +102,12 @@ UsePasswordAnswer Win32ExtractHost::AskUsePassword(const Text& entryName) {
 }
 
 bool Win32ExtractHost::AskPassword(const Text& entryName, char* password) {
+  if (QuietMode) return StopQuietRun("Password");
   return AskPasswordDialog(progress_, entryName, password);
 }
 
 bool Win32ExtractHost::AskNextVolume(const Text& expectedPath, Text& answer) {
+  if (QuietMode) return StopQuietRun("Next volume");
   return AskNextVolumeDialog(progress_, expectedPath, answer);
 }
 

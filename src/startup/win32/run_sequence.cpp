@@ -11,6 +11,8 @@
 #include "startup/command_line.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
+#include "startup/win32/dll_safety.h"
+#include "startup/win32/message_box.h"
 #include "startup/windows_version.h"
 
 namespace {
@@ -22,17 +24,31 @@ Text LoadResText(UINT id) {
   return Text(buffer, length > 0 ? length : 0);
 }
 
-bool CommandLineHasAuto() {
+// AUTO, and QUIET with its LOG= file, which implies AUTO.
+void ReadSwitches() {
   TCommandLine cmd;
-  if (!SplitCommandLine(GetCommandLineA(), cmd)) return false;
-  bool found = FindSwitch("AUTO", cmd);
+  if (!SplitCommandLine(GetCommandLineA(), cmd)) return;
+  QuietMode = FindSwitch("QUIET", cmd) ? 1 : 0;
+  AutoMode = (QuietMode || FindSwitch("AUTO", cmd)) ? 1 : 0;
+  if (QuietMode) SetQuietLog(FindSwitchValue("LOG", cmd));
   FreeCommandLine(cmd);
-  return found;
+}
+
+// A virus scanner often holds a freshly downloaded program for a moment: a
+// sharing violation is retried for about two seconds before it counts.
+FileHandle OpenOwnFile(const char* path) {
+  const int kTries = 20;
+  const DWORD kPause = 100;
+  for (int i = 1;; i++) {
+    FileHandle file = FileOpenRead(path);
+    if (file || i == kTries || GetLastError() != ERROR_SHARING_VIOLATION) return file;
+    Sleep(kPause);
+  }
 }
 
 void ShowRefusal() {
   Text text = LoadResText(kStrWindowsNotAllowed) + AllowedWindowsList();
-  MessageBoxA(nullptr, text.c_str(), LoadResText(kStrError).c_str(), MB_OK);
+  ShowMessageBox(nullptr, text.c_str(), LoadResText(kStrError).c_str(), MB_OK);
 }
 
 void ReadSettingsAndRun() {
@@ -55,20 +71,22 @@ void ReadSettingsAndRun() {
 // initialisers: the environment snapshot, the empty FolderMap, DialogIcon.
 // The exit code tells the caller how the run ended (dialogs/install_outcome.h).
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  AutoMode = CommandLineHasAuto() ? 1 : 0;
+  RestrictDllSearchToSystem();
+  PreloadSystemDlls();
+  ReadSwitches();
 
   // The full path of the running program, whatever the command line calls it.
   DWORD length = GetModuleFileNameA(nullptr, VolumePath, kMaxPath);
   VolumePath[length < (DWORD)kMaxPath ? length : kMaxPath - 1] = 0;
 
-  ArchiveHandle = FileOpenRead(VolumePath);
+  ArchiveHandle = OpenOwnFile(VolumePath);
   if (!ArchiveHandle) {
-    MessageBoxA(nullptr, VolumePath, LoadResText(kStrCouldntOpenFile).c_str(), MB_OK);
-    return kExitFailed;
+    ShowMessageBox(nullptr, VolumePath, LoadResText(kStrCouldntOpenFile).c_str(), MB_OK);
+    return QuietRunExitCode(kExitFailed);
   }
 
   BuildCrcTable();
   ReadSettingsAndRun();
   if (ArchiveHandle) FileClose(ArchiveHandle);
-  return InstallExitCode;
+  return QuietRunExitCode(InstallExitCode);
 }

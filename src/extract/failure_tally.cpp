@@ -1,0 +1,56 @@
+#include "extract/failure_tally.h"
+
+#include "archive/error_code.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/resource_ids.h"
+#include "extract/extract_host.h"
+#include "extract/message_format.h"
+
+u32 FailuresOf[kFailureKinds];
+
+namespace {
+
+const char* const kFailureTexts[kFailureKinds] = {
+    "failed CRC validation",
+    "decoded to a size other than the one stored",
+    "unsafe name refused",
+    "name too long",
+    "unsupported compression method",
+    "encrypted, no password given",
+    "next volume missing",
+    "damaged in the archive",
+    "could not be created",
+    "could not be written",
+    "folder could not be created",
+    "other error",
+};
+
+}  // namespace
+
+void ClearFailures() {
+  for (i32 k = 0; k < kFailureKinds; k++) FailuresOf[k] = 0;
+}
+
+void CountFailure(FailureKind kind) {
+  FailedFiles += 1;
+  FailuresOf[kind] += 1;
+}
+
+FailureKind FailureOfError(u16 code) {
+  switch (code) {
+    case kErrMissing: return FailVolume;
+    case kErrRead: return FailDamaged;
+    case kErrWrite: return FailWrite;
+    case kErrNoPassword: return FailEncrypted;
+    case kErrUnknownMethod: return FailMethod;
+    default: return FailOther;
+  }
+}
+
+Text FailureSummary(ExtractHost& host) {
+  if (FailuresOf[FailCrc] == FailedFiles) return host.LoadText(kStrCrcFailed);
+  Text text = FormatNumber("%d file( s ) not installed:", FailedFiles);
+  for (i32 k = 0; k < kFailureKinds; k++)
+    if (FailuresOf[k]) text = text + "\n" + FormatNumberText("%d %s", FailuresOf[k], Text(kFailureTexts[k]));
+  return text;
+}

@@ -1,0 +1,69 @@
+#include "startup/win32/message_box.h"
+
+#include <string.h>
+
+#include "startup/startup_state.h"
+
+namespace {
+
+char LogPath[MAX_PATH];
+// A message box was answered for the user, or a question could not be.
+u8 QuietRunFailed;
+
+// One line: "label: text" (a text of several lines stays as it is).
+void AppendToLog(const char* label, const char* text) {
+  if (!LogPath[0]) return;
+  HANDLE log = CreateFileA(LogPath, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+  if (log == INVALID_HANDLE_VALUE) return;
+  DWORD written;
+  WriteFile(log, label, (DWORD)strlen(label), &written, nullptr);
+  WriteFile(log, ": ", 2, &written, nullptr);
+  WriteFile(log, text, (DWORD)strlen(text), &written, nullptr);
+  WriteFile(log, "\r\n", 2, &written, nullptr);
+  CloseHandle(log);
+}
+
+// The button a box takes when Enter is pressed: the one MB_DEFBUTTONn names.
+int DefaultButton(UINT type) {
+  static const int kButtons[][3] = {
+      {IDOK, IDOK, IDOK},             // MB_OK
+      {IDOK, IDCANCEL, IDOK},         // MB_OKCANCEL
+      {IDABORT, IDRETRY, IDIGNORE},   // MB_ABORTRETRYIGNORE
+      {IDYES, IDNO, IDCANCEL},        // MB_YESNOCANCEL
+      {IDYES, IDNO, IDYES},           // MB_YESNO
+      {IDRETRY, IDCANCEL, IDRETRY},   // MB_RETRYCANCEL
+  };
+  UINT buttons = type & MB_TYPEMASK;
+  UINT which = (type & MB_DEFMASK) >> 8;
+  if (buttons > 5) return IDOK;
+  return kButtons[buttons][which < 3 ? which : 0];
+}
+
+}  // namespace
+
+int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  if (!QuietMode) return MessageBoxA(owner, text, caption, type);
+  QuietRunFailed = 1;
+  AppendToLog(caption, text);
+  return DefaultButton(type);
+}
+
+void SetQuietLog(const char* path) {
+  LogPath[0] = 0;
+  if (path && strlen(path) < sizeof LogPath) strcpy(LogPath, path);
+}
+
+void LogUnansweredQuestion(const char* what) {
+  QuietRunFailed = 1;
+  AppendToLog(what, "a quiet run cannot ask; the installation stops");
+}
+
+i32 QuietRunExitCode(i32 code) {
+  if (!QuietMode) return code;
+  if (QuietRunFailed && code != 3) code = 2;  // 3: the Windows version was refused, itself a message
+  char line[32];
+  wsprintfA(line, "%d", code);
+  AppendToLog("Exit code", line);
+  return code;
+}
