@@ -42,6 +42,10 @@ expect_eq "$EXIT_CODE" 0 "exit code"
 expect_installed post "$DRIVE_C/qx post"
 
 log "Programs folder: $PROGRAMS_WIN"
+sleep 2  # a shell window, had one been asked for, would be up by now
+[ -n "$(probe list --exe explorer.exe --caption "QX Post" | awk -F'\t' '$1 == "window"')" ] &&
+  fail "the group folder was opened in AUTO mode"
+log "ok: no shell window in AUTO mode"
 group="$PROGRAMS_UNIX/QX Vendor/QX Post"
 [ -d "$group" ] || fail "no group folder $group"
 expect_eq "$(cd "$group" && ls | tr '\n' ' ')" "Guide.lnk Marker.lnk " "shortcuts in the group"
