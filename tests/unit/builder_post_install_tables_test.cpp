@@ -176,8 +176,11 @@ TEST_F(PostInstallTablesTest, ChecksTheInstallerNeverMakes) {
        "[settings] RegistryEntries at"},
       {"codepage = 936\n[group]\nname = \"\xE8\xA1\xA8\"\n",  // 表 is B1 ED in code page 936: fine
        "no error"},
-      {"codepage = 932\n[group]\nname = \"\xE8\xA1\xA8\"\n",  // 表 is 95 5C in code page 932
-       "the byte '\\', which the installer reads as a separator"},
+      {"codepage = 932\n[group]\nname = \"G\"\n[[shortcut]]\nname = \"\xE8\xA1\xA8\"\ntarget = \"hello.exe\"\n",
+       "project.toml:6:8: name: a character of \"\xE8\xA1\xA8\" is stored with the byte '\\'"},  // 表 is 95 5C
+      {"codepage = 932\n[group]\nname = \"\xE8\xA1\xA8\"\n[[registry]]\nroot = \"HKCU\"\nkey = \"\xE8\xA1\xA8\"\n"
+       "value = \"V\"\nstring = \"\xE8\xA1\xA8\"\n",
+       "no error"},  // where the installer does not split at "\\"
   };
   for (const Case& c : cases) EXPECT_THAT(Error(c.toml), HasSubstr(c.expected)) << c.toml;
   // 250 + "V=" + two quotes is 254, within the limit; one more is not.

@@ -99,16 +99,18 @@ const SettingField* ExplicitField(const Project& project, const char* name, std:
 }  // namespace
 
 PostInstallTables::Located PostInstallTables::Read(const toml::node& node, const std::string& key,
-                                                   const std::string& hint, int codePage) const {
+                                                   const std::string& hint, int codePage,
+                                                   const char* separators) const {
   Located located;
   located.utf8 = toml_.String(node, key, hint);
   located.where = toml_.Where(node);
   if (HasControlCharacter(located.utf8))
     Fail(located.where, key, "the text holds a line break or another control character", "write it on one line");
   located.text = toml_.InCodePage(located.utf8, codePage, node, key);
-  // In double-byte code pages the second byte of a character can be the
-  // installer's "\" or "|", which would split the text in the wrong place.
-  for (char separator : {'\\', '|'}) {
+  // In double-byte code pages the second byte of a character can be a
+  // separator where the installer splits this text ("\" or "|").
+  for (const char* at = separators; *at; at++) {
+    char separator = *at;
     if (std::count(located.text.begin(), located.text.end(), separator) !=
         std::count(located.utf8.begin(), located.utf8.end(), separator))
       Fail(located.where, key,
@@ -121,7 +123,7 @@ PostInstallTables::Located PostInstallTables::Read(const toml::node& node, const
 
 bool PostInstallTables::ReadTopLevel(const std::string& key, const toml::node& node, int codePage) {
   if (key == "uninstall") {
-    uninstall_ = Read(node, key, "the uninstall program, e.g. \"uninst.exe\"", codePage);
+    uninstall_ = Read(node, key, "the uninstall program, e.g. \"uninst.exe\"", codePage, "");
     const Located& u = *uninstall_;
     if (u.text.empty() || HasSpaceAtEnds(u.utf8))
       Fail(u.where, key, "the command is empty or has spaces at its ends", "write the program and its parameters");
@@ -144,7 +146,7 @@ bool PostInstallTables::ReadTopLevel(const std::string& key, const toml::node& n
 
 bool PostInstallTables::ReadSetting(const std::string& key, const toml::node& node, Project& project) {
   if (key != "DisplayVersion") return false;
-  Located version = Read(node, key, "the version the installed-programs list shows, e.g. \"1.0\"", project.codePage);
+  Located version = Read(node, key, "the version the installed-programs list shows, e.g. \"1.0\"", project.codePage, "");
   std::string text = InstalledListText("DisplayVersion", AsText(version.text)).c_str();
   project.settings.ReservedText1 = AsText(text);
   return true;
@@ -156,7 +158,7 @@ void PostInstallTables::ReadGroup(const toml::node& node, int codePage) {
   groupWhere_ = toml_.Where(node);
   for (auto&& [name, value] : table) {
     if (name.str() != "name") Fail(toml_.Where(value), std::string(name.str()), "unknown key", hint);
-    Located group = Read(value, "name", hint, codePage);
+    Located group = Read(value, "name", hint, codePage, "|");
     const std::string& g = group.utf8;
     if (g.empty() || HasSpaceAtEnds(g) || g.find_first_of(kNotInNames) != std::string::npos)
       Fail(group.where, "name", "not a folder name", "no <>:\"/|?* and no spaces at the ends; \\ nests folders");
@@ -181,14 +183,14 @@ void PostInstallTables::ReadShortcuts(const toml::node& node, int codePage) {
     for (auto&& [key, value] : table) {
       std::string k(key.str());
       if (k == "name") {
-        shortcut.name = Read(value, k, "the shortcut's name in the group, e.g. \"Hello Demo\"", codePage);
+        shortcut.name = Read(value, k, "the shortcut's name in the group, e.g. \"Hello Demo\"", codePage, "\\|");
         hasName = true;
       } else if (k == "target") {
         shortcut.target = Read(value, k, "the program or document, e.g. \"hello.exe\" or '<WINDIR>\\notepad.exe'",
-                               codePage);
+                               codePage, "|");
         hasTarget = true;
       } else if (k == "arguments") {
-        shortcut.arguments = Read(value, k, "the program's arguments", codePage);
+        shortcut.arguments = Read(value, k, "the program's arguments", codePage, "|");
         if (shortcut.arguments->utf8.find('|') != std::string::npos)
           Fail(shortcut.arguments->where, k, "arguments cannot hold \"|\"", "the installer splits shortcuts at it");
       } else {
@@ -237,12 +239,12 @@ void PostInstallTables::ReadRegistry(const toml::node& node, int codePage) {
         if (!full) Fail(toml_.Where(value), k, fmt::format("unknown root key \"{}\"", root), rootHint);
         entry.root = full;
       } else if (k == "key") {
-        entry.key = Read(value, k, "the key below the root, e.g. 'Software\\Vendor\\App'", codePage);
+        entry.key = Read(value, k, "the key below the root, e.g. 'Software\\Vendor\\App'", codePage, "");
         hasKey = true;
       } else if (k == "value") {
-        entry.value = Read(value, k, "the value's name; \"\" is the key's default value", codePage);
+        entry.value = Read(value, k, "the value's name; \"\" is the key's default value", codePage, "\\");
       } else if (k == "string") {
-        entry.string = Read(value, k, "the value's text; macros such as <INSTALLDIR> are expanded", codePage);
+        entry.string = Read(value, k, "the value's text; macros such as <INSTALLDIR> are expanded", codePage, "");
       } else if (k == "number") {
         entry.number = (u32)toml_.Integer(value, k, 0, 0xFFFFFFFFLL, "a 32-bit number (REG_DWORD)");
       } else {
@@ -295,7 +297,7 @@ void PostInstallTables::ReadFolders(const toml::node& node, int codePage) {
     if (name.empty() || HasSpaceAtEnds(name) || name.find_first_of("=;") != std::string::npos ||
         HasControlCharacter(name))
       Fail(line.name.where, name, "not a file name the folder map can hold", "no \"=\" or \";\", no spaces at the ends");
-    line.folder = Read(value, name, hint, codePage);
+    line.folder = Read(value, name, hint, codePage, "");
     if (line.folder.text.empty() || HasSpaceAtEnds(line.folder.utf8) || line.folder.text.size() > 260)
       Fail(line.folder.where, name, "not a folder", "a folder of up to 260 bytes, e.g. \"<WINDIR>\"");
     if (IsFolderMapKey(name))

@@ -56,7 +56,10 @@ class PostInstallTables {
     Located name, folder;
   };
 
-  Located Read(const toml::node& node, const std::string& key, const std::string& hint, int codePage) const;
+  // A one-line string in the code page; separators: the characters the
+  // installer splits this text at, which no double-byte character may hide.
+  Located Read(const toml::node& node, const std::string& key, const std::string& hint, int codePage,
+               const char* separators) const;
   void ReadGroup(const toml::node& node, int codePage);
   void ReadShortcuts(const toml::node& node, int codePage);
   void ReadRegistry(const toml::node& node, int codePage);
