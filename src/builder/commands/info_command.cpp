@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include "archive/archive_file.h"
+#include "archive/header_layout.h"
 #include "builder/commands/commands.h"
+#include "builder/package/uninstaller_entry.h"
 #include "builder/readback/package_reader.h"
 #include "builder/readback/post_install_printer.h"
 #include "builder/readback/settings_printer.h"
@@ -63,7 +65,10 @@ int RunInfo(const std::string& packageName, int codePage) {
     try {
       ArchiveWalk walk = WalkArchive(package, layout.archiveStart);
       fmt::print("main archive    header at offset {}, {} entries{}\n", walk.mainHeaderPos, walk.entries.size(),
-                 walk.mainFlags & 0x8000 ? ", solid" : "");
+                 walk.mainFlags & FlagSolid ? ", solid" : "");
+      std::vector<std::string> names;
+      for (const ListedEntry& e : walk.entries) names.push_back(e.name);
+      fmt::print("uninstaller     {}\n", DescribeUninstaller(names, s));
     } catch (const BuildFailure& e) {
       fmt::print("main archive    none: {}\n", e.what());
     }
