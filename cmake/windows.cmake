@@ -61,7 +61,7 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
     target_compile_options(${name} PRIVATE ${WARNINGS} -O2)
     target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
     target_link_options(${name} PRIVATE -static)
-    target_link_libraries(${name} PRIVATE comctl32 gdi32 user32 kernel32)
+    target_link_libraries(${name} PRIVATE ole32 uuid comctl32 gdi32 user32 kernel32)
   endforeach()
 endif()
 

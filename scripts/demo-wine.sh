@@ -45,13 +45,39 @@ probe() { timeout 60 "$WINE" "$PROBE" "$@" 2>/dev/null | iconv -f GBK -t UTF-8; 
 shot() { timeout 20 import -display "$DISPLAY" -window root "$SHOTS/$1.png" 2>/dev/null && echo "   screenshot $SHOTS/$1.png"; }
 exe=$(basename "$PACKAGE")
 
+# What the installation left besides the files: the start-menu group and its
+# shortcuts (read back through the shell), the registry values, the entry in
+# the installed-programs list and the uninstall log.
+reg_listing() { timeout 60 "$WINE" reg query "$1" 2>/dev/null | tr -d '\r' | iconv -f GBK -t UTF-8 | grep -v '^ *$' | sed 's/^/   /'; }
+show_post_install_steps() {
+  local programs lnk win
+  programs=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/'Start Menu'/Programs | head -1)
+  echo "the start-menu group:"
+  for lnk in "$programs"/*/*.lnk; do
+    [ -f "$lnk" ] || continue
+    win="C:\\${lnk#"$WINEPREFIX/drive_c/"}"
+    echo "   ${lnk#"$programs/"}"
+    probe lnk "${win//\//\\}" | sed 's/^/      /'
+  done
+  echo "the registry values:"
+  reg_listing 'HKLM\Software\Hello Demo'
+  reg_listing 'HKCU\Software\Hello Demo'
+  echo "the entry in the installed-programs list:"
+  reg_listing 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hello Demo 1.0'
+  echo "the uninstall log:"
+  find "$WINEPREFIX/drive_c" -name '!sfxunst.ini' -cnewer "$DEMO/auto-start" -exec sh -c \
+    'iconv -f GBK -t UTF-8 "$1" | tr -d "\r" | sed "s/^/   /"' _ {} \;
+}
+
 echo
 echo "== $exe /AUTO"
 touch "$DEMO/auto-start"; sleep 1
 timeout 120 "$WINE" "$PACKAGE" /AUTO >>"$DEMO/wine.log" 2>&1
 echo "exit code $?"
 echo "what landed where (files the installer wrote on drive C, with the archive's dates):"
-(cd "$WINEPREFIX/drive_c" && find . -type f -cnewer "$DEMO/auto-start" ! -path './windows/*' -printf '   C:/%P  %s bytes, dated %TY-%Tm-%Td %TH:%TM\n' | sort)
+(cd "$WINEPREFIX/drive_c" && find . -type f -cnewer "$DEMO/auto-start" ! -path './windows/*' ! -name '*.lnk' \
+  -printf '   C:/%P  %s bytes, dated %TY-%Tm-%Td %TH:%TM\n' | sort)
+show_post_install_steps
 
 echo
 echo "== $exe, clicked through"

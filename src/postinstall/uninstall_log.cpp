@@ -13,6 +13,8 @@ namespace {
 
 Text LookupKey(const Text& section, const Text& key) { return AnsiUpper(section + "\1" + key); }
 
+// Big enough for any log an installation writes; a larger file is no log.
+const i64 kMaxLogSize = 64 * 1024 * 1024;
 
 }  // namespace
 
@@ -43,6 +45,43 @@ Text TUninstallLog::Contents() const {
     out += "\r\n";
   }
   return out;
+}
+
+Text TUninstallLog::ReadString(const Text& section, const Text& key) const {
+  Text lookup = LookupKey(section, key);
+  for (i32 i = 0; i < lookup_.Count(); i++)
+    if (lookup_[i] == lookup) return values_[i];
+  return Text();
+}
+
+void TUninstallLog::ReadContents(const Text& contents) {
+  TextList lines;
+  lines.SetLines(contents.c_str(), contents.Length());
+  Text section;
+  bool inSection = false;
+  for (i32 i = 0; i < lines.Count(); i++) {
+    const Text& line = lines[i];
+    if (line.Left(1) == "[" && line.Last() == ']') {
+      section = line.Mid(1, line.Length() - 2);
+      inSection = true;
+      continue;
+    }
+    i32 equals = SameTextIgnoringCase(section, "Files") ? line.FindLast('=') : line.Find('=');
+    if (!inSection || equals <= 0) continue;
+    WriteString(section, line.Left(equals), line.From(equals + 1));
+  }
+}
+
+bool TUninstallLog::Load() {
+  FileHandle file = FileOpenRead(fileName_.c_str());
+  if (!file) return false;
+  i64 size = FileSize(file);
+  Text contents;
+  bool read = size == 0 || (size > 0 && size <= kMaxLogSize && contents.Resize((i32)size) &&
+                            FileRead(file, contents.Data(), (i32)size) == (i32)size);
+  FileClose(file);
+  if (read) ReadContents(contents);
+  return read;
 }
 
 bool TUninstallLog::Save() const {

@@ -1,6 +1,8 @@
-// The uninstall log: an INI file that lists what the installation created or
-// changed, for the uninstall program. Entries are kept in memory and the file
-// is written in one piece when the log is released.
+// The uninstall log "!sfxunst.ini": an INI file in the destination folder that
+// lists what the installation created or changed, for the uninstall program.
+// Entries are kept in memory and the file is written in one piece when the log
+// is released. The layout, its sections and how to read it back are described
+// in docs/uninstall-log.md.
 #pragma once
 #include "common/text.h"
 #include "common/text_list.h"
@@ -18,6 +20,21 @@ class TUninstallLog {
   Text Contents() const;
   bool Save() const;
   const Text& FileName() const { return fileName_; }
+
+  // Reading a log back (the uninstall program's side): the entries of a text
+  // in the layout Contents() writes are added as if written in that order.
+  // A line "[name]" starts a section; "key=value" is split at the first "="
+  // except in "Files", whose keys are paths that may hold "=" and whose
+  // values never do (split at the last "="); other lines are skipped.
+  void ReadContents(const Text& contents);
+  // Reads the file; false when it cannot be read.
+  bool Load();
+  i32 Count() const { return keys_.Count(); }
+  const Text& SectionAt(i32 i) const { return sections_[i]; }
+  const Text& KeyAt(i32 i) const { return keys_[i]; }
+  const Text& ValueAt(i32 i) const { return values_[i]; }
+  // The value of a key, letter case ignored; empty when there is none.
+  Text ReadString(const Text& section, const Text& key) const;
 
  private:
   Text fileName_;

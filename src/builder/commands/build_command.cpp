@@ -32,6 +32,7 @@ void ApplyArguments(const BuildArguments& args, Project& project) {
 int RunBuild(const BuildArguments& args) {
   try {
     Project project = LoadProject(fs::u8path(args.project));
+    for (const std::string& warning : project.warnings) fmt::print(stderr, "quorvix: warning: {}\n", warning);
     ApplyArguments(args, project);
     CheckLayoutFields(project);
     PackageOptions options;

@@ -8,6 +8,7 @@
 #include "builder/commands/commands.h"
 #include "builder/package/uninstaller_entry.h"
 #include "builder/readback/package_reader.h"
+#include "builder/readback/post_install_printer.h"
 #include "builder/readback/settings_printer.h"
 #include "builder/project/setting_fields.h"
 #include "builder/util/codepage.h"
@@ -82,6 +83,11 @@ int RunInfo(const std::string& packageName, int codePage) {
 
     const int indexOf[] = {0, 1, 8};  // OpenAfterInstall, LaunchProgram, DefaultDir
     const char* expanded[] = {"OpenAfterInstall", "LaunchProgram", "DefaultDir"};
+    std::string tables = PostInstallTablesText(s, codePage);
+    if (!tables.empty())
+      fmt::print("\n# What the installation leaves behind, as project-file tables (the same\n"
+                 "# settings appear as raw texts under [settings]; a project uses one form).\n{}",
+                 tables.substr(0, tables.size() - 1));
     fmt::print("\n[settings]\n");
     for (int i = 0; i < kSettingFieldCount; i++) {
       const SettingField& field = kSettingFields[i];
@@ -95,6 +101,8 @@ int RunInfo(const std::string& packageName, int codePage) {
                      QuoteForToml(ConvertToUtf8(stored, codePage)));
       }
     }
+    std::string version = DisplayVersionLine(s, codePage);
+    if (!version.empty()) fmt::print("{}\n", version);
     return 0;
   } catch (const BuildFailure& e) {
     fmt::print(stderr, "quorvix: {}\n", e.what());

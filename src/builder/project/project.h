@@ -46,6 +46,9 @@ struct Project {
   TSetupRec settings;  // texts already in the code page
   // The settings the file gives, with "file:line:column", for later checks.
   std::vector<std::pair<const SettingField*, std::string>> explicitFields;
+  // Doubts that do not stop the build ("file:line:col: key: what; hint: ..."),
+  // shown by quorvix build.
+  std::vector<std::string> warnings;
 };
 
 // The stub's start values: what a package gets for every key a project leaves out.

@@ -10,7 +10,9 @@
 #include "builder/project/project.h"
 #include "builder/project/setting_fields.h"
 #include "builder/project/picture_check.h"
+#include "builder/project/post_install_tables.h"
 #include "builder/project/setting_values.h"
+#include "builder/project/toml_reader.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 
@@ -32,21 +34,10 @@ toml::table ParseToml(const fs::path& file) {
   }
 }
 
-const char* TypeName(const toml::node& node) {
-  switch (node.type()) {
-    case toml::node_type::string: return "a string";
-    case toml::node_type::integer: return "an integer";
-    case toml::node_type::floating_point: return "a floating-point number";
-    case toml::node_type::boolean: return "a boolean";
-    case toml::node_type::array: return "an array";
-    case toml::node_type::table: return "a table";
-    default: return "a date or time";
-  }
-}
-
-class ProjectReader {
+class ProjectReader : TomlReader {
  public:
-  explicit ProjectReader(const fs::path& file) : file_(file), base_(file.parent_path()) {}
+  explicit ProjectReader(const fs::path& file)
+      : TomlReader(file), file_(file), base_(file.parent_path()), tables_(file) {}
 
   Project Read() {
     toml::table root = ParseToml(file_);
@@ -59,42 +50,11 @@ class ProjectReader {
     if (project.filesDir.empty())
       Fail(file_.string(), "files", "no payload folder is given",
            "add files = \"payload\" (a folder next to the project file)");
+    tables_.Compile(project);
     return project;
   }
 
  private:
-  std::string Where(const toml::node& node) const {
-    const auto& at = node.source().begin;
-    return fmt::format("{}:{}:{}", file_.string(), at.line, at.column);
-  }
-
-  [[noreturn]] void WrongType(const toml::node& node, const std::string& key, const char* expected,
-                              const std::string& hint) const {
-    Fail(Where(node), key, fmt::format("value is {}, expected {}", TypeName(node), expected), hint);
-  }
-
-  i64 Integer(const toml::node& node, const std::string& key, i64 min, i64 max,
-              const std::string& hint) const {
-    const auto* value = node.as_integer();
-    if (!value) WrongType(node, key, "an integer", hint);
-    i64 v = value->get();
-    if (v < min || v > max)
-      Fail(Where(node), key, fmt::format("value {} is out of range {}..{}", v, min, max), hint);
-    return v;
-  }
-
-  std::string String(const toml::node& node, const std::string& key, const std::string& hint) const {
-    const auto* value = node.as_string();
-    if (!value) WrongType(node, key, "a string", hint);
-    return value->get();
-  }
-
-  bool Boolean(const toml::node& node, const std::string& key, const std::string& hint) const {
-    const auto* value = node.as_boolean();
-    if (!value) WrongType(node, key, "a boolean (true or false)", hint);
-    return value->get();
-  }
-
   fs::path Path(const toml::node& node, const std::string& key, const std::string& hint) const {
     std::string text = String(node, key, hint);
     if (text.empty()) Fail(Where(node), key, "the path is empty", hint);
@@ -165,10 +125,11 @@ class ProjectReader {
       const char* hint = "one of \"2.6\", \"2.50\" or \"none\"";
       if (!ParseLayout(String(node, key, hint), project.layout))
         Fail(Where(node), key, "unknown data block layout", hint);
-    } else {
+    } else if (!tables_.ReadTopLevel(key, node, project.codePage)) {
       Fail(Where(node), key, "unknown key",
-           "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, layout, sign, password_file, "
-           "password_env, password_prompt, [settings] and [pictures]");
+           "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, layout, sign, "
+           "password_file, password_env, password_prompt, uninstall, [settings], [pictures], [group], [[shortcut]], "
+           "[[registry]] and [folders]");
     }
   }
 
@@ -190,6 +151,7 @@ class ProjectReader {
   }
 
   void ReadSetting(const std::string& name, const toml::node& node, Project& project) {
+    if (tables_.ReadSetting(name, node, project)) return;
     const SettingField* field = FindSettingField(name.c_str());
     if (!field)
       Fail(Where(node), name, "unknown setting",
@@ -280,14 +242,7 @@ class ProjectReader {
     } else {
       WrongType(node, field.name, "a string, a list of strings or { file = \"...\" }", field.hint);
     }
-    utf8 = WithCrLf(utf8);
-    CodePageResult converted = ConvertFromUtf8(utf8, codePage);
-    if (!converted.ok)
-      Fail(Where(node), field.name,
-           fmt::format("the character {} cannot be written in code page {}",
-                       DescribeCharacterAt(utf8, converted.badOffset), codePage),
-           "use characters of the package's code page, or change codepage");
-    return converted.bytes;
+    return InCodePage(WithCrLf(utf8), codePage, node, field.name);
   }
 
   std::string ReadTextFile(const fs::path& path, const toml::node& node, const std::string& key) const {
@@ -302,6 +257,7 @@ class ProjectReader {
 
   fs::path file_;
   fs::path base_;
+  PostInstallTables tables_;
 };
 
 }  // namespace

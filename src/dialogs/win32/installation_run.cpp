@@ -10,12 +10,17 @@
 #include "dialogs/win32/progress_dialog.h"
 #include "postinstall/run_after.h"
 #include "postinstall/uninstall_log.h"
-#include "postinstall/win32/post_install_steps.h"
+#include "extract/progress.h"
+#include "postinstall/program_group.h"
+#include "postinstall/registry_entries.h"
+#include "postinstall/uninstall_registration.h"
+#include "postinstall/win32/post_install_host_win32.h"
 #include "postinstall/win32/run_programs.h"
 #include "startup/file_helpers.h"
 #include "startup/macros.h"
 #include "startup/path_text.h"
 #include "startup/settings.h"
+#include "startup/startup_state.h"
 #include "startup/win32/window_helpers.h"
 
 Text TempRunFolder;
@@ -86,12 +91,15 @@ void RunPostInstallSteps(HWND wizard) {
   SetInfoText(LoadDialogText(kStrPleaseWait));
   WaitProcessingMessages(kPostInstallPause);
 
-  CreateProgramGroup();
-  RegisterUninstall();
-  if (!Settings.RegistryEntries.Empty()) {
-    SetInfoText(FormatDialogText(LoadDialogText(kStrCreatingGroup), Settings.GroupName));
-    bool written = WriteRegistryEntries();
-    SetInfoText(written ? LoadDialogText(kStrDone) : Text());
+  {
+    Win32PostInstallHost host(wizard);
+    CreateProgramGroup(host, Settings.GroupName, DestDir, !AutoMode);
+    RegisterUninstall(host, Settings, DestDir, TotalSize);
+    if (!Settings.RegistryEntries.Empty()) {
+      SetInfoText(FormatDialogText(LoadDialogText(kStrCreatingGroup), Settings.GroupName));
+      bool written = ApplyRegistryEntries(host, Settings.RegistryEntries);
+      SetInfoText(written ? LoadDialogText(kStrDone) : Text());
+    }
   }
   if (UninstallLogEnabled) ReleaseUninstallLog();
 

@@ -22,6 +22,8 @@ void Usage() {
       "                       --post posts WM_COMMAND instead)\n"
       "  type --id N --text T set the text of control N (WM_SETTEXT)\n"
       "  close                post WM_CLOSE to the first matching window\n"
+      "  lnk FILE             print a shortcut's target, arguments, folder and description\n"
+      "                       (tab-separated name and value, one line each)\n"
       "filter (all optional, all must match):\n"
       "  --caption TEXT  --class NAME  --exe FILE.EXE  --pid N  --hwnd HEX  --hidden\n"
       "options:\n"
@@ -111,6 +113,7 @@ int Act(const Options& o, HWND window) {
 int main(int argc, char** argv) {
   // Plain "\n" line ends, whatever the console does with text mode.
   _setmode(_fileno(stdout), _O_BINARY);
+  if (argc == 3 && std::string(argv[1]) == "lnk") return PrintShellLink(argv[2]);
   Options o;
   if (!Parse(argc, argv, o)) {
     Usage();

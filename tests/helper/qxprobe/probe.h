@@ -31,3 +31,7 @@ void PrintControls(HWND parent);
 
 std::string WindowText(HWND hwnd);
 std::string ClassOf(HWND hwnd);
+
+// "lnk FILE": prints the shortcut's target, arguments, working folder and
+// description, one "name<TAB>value" line each; 1 when it cannot be read.
+int PrintShellLink(const std::string& file);

@@ -1,0 +1,15 @@
+// The post-install settings of a package as project-file tables, for quorvix
+// info: what the installer will make of UninstallCommand, FolderMap,
+// GroupName and RegistryEntries, parsed by the installer's own code. Lines
+// the installer skips are shown as comments.
+#pragma once
+#include <string>
+
+#include "startup/settings.h"
+
+// TOML text (a top-level key, then tables); empty when the package has none
+// of these settings.
+std::string PostInstallTablesText(const TSetupRec& settings, int codePage);
+
+// DisplayVersion as a [settings] line, or empty.
+std::string DisplayVersionLine(const TSetupRec& settings, int codePage);

@@ -1,0 +1,115 @@
+#include "postinstall/program_group.h"
+
+#include "dialogs/resource_ids.h"
+#include "extract/entry_names.h"
+#include "extract/message_format.h"
+#include "postinstall/uninstall_log.h"
+#include "startup/command_text.h"
+#include "startup/file_helpers.h"
+#include "startup/folder_map.h"
+#include "startup/macros.h"
+#include "startup/path_text.h"
+
+namespace {
+
+// The status line shows this much of a shortcut's command.
+const i32 kStatusCommandLength = 51;
+
+Text WithoutLeadingBackslash(const Text& text) { return text.Left(1) == "\\" ? text.From(1) : text; }
+
+void LogGroup(const Text& key, const Text& value) {
+  if (UninstallLogEnabled && UninstallLog) UninstallLog->WriteString("Group", key, value);
+}
+
+// A program with a drive ("C:...") or on a network share ("\\server\...")
+// is used as it stands; anything else is a name in its installation folder.
+bool HasDriveOrServer(const Text& program) {
+  if (program.Length() < 2) return false;
+  return program[1] == ':' || (program[0] == '\\' && program[1] == '\\');
+}
+
+// Creates the shortcuts of the definitions after the first "|"; false when a
+// definition without "?" ended the list early.
+bool CreateShortcuts(PostInstallHost& host, const Text& definitions, const Text& groupFolder,
+                     const Text& destination) {
+  Text rest = definitions;
+  for (i32 n = 1; !rest.Empty(); n++) {
+    i32 bar = rest.Find('|');
+    Text definition = bar < 0 ? rest : rest.Left(bar);
+    i32 question = definition.Find('?');
+    if (question < 0) return false;
+    host.ShowStatus(kStrCreatingShortcut, definition.From(question + 1).Left(kStatusCommandLength));
+    TShellLink link;
+    // A shortcut name that would climb out of the group is left out; the
+    // numbering of the log's "Link n" keys still counts it.
+    if (ShortcutFromDefinition(definition, groupFolder, destination, link)) {
+      host.CreateShellLink(link);
+      LogGroup(FormatNumber("Link %d", n), link.LinkFile);
+    }
+    if (bar < 0) break;
+    rest = rest.From(bar + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+Text GroupFolderName(const Text& groupName) {
+  i32 bar = groupName.Find('|');
+  if (bar < 0) return groupName;
+  return WithoutLeadingBackslash(groupName.Left(bar));
+}
+
+bool IsSafeGroupName(const Text& groupName) {
+  i32 bar = groupName.Find('|');
+  return IsSafeEntryName(WithoutLeadingBackslash(bar < 0 ? groupName : groupName.Left(bar)));
+}
+
+bool ShortcutFromDefinition(const Text& definition, const Text& groupFolder, const Text& destination,
+                            TShellLink& link) {
+  i32 question = definition.Find('?');
+  if (question < 0) return false;
+  Text fileName = NameWithoutFolders(definition.Left(question));
+  if (!IsSafeEntryName(fileName)) return false;
+
+  Text command = ExpandMacros(definition.From(question + 1));
+  Text arguments = ExpandMacros(CommandParameters(command));
+  Text program = ExpandMacros(CommandProgram(command));
+  if (!HasDriveOrServer(program)) program = AddBackslash(ResolveFolder(program, destination)) + program;
+
+  link.LinkFile = groupFolder + fileName;
+  link.Target = program;
+  link.WorkingFolder = ShortcutWorkingFolder(program);
+  link.Description = program;
+  link.Arguments = arguments;
+  return true;
+}
+
+Text ShortcutWorkingFolder(const Text& target) {
+  i32 cut = -1;
+  for (i32 i = 0; i < target.Length(); i++)
+    if (target[i] == '\\' || target[i] == ':') cut = i;
+  Text folder = target.Left(cut + 1);
+  if (folder.Length() > 3 && folder.Last() == '\\') folder = folder.Left(folder.Length() - 1);
+  return folder;
+}
+
+void CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text& destination, bool openFolder) {
+  if (groupName.Empty()) return;
+  Text base = AddBackslash(host.ProgramsFolder());
+  if (base.Empty()) return;
+  if (!IsSafeGroupName(groupName)) return;
+  Text folderName = GroupFolderName(groupName);
+
+  host.ShowStatus(kStrCreatingGroup, folderName);
+  i32 bar = groupName.Find('|');
+  // Only the group with shortcuts logs its folder with the final "\".
+  Text groupFolder = bar < 0 ? base + groupName : AddBackslash(base + folderName);
+  ForceFolder(groupFolder);
+  LogGroup("Name", groupFolder);
+  if (bar >= 0 && CreateShortcuts(host, groupName.From(bar + 1), groupFolder, AddBackslash(destination)))
+    host.ShowStatus(kStrDone, Text());
+
+  Text folder = NormalizeFolder(groupFolder);
+  if (openFolder && FolderExists(folder)) host.OpenFolder(folder);
+}

@@ -1,0 +1,105 @@
+#include "postinstall/registry_entries.h"
+
+#include "common/text_case.h"
+#include "common/text_list.h"
+#include "extract/message_format.h"
+#include "postinstall/post_install_host.h"
+#include "postinstall/uninstall_log.h"
+#include "startup/macros.h"
+#include "startup/path_text.h"
+#include "startup/registry_macros.h"
+
+namespace {
+
+Text TrimSpaces(const Text& text) {
+  i32 start = 0, end = text.Length();
+  while (start < end && text[start] == ' ') start++;
+  while (end > start && text[end - 1] == ' ') end--;
+  return text.Mid(start, end - start);
+}
+
+// Offset of the last "\" before position end, or -1.
+i32 LastBackslashBefore(const Text& text, i32 end) {
+  for (i32 i = end - 1; i >= 0; i--)
+    if (text[i] == '\\') return i;
+  return -1;
+}
+
+// One double quote is removed at each end, each on its own.
+Text WithoutEnclosingQuotes(Text data) {
+  if (data.Left(1) == "\"") data = data.From(1);
+  if (data.Last() == '"') data = data.Left(data.Length() - 1);
+  return data;
+}
+
+void ParseValue(const Text& valueText, TRegistryLine& parsed) {
+  i32 equals = valueText.Find('=');
+  parsed.ValueName = valueText.Left(equals);
+  Text data = WithoutEnclosingQuotes(valueText.From(equals + 1));
+  parsed.IsNumber = SameTextIgnoringCase(data.Left(2), "$I");
+  if (parsed.IsNumber)
+    parsed.Number = (u32)DigitsValue(data.From(2));
+  else
+    parsed.Data = data;
+}
+
+void Log(i32 index, const Text& value) {
+  if (UninstallLogEnabled && UninstallLog) UninstallLog->WriteString("Registry", FormatNumber("%d", index), value);
+}
+
+bool WriteValue(PostInstallHost& host, const TRegistryLine& line) {
+  if (line.IsNumber) return host.WriteNumber(line.ValueName, line.Number);
+  return host.WriteString(line.ValueName, ExpandMacros(line.Data));
+}
+
+// The key path below its root, without the separators at its ends.
+Text SubkeyPath(const Text& keyPath) {
+  Text path = keyPath.From(1);
+  return path.Last() == '\\' ? path.Left(path.Length() - 1) : path;
+}
+
+void ApplyLine(PostInstallHost& host, i32 index, const TRegistryLine& line) {
+  bool opened = host.OpenKey(line.Root, SubkeyPath(line.KeyPath));
+  Log(index, RegistryLogText(line));
+  if (!opened) return;
+  if (line.HasValue && WriteValue(host, line)) Log(index, RegistryLogText(line) + line.ValueName);
+  host.CloseKey();
+}
+
+}  // namespace
+
+bool ParseRegistryLine(const Text& rawLine, TRegistryLine& parsed) {
+  parsed = TRegistryLine();
+  Text line = TrimSpaces(rawLine);
+  i32 firstBackslash = line.Find('\\');
+  if (firstBackslash < 0) return false;
+  i32 equals = line.Find('=');
+  if (equals >= 0 && equals < firstBackslash) return false;
+
+  parsed.RootName = line.Left(firstBackslash);
+  parsed.Root = RootKeyFromName(parsed.RootName);
+  if (equals < 0) {
+    parsed.KeyPath = line.From(firstBackslash);
+    return true;
+  }
+  i32 nameStart = LastBackslashBefore(line, equals);
+  parsed.KeyPath = line.Mid(firstBackslash, nameStart - firstBackslash);
+  Text valueText = line.From(nameStart + 1).Left(kRegistryValueTextLimit);
+  // A name so long that the cut takes its "=" leaves nothing to write but the key.
+  parsed.HasValue = valueText.Contains('=');
+  if (parsed.HasValue) ParseValue(valueText, parsed);
+  return true;
+}
+
+Text RegistryLogText(const TRegistryLine& line) { return AddBackslash(line.RootName + line.KeyPath); }
+
+bool ApplyRegistryEntries(PostInstallHost& host, const Text& entries) {
+  if (entries.Empty()) return true;
+  TextList lines;
+  lines.SetLines(entries.c_str(), entries.Length());
+  for (i32 i = 0; i < lines.Count(); i++) {
+    TRegistryLine line;
+    if (ParseRegistryLine(lines[i], line)) ApplyLine(host, i, line);
+  }
+  return true;
+}

@@ -1,0 +1,74 @@
+#include "postinstall/uninstall_registration.h"
+
+#include "common/text_list.h"
+#include "postinstall/post_install_host.h"
+#include "postinstall/uninstall_log.h"
+#include "startup/command_text.h"
+#include "startup/folder_map.h"
+#include "startup/macros.h"
+#include "startup/path_text.h"
+#include "startup/settings.h"
+
+const char kUninstallBranch[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+namespace {
+
+bool HasDriveOrServer(const Text& path) {
+  if (path.Length() < 2) return false;
+  return path[1] == ':' || (path[0] == '\\' && path[1] == '\\');
+}
+
+// The values Windows' list of installed programs reads beyond the name and
+// the command. Each is optional: a failure leaves it out.
+void WriteListDetails(PostInstallHost& host, const TSetupRec& settings, const Text& command,
+                      const Text& destination, u64 installedBytes) {
+  host.WriteString("DisplayIcon", CommandProgram(command));
+  host.WriteString("InstallLocation", NormalizeFolder(destination));
+  Text version = InstalledListValue(settings.ReservedText1, "DisplayVersion");
+  if (!version.Empty()) host.WriteString("DisplayVersion", version);
+  // In kilobytes, rounded up.
+  if (installedBytes > 0) host.WriteNumber("EstimatedSize", (u32)((installedBytes + 1023) / 1024));
+  host.WriteNumber("NoModify", 1);
+  host.WriteNumber("NoRepair", 1);
+}
+
+}  // namespace
+
+bool IsUsableUninstallKeyName(const Text& productName) {
+  if (productName.Empty() || productName[0] == '\\' || productName.Last() == '\\') return false;
+  return productName.Find("\\\\") < 0;
+}
+
+Text AbsoluteUninstallCommand(const Text& command, const Text& destination) {
+  Text program = CommandProgram(command);
+  if (HasDriveOrServer(program)) return command;
+  Text parameters = CommandParameters(command);
+  Text line = QuoteIfSpaces(AddBackslash(ResolveFolder(program, destination)) + program);
+  if (!parameters.Empty()) line += Text(" ") + parameters;
+  return line;
+}
+
+Text InstalledListValue(const Text& reservedText, const Text& name) {
+  TextList lines;
+  lines.SetLines(reservedText.c_str(), reservedText.Length());
+  Text lead = name + "=";
+  for (i32 i = 0; i < lines.Count(); i++)
+    if (lines[i].Left(lead.Length()) == lead) return lines[i].From(lead.Length());
+  return Text();
+}
+
+Text InstalledListText(const Text& name, const Text& value) { return name + "=" + value; }
+
+void RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
+                       u64 installedBytes) {
+  if (settings.UninstallCommand.Empty() || !IsUsableUninstallKeyName(settings.ProductName)) return;
+  Text key = Text(kUninstallBranch) + "\\" + settings.ProductName;
+  if (!host.OpenKey(RootLocalMachine, key)) return;
+  Text command = AbsoluteUninstallCommand(settings.UninstallCommand, destination);
+  bool written = host.WriteString("DisplayName", settings.ProductName) &&
+                 host.WriteString("UninstallString", command);
+  if (written && UninstallLogEnabled && UninstallLog)
+    UninstallLog->WriteString("Uninstall", "Key", settings.ProductName);
+  if (written) WriteListDetails(host, settings, command, destination, installedBytes);
+  host.CloseKey();
+}

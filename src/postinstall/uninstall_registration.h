@@ -1,0 +1,38 @@
+// The entry in Windows' list of installed programs: a key named after the
+// product under the uninstall branch of HKEY_LOCAL_MACHINE, with the name the
+// list shows and the command that removes the product.
+#pragma once
+#include "common/text.h"
+#include "common/types.h"
+
+class PostInstallHost;
+struct TSetupRec;
+
+// The uninstall branch, below HKEY_LOCAL_MACHINE.
+extern const char kUninstallBranch[];
+
+// True when the key of this product name lies below the uninstall branch: the
+// name is not empty and has no empty part (no "\" at either end, no "\\"). An
+// empty name would make the registration write into the branch itself.
+bool IsUsableUninstallKeyName(const Text& productName);
+
+// The uninstall command made absolute: a command whose program has no drive
+// ("C:") or server ("\\server") is placed in the destination folder, or in
+// the folder the folder map gives its program, and the program is quoted when
+// it holds a space. A command with a drive or server is kept as written.
+Text AbsoluteUninstallCommand(const Text& command, const Text& destination);
+
+// The extra texts of the installed-programs entry travel in the settings'
+// first reserved text as "name=value" lines; only known names are read.
+// DisplayVersion is the one used so far. Empty when absent.
+Text InstalledListValue(const Text& reservedText, const Text& name);
+Text InstalledListText(const Text& name, const Text& value);
+
+// Writes the product's uninstall key (DisplayName, UninstallString; then
+// DisplayIcon, InstallLocation, DisplayVersion, EstimatedSize, NoModify,
+// NoRepair) and logs it in the "Uninstall" section. Does nothing without an
+// uninstall command or with a product name that is no usable key name; a
+// failed write ends it silently. installedBytes: the unpacked size of the
+// archive, 0 when unknown.
+void RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
+                       u64 installedBytes);

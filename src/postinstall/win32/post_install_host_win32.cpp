@@ -1,0 +1,107 @@
+#include "postinstall/win32/post_install_host_win32.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "dialogs/resource_ids.h"
+#include "dialogs/win32/dialog_windows.h"
+
+namespace {
+
+HKEY RootKey(RegistryRoot root) {
+  switch (root) {
+    case RootClassesRoot: return HKEY_CLASSES_ROOT;
+    case RootLocalMachine: return HKEY_LOCAL_MACHINE;
+    case RootUsers: return HKEY_USERS;
+    case RootCurrentConfig: return HKEY_CURRENT_CONFIG;
+    case RootDynData: return HKEY_DYN_DATA;
+    default: return HKEY_CURRENT_USER;
+  }
+}
+
+// The file-system path of a shell folder; empty when it has none.
+Text SpecialFolderPath(HWND owner, int folder) {
+  IMalloc* allocator = nullptr;
+  if (FAILED(SHGetMalloc(&allocator))) return Text();
+  Text path;
+  LPITEMIDLIST items = nullptr;
+  if (SUCCEEDED(SHGetSpecialFolderLocation(owner, folder, &items))) {
+    char* buffer = (char*)allocator->Alloc(MAX_PATH);
+    if (buffer && SHGetPathFromIDListA(items, buffer)) path = buffer;
+    if (buffer) allocator->Free(buffer);
+    allocator->Free(items);
+  }
+  allocator->Release();
+  return path;
+}
+
+}  // namespace
+
+Win32PostInstallHost::Win32PostInstallHost(HWND owner)
+    : owner_(owner), comReady_(SUCCEEDED(CoInitialize(nullptr))) {}
+
+Win32PostInstallHost::~Win32PostInstallHost() {
+  CloseKey();
+  if (comReady_) CoUninitialize();
+}
+
+Text Win32PostInstallHost::ProgramsFolder() { return SpecialFolderPath(owner_, CSIDL_PROGRAMS); }
+
+void Win32PostInstallHost::ShowStatus(u32 textId, const Text& argument) {
+  if (!InfoWindow) return;
+  Text line = FormatDialogText(LoadDialogText(textId), argument);
+  SetDlgItemTextA(InfoWindow, kIdcInfoText, line.c_str());
+}
+
+bool Win32PostInstallHost::CreateShellLink(const TShellLink& link) {
+  IShellLinkA* shellLink = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              (void**)&shellLink)))
+    return false;
+  shellLink->SetPath(link.Target.c_str());
+  shellLink->SetWorkingDirectory(link.WorkingFolder.c_str());
+  shellLink->SetDescription(link.Description.c_str());
+  HRESULT result = shellLink->SetArguments(link.Arguments.c_str());
+  IPersistFile* file = nullptr;
+  if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, (void**)&file))) {
+    WCHAR wide[MAX_PATH + 1];
+    int n = MultiByteToWideChar(CP_ACP, 0, link.LinkFile.c_str(), -1, wide, MAX_PATH);
+    result = n > 0 ? file->Save(wide, TRUE) : E_FAIL;
+    file->Release();
+  }
+  shellLink->Release();
+  return SUCCEEDED(result);
+}
+
+void Win32PostInstallHost::OpenFolder(const Text& folder) {
+  ShellExecuteA(owner_, "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool Win32PostInstallHost::OpenKey(RegistryRoot root, const Text& path) {
+  CloseKey();
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(RootKey(root), path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  key_ = key;
+  return true;
+}
+
+bool Win32PostInstallHost::WriteString(const Text& name, const Text& value) {
+  if (!key_) return false;
+  return RegSetValueExA(key_, name.c_str(), 0, REG_SZ, (const BYTE*)value.c_str(), (DWORD)value.Length() + 1) ==
+         ERROR_SUCCESS;
+}
+
+bool Win32PostInstallHost::WriteNumber(const Text& name, u32 value) {
+  if (!key_) return false;
+  DWORD data = value;
+  return RegSetValueExA(key_, name.c_str(), 0, REG_DWORD, (const BYTE*)&data, sizeof data) == ERROR_SUCCESS;
+}
+
+void Win32PostInstallHost::CloseKey() {
+  if (!key_) return;
+  RegCloseKey(key_);
+  key_ = nullptr;
+}

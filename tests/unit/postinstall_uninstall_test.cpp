@@ -1,0 +1,126 @@
+#include "postinstall/uninstall_registration.h"
+#include "postinstall_steps_fixture.h"
+
+namespace {
+
+TEST(UninstallKey, UsableProductNames) {
+  struct Case {
+    const char* name;
+    bool usable;
+  } cases[] = {
+      {"Hello Demo 1.0", true}, {"Vendor\\App", true}, {"..", true}, {"", false},
+      {"\\", false},           {"\\App", false},      {"App\\", false}, {"Vendor\\\\App", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsUsableUninstallKeyName(c.name), c.usable) << c.name;
+}
+
+TEST_F(PostInstallTest, UninstallCommandMadeAbsolute) {
+  SetFolderMap("uninst.exe=<WINDIR>\r\nsub\\remove.exe=D:\\Keep");
+  struct Case {
+    const char* command;
+    const char* destination;
+    const char* absolute;
+  } cases[] = {
+      {"uninst.exe", "C:\\App", "C:\\WINDOWS\\uninst.exe"},
+      {"uninst.exe /x", "C:\\App", "C:\\WINDOWS\\uninst.exe /x"},
+      {"remove.exe", "C:\\App", "C:\\App\\remove.exe"},
+      {"remove.exe", "C:\\Program Files\\App", "\"C:\\Program Files\\App\\remove.exe\""},
+      {"remove.exe /all /q", "C:\\My App\\", "\"C:\\My App\\remove.exe\" /all /q"},
+      {"\"my remove.exe\" /x", "C:\\App", "\"C:\\App\\my remove.exe\" /x"},
+      {"sub\\remove.exe", "C:\\App", "D:\\Keep\\sub\\remove.exe"},
+      {"C:\\App\\uninst.exe /remove", "C:\\Other", "C:\\App\\uninst.exe /remove"},
+      {"\"C:\\Program Files\\App\\u.exe\" /x", "C:\\Other", "\"C:\\Program Files\\App\\u.exe\" /x"},
+      {"\\\\srv\\share\\u.exe", "C:\\Other", "\\\\srv\\share\\u.exe"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AbsoluteUninstallCommand(c.command, c.destination), c.absolute) << c.command;
+}
+
+TEST(UninstallKey, InstalledListTexts) {
+  Text reserved = InstalledListText("DisplayVersion", "1.2.3");
+  EXPECT_EQ(reserved, "DisplayVersion=1.2.3");
+  EXPECT_EQ(InstalledListValue(reserved, "DisplayVersion"), "1.2.3");
+  EXPECT_EQ(InstalledListValue("Other=1\r\nDisplayVersion=2.0\r\n", "DisplayVersion"), "2.0");
+  // Another producer's reserved text means nothing here.
+  EXPECT_EQ(InstalledListValue("1.2.3", "DisplayVersion"), "");
+  EXPECT_EQ(InstalledListValue("displayversion=1", "DisplayVersion"), "");
+  EXPECT_EQ(InstalledListValue("", "DisplayVersion"), "");
+}
+
+class UninstallTest : public PostInstallTest {
+ protected:
+  void SetUp() override {
+    PostInstallTest::SetUp();
+    settings.ProductName = "Hello Demo 1.0";
+    settings.UninstallCommand = "uninst.exe /x";
+  }
+  TSetupRec settings;
+  RecordingHost host;
+};
+
+TEST_F(UninstallTest, KeyValuesAndLog) {
+  StartLog();
+  settings.ReservedText1 = InstalledListText("DisplayVersion", "1.0");
+  RegisterUninstall(host, settings, "C:\\App\\", 5000);
+  std::vector<std::string> expected = {
+      "key 2 Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello Demo 1.0",
+      "string DisplayName=Hello Demo 1.0",
+      "string UninstallString=C:\\App\\uninst.exe /x",
+      "string DisplayIcon=C:\\App\\uninst.exe",
+      "string InstallLocation=C:\\App",
+      "string DisplayVersion=1.0",
+      "number EstimatedSize=5",
+      "number NoModify=1",
+      "number NoRepair=1",
+      "close",
+  };
+  EXPECT_EQ(host.events, expected);
+  EXPECT_EQ(LogText(), "[Uninstall]\r\nKey=Hello Demo 1.0\r\n\r\n");
+}
+
+TEST_F(UninstallTest, OptionalValuesAreLeftOutWhenUnknown) {
+  RegisterUninstall(host, settings, "C:\\", 0);
+  std::vector<std::string> expected = {
+      "key 2 Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello Demo 1.0",
+      "string DisplayName=Hello Demo 1.0",
+      "string UninstallString=C:\\uninst.exe /x",
+      "string DisplayIcon=C:\\uninst.exe",
+      "string InstallLocation=C:\\",
+      "number NoModify=1",
+      "number NoRepair=1",
+      "close",
+  };
+  EXPECT_EQ(host.events, expected);
+}
+
+TEST_F(UninstallTest, NothingWithoutCommandOrUsableName) {
+  StartLog();
+  settings.UninstallCommand = "";
+  RegisterUninstall(host, settings, "C:\\App", 1);
+  settings.UninstallCommand = "uninst.exe";
+  settings.ProductName = "";
+  RegisterUninstall(host, settings, "C:\\App", 1);
+  settings.ProductName = "\\";
+  RegisterUninstall(host, settings, "C:\\App", 1);
+  EXPECT_TRUE(host.events.empty());
+  EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(UninstallTest, FailedWritesEndTheRegistration) {
+  StartLog();
+  host.failingKeys = {"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello Demo 1.0"};
+  RegisterUninstall(host, settings, "C:\\App", 1);
+  EXPECT_EQ(host.events.size(), 1u);
+
+  host.failingKeys.clear();
+  host.failingValues = {"UninstallString"};
+  host.events.clear();
+  RegisterUninstall(host, settings, "C:\\App", 1);
+  std::vector<std::string> expected = {
+      "key 2 Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello Demo 1.0",
+      "string DisplayName=Hello Demo 1.0", "string UninstallString=C:\\App\\uninst.exe /x", "close"};
+  EXPECT_EQ(host.events, expected);
+  EXPECT_EQ(LogText(), "");
+}
+
+}  // namespace
