@@ -27,6 +27,7 @@ int RunBuild(const BuildArguments& args) {
   try {
     Project project = LoadProject(fs::u8path(args.project));
     ApplyArguments(args, project);
+    for (const std::string& note : project.notes) fmt::print(stderr, "quorvix: note: {}\n", note);
     CheckLayoutFields(project);
     PackageOptions options;
     options.narrowHeaders = args.narrowHeaders;
