@@ -1,6 +1,7 @@
 // Packed sizes and speeds of the method-1 encoder and the stub's decoder
 // against gzip -9 (zlib level 9), xz -9e (the xz command) and zstd -19
-// (libzstd), on the benchmark corpus. Times are processor time. Every file is one entry, as an
+// (libzstd), on the benchmark corpus; the gzip data also decoded by
+// libdeflate. Times are processor time. Every file is one entry, as an
 // installer packs it. All figures come from the same run.
 //
 // usage: qxbench CORPUS_DIR [--quick] [--decode] [--cache DIR]
@@ -8,6 +9,7 @@
 //   --decode  only what the decoding speeds need (level 9; sizes of the rest are 0)
 //   --cache   keep the level-9 packings in DIR and reuse them
 #include <fmt/format.h>
+#include <libdeflate.h>
 #include <zlib.h>
 #include <unistd.h>
 #include <zstd.h>
@@ -22,14 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_file.h"
-#include "archive/block_header.h"
-#include "archive/crc.h"
-#include "archive/error_code.h"
-#include "archive/header_walk.h"
 #include "builder/compress/compress.h"
+#include "common/crc32.h"
 #include "decode/decoder.h"
-#include "platform/file_io.h"
 
 namespace fs = std::filesystem;
 
@@ -102,7 +99,7 @@ struct Row {
   size_t files = 0, original = 0;
   size_t ours[3] = {}, gzip = 0, xz = 0, zstd = 0;
   double encodeSeconds[3] = {};
-  double decodeOurs = 0, decodeZlib = 0, decodeZstd = 0;  // MB/s
+  double decodeOurs = 0, decodeZlib = 0, decodeZstd = 0, decodeLibdeflate = 0;  // MB/s
 };
 
 const int kOurLevels[3] = {1, 6, 9};
@@ -118,43 +115,25 @@ std::vector<u32> ExpectedCrcs(const std::vector<Entry>& entries) {
   return crcs;
 }
 
-// The packed data of all entries, back to back in one file, as in an archive.
-// Written once before the timing; it stays in the page cache.
-void WriteArchive(const std::vector<Entry>& entries, const fs::path& scratch) {
-  Bytes all;
-  for (const Entry& e : entries) all.insert(all.end(), e.packed9.begin(), e.packed9.end());
-  WriteFile(scratch, all);
-}
-
-// One extraction run through the stub's decoder: open the archive and set up
-// the dictionary once, then every entry chunk by chunk with its CRC, as the
-// stub does.
-void OurDecodeRun(const std::vector<Entry>& entries, const std::vector<u32>& crcs,
-                  const fs::path& scratch) {
+// One extraction run through the stub's decoder: set up the dictionary once,
+// then every entry chunk by chunk with its CRC, as the stub does, its packed
+// bytes coming from memory as the others' do.
+void OurDecodeRun(const std::vector<Entry>& entries, const std::vector<u32>& crcs) {
   static uint8_t chunk[kChunkSize];
-  ArchiveHandle = FileOpenRead(scratch.string().c_str());
-  DictExponent = kMaxLzDictExponent;
-  BeginDecoding();
+  static TDecoder decoder;
+  BeginDecoding(decoder, kMaxLzDictExponent);
   for (size_t i = 0; i < entries.size(); i++) {
     const Entry& e = entries[i];
-    std::fill(Header.Bytes, Header.Bytes + sizeof Header.Bytes, 0);
-    Header.Bytes[kHeadTypeOffset] = kTypeFile;
-    PutLe16(Header.Bytes + kHeadFlagsOffset, FlagAddSize | FlagWideSizes);
-    PutLe64(Header.Bytes + kAddSizeOffset, e.packed9.size());
-    PutLe64(Header.Bytes + kOrigSizeOffset, e.data.size());
-    Header.Bytes[kMethodOffset] = 1;
-    DataLeft = (i64)e.packed9.size();
-    StartFile();
+    MemorySource source(e.packed9.data(), e.packed9.size());
+    StartFile(decoder, kMethodLz, e.data.size(), &source);
     size_t got = 0;
-    for (i32 n; (n = DecodeChunk(chunk, kChunkSize)) > 0;) got += (size_t)n;
-    if (got != e.data.size() || FileCrcReg != crcs[i] || ErrorCode) {
+    for (i32 n; (n = DecodeChunk(decoder, chunk, kChunkSize)) > 0;) got += (size_t)n;
+    if (got != e.data.size() || decoder.FileCrcReg != crcs[i] || decoder.Error) {
       std::fprintf(stderr, "decoding failed: %s\n", e.path.c_str());
       std::exit(1);
     }
   }
-  EndDecoding();
-  FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
+  EndDecoding(decoder);
 }
 
 // zlib's inflate with the same duties: one stream set up per run, the gzip
@@ -174,6 +153,21 @@ void ZlibDecodeRun(const std::vector<Entry>& entries, Bytes& out) {
     }
   }
   inflateEnd(&z);
+}
+
+// libdeflate on the same gzip data, checking the same CRC-32.
+void LibdeflateDecodeRun(const std::vector<Entry>& entries, Bytes& out) {
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  for (const Entry& e : entries) {
+    size_t got = 0;
+    if (libdeflate_gzip_decompress(d, e.gzipped.data(), e.gzipped.size(), out.data(), out.size(), &got) !=
+            LIBDEFLATE_SUCCESS ||
+        got != e.data.size()) {
+      std::fprintf(stderr, "libdeflate failed: %s\n", e.path.c_str());
+      std::exit(1);
+    }
+  }
+  libdeflate_free_decompressor(d);
 }
 
 void ZstdDecodeRun(const std::vector<Entry>& entries, Bytes& out) {
@@ -233,7 +227,7 @@ Bytes PackLevel9(const Entry& e, const fs::path& corpus, const Options& options,
 }
 
 Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::path& corpus,
-            const fs::path& scratch, const Options& options) {
+            const Options& options) {
   Row row;
   row.files = entries.size();
   for (Entry& e : entries) {
@@ -263,14 +257,14 @@ Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::
 
   // Everything a run does not do once per run stays outside the timing.
   std::vector<u32> crcs = ExpectedCrcs(entries);
-  WriteArchive(entries, scratch);
   size_t largest = 0;
   for (const Entry& e : entries) largest = std::max(largest, e.data.size());
   Bytes out(largest);
 
   double mb = row.original / 1e6, minSeconds = options.quick ? 0.3 : 1.0;
-  row.decodeOurs = mb / Timed([&] { OurDecodeRun(entries, crcs, scratch); }, minSeconds);
+  row.decodeOurs = mb / Timed([&] { OurDecodeRun(entries, crcs); }, minSeconds);
   row.decodeZlib = mb / Timed([&] { ZlibDecodeRun(entries, out); }, minSeconds);
+  row.decodeLibdeflate = mb / Timed([&] { LibdeflateDecodeRun(entries, out); }, minSeconds);
   row.decodeZstd = mb / Timed([&] { ZstdDecodeRun(entries, out); }, minSeconds);
   return row;
 }
@@ -287,6 +281,7 @@ void Add(Row& total, const Row& r) {
   total.decodeOurs += mb / r.decodeOurs;
   total.decodeZlib += mb / r.decodeZlib;
   total.decodeZstd += mb / r.decodeZstd;
+  total.decodeLibdeflate += mb / r.decodeLibdeflate;
 }
 
 void PrintTables(const std::vector<std::pair<std::string, Row>>& rows) {
@@ -301,17 +296,17 @@ void PrintTables(const std::vector<std::pair<std::string, Row>>& rows) {
                 ratio(r.zstd));
   }
   std::printf("\nSpeed (MB/s of unpacked data, one thread)\n");
-  std::printf("| category | pack -1 | pack -6 | pack -9 | unpack ours (-9 data) | unpack zlib | unpack zstd | ours / zlib |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| category | pack -1 | pack -6 | pack -9 | unpack ours (-9 data) | unpack zlib | unpack libdeflate | unpack zstd | ours / zlib | ours / libdeflate |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const auto& [name, r] : rows) {
     double mb = r.original / 1e6;
     // Packings not done (or all taken from the cache) show as "-".
     auto pack = [&](int k) {
       return r.encodeSeconds[k] > 0 ? fmt::format("{:.2f}", mb / r.encodeSeconds[k]) : std::string("-");
     };
-    std::printf("| %s | %s | %s | %s | %.0f | %.0f | %.0f | %.2f |\n", name.c_str(), pack(0).c_str(),
-                pack(1).c_str(), pack(2).c_str(), r.decodeOurs, r.decodeZlib, r.decodeZstd,
-                r.decodeOurs / r.decodeZlib);
+    std::printf("| %s | %s | %s | %s | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f |\n", name.c_str(), pack(0).c_str(),
+                pack(1).c_str(), pack(2).c_str(), r.decodeOurs, r.decodeZlib, r.decodeLibdeflate, r.decodeZstd,
+                r.decodeOurs / r.decodeZlib, r.decodeOurs / r.decodeLibdeflate);
   }
 }
 
@@ -323,8 +318,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::path corpus = argv[1];
-  static u32 crcTable[257];
-  CrcTable = crcTable;
   BuildCrcTable();
   Options options;
   for (int i = 2; i < argc; i++) {
@@ -339,7 +332,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  fs::path scratch = fs::temp_directory_path() / ("qxbench-" + std::to_string(getpid()) + ".bin");
 
   std::vector<std::pair<std::string, Row>> rows;
   Row total;
@@ -351,11 +343,10 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
     std::vector<Entry> entries;
     for (const fs::path& f : files) entries.push_back({f, ReadFile(f), {}, {}, {}});
-    Row row = Measure(category, entries, corpus, scratch, options);
+    Row row = Measure(category, entries, corpus, options);
     Add(total, row);
     rows.push_back({category, row});
   }
-  fs::remove(scratch);
   if (rows.empty()) {
     std::fprintf(stderr, "no corpus in %s\n", corpus.c_str());
     return 1;
@@ -364,6 +355,7 @@ int main(int argc, char** argv) {
   total.decodeOurs = mb / total.decodeOurs;
   total.decodeZlib = mb / total.decodeZlib;
   total.decodeZstd = mb / total.decodeZstd;
+  total.decodeLibdeflate = mb / total.decodeLibdeflate;
   rows.push_back({"total", total});
   PrintTables(rows);
   return 0;

@@ -7,19 +7,37 @@ if(QX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-add_library(qxcore STATIC ${CORE_SOURCES} ${PLATFORM_SOURCES})
+# The decoder links alone: its own units and the system's CRC, nothing of the
+# archive, the extraction or the platform (the cipher belongs to the
+# archive's source).
+file(GLOB DECODE_SOURCES CONFIGURE_DEPENDS ${SRC}/decode/*.cpp)
+list(APPEND DECODE_SOURCES ${SRC}/common/crc32.cpp)
+list(FILTER DECODE_SOURCES EXCLUDE REGEX "/decode/cipher\\.cpp$")
+set(CORE_ONLY_SOURCES ${CORE_SOURCES})
+list(REMOVE_ITEM CORE_ONLY_SOURCES ${DECODE_SOURCES})
+
+add_library(qxdecode STATIC ${DECODE_SOURCES})
+target_include_directories(qxdecode PUBLIC ${SRC})
+target_compile_options(qxdecode PRIVATE ${WARNINGS})
+
+add_library(qxcore STATIC ${CORE_ONLY_SOURCES} ${PLATFORM_SOURCES})
 target_include_directories(qxcore PUBLIC ${SRC})
 target_compile_options(qxcore PRIVATE ${WARNINGS})
+target_link_libraries(qxcore PUBLIC qxdecode)
 
 if(QX_FUZZ)
   # Fuzz targets only: clang with libFuzzer, ASan and UBSan.
-  target_compile_options(qxcore PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  target_compile_options(qxcore PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  # The decoder's table loops compare on every entry; tracing those
+  # comparisons would cost more than the rest of a run.
+  target_compile_options(qxdecode PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                         -fno-sanitize-coverage=trace-cmp)
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
   foreach(f ${FUZZ_SOURCES})
     get_filename_component(name ${f} NAME_WE)
     add_executable(${name} ${f})
     target_link_libraries(${name} qxcore)
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   endforeach()
   return()
@@ -46,11 +64,17 @@ target_compile_definitions(unit_tests PRIVATE QX_TEST_DATA="${CMAKE_SOURCE_DIR}/
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
+# The decoder's tests, linked with the decoder alone.
+file(GLOB DECODE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/decode/*.cpp)
+add_executable(decode_tests ${DECODE_TESTS})
+target_link_libraries(decode_tests qxdecode GTest::gtest GTest::gtest_main)
+gtest_discover_tests(decode_tests DISCOVERY_TIMEOUT 60)
+
 if(QX_BENCH AND NOT QX_SANITIZE)
   find_package(benchmark QUIET)
   file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
   if(benchmark_FOUND AND BENCH_SOURCES)
     add_executable(qxbench ${BENCH_SOURCES})
-    target_link_libraries(qxbench qxbuilder benchmark::benchmark z zstd)
+    target_link_libraries(qxbench qxbuilder benchmark::benchmark z zstd deflate)
   endif()
 endif()

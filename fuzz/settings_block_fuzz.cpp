@@ -1,11 +1,8 @@
 // Reads the input as a package file's data block, then expands its texts the
 // way the stub does when it uses them.
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
-
 #include "archive/archive_file.h"
+#include "memory_file.h"
+#include "platform/file_io.h"
 #include "platform/system_lookups.h"
 #include "startup/environment.h"
 #include "startup/folder_map.h"
@@ -28,29 +25,13 @@ void Environment(TextList& entries) {
   entries.Add("SELF=%SELF%%TEMP%");
 }
 
-char inputPath[64];
-
-void RemoveInput() { unlink(inputPath); }
-
-const char* InputPath() {
-  if (!inputPath[0]) {
-    snprintf(inputPath, sizeof inputPath, "/dev/shm/qx_settings_fuzz_%d", (int)getpid());
-    atexit(RemoveInput);
-  }
-  return inputPath;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
   SystemLookups = {EchoRegistry, Folder, Folder, Folder, Environment};
   LoadEnvironmentList();
 
-  FILE* f = fopen(InputPath(), "wb");
-  if (!f) return 0;
-  if (size) fwrite(data, 1, size, f);
-  fclose(f);
-  ArchiveHandle = FileOpenRead(InputPath());
+  ArchiveHandle = FileOpenRead(MemoryFile(data, size));
   ReadDataBlock();
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;

@@ -10,7 +10,7 @@ PACKAGES=(
   wine64 xvfb xauth xdotool imagemagick fonts-wqy-microhei locales
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libtomlplusplus-dev libcli11-dev libfmt-dev libstb-dev
-  zlib1g-dev libzstd-dev zstd xz-utils gzip python3
+  zlib1g-dev libzstd-dev libdeflate-dev zstd xz-utils gzip python3
 )
 
 missing=()

@@ -22,7 +22,7 @@ echo "== unit tests (ASan + UBSan)"
 if [ ! -f build/asan/build.ninja ]; then
   cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BENCH=OFF >/dev/null
 fi
-if cmake --build build/asan -j "$JOBS" --target unit_tests >build/logs/asan-build.log 2>&1; then
+if cmake --build build/asan -j "$JOBS" --target unit_tests decode_tests >build/logs/asan-build.log 2>&1; then
   (cd build/asan && ASAN_OPTIONS=detect_leaks=1 ctest -j "$JOBS" --output-on-failure --timeout 600) \
     >build/logs/unit.log 2>&1
   grep -E 'tests passed|Failed|\*\*\*' build/logs/unit.log | tail -15

@@ -5,7 +5,6 @@
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
 #include "common/text_case.h"
-#include "decode/decoder.h"
 #include "extract/entry_names.h"
 #include "extract/extraction.h"
 #include "platform/file_io.h"
@@ -23,11 +22,11 @@ bool DecodeEntryInto(FileHandle file) {
   i32 exponent = Header.MethodParams() & kDictExponentMask;
   if ((Header.Method() == 1 || Header.Method() == 2) && exponent > DictExponent) DictExponent = exponent;
   OutputHandle = file;
-  BeginDecoding();
-  ExtractFile();
-  EndDecoding();
+  BeginRunDecoding();
+  if (ErrorCode == 0) ExtractFile();
+  EndRunDecoding();
   OutputHandle = nullptr;
-  return ErrorCode == 0 && FileCrcReg == Header.FileCrc();
+  return ErrorCode == 0 && Decoder.FileCrcReg == Header.FileCrc();
 }
 
 bool FindFirstFileHeader() {

@@ -1,79 +1,85 @@
 #include "decode/bit_input.h"
 
-#include "archive/archive_file.h"
-#include "archive/error_code.h"
-#include "archive/header_walk.h"
-#include "archive/volumes.h"
-#include "decode/cipher.h"
-#include "platform/file_io.h"
-
-alignas(8) u8 BitBuffer[kBitBufferSize];
-i32 WordIndex;
-i32 BitPos;
-u32 BitWindow;
+#include <string.h>
 
 namespace {
 
-bool EncryptedEntry() { return Header.IsFile() && Header.Has(FlagEncrypted); }
-
-void LoadWindow() {
-  BitWindow = BitWord(WordIndex) << BitPos;
-  if (BitPos > 0) BitWindow |= BitWord(WordIndex + 1) >> (32 - BitPos);
+// Moves the bytes not yet loaded to the front, asks the source for more and
+// turns the new whole words into stream order. A word split by a short
+// delivery waits for its other bytes; once the source has no more, the last
+// word is completed with zeros and the padding follows.
+void FillWindow(TBitInput& in) {
+  i32 at = (i32)(in.Next - in.Window);
+  i32 keep = in.FilledEnd - at;
+  i32 ordered = in.OrderedEnd - at;
+  memmove(in.Window, in.Window + at, (size_t)keep);
+  i32 got = 0;
+  if (in.Source) got = in.Source->ReadPacked(in.Window + keep, (kWindowSize - keep) & ~7);
+  if (got <= 0) {
+    got = 0;
+    in.SourceDone = 1;
+  }
+  i32 filled = keep + got;
+  i32 raw = filled - ordered;
+  if (in.SourceDone) {
+    memset(in.Window + filled, 0, 3);
+    raw = (raw + 3) & ~3;
+  }
+  u8* p = in.Window + ordered;
+  for (i32 w = 0; w < raw / 4; w++, p += 4) {
+    u8 a = p[0], b = p[1];
+    p[0] = p[3];
+    p[1] = p[2];
+    p[2] = b;
+    p[3] = a;
+  }
+  in.OrderedEnd = ordered + (raw & ~3);
+  in.FilledEnd = in.SourceDone ? in.OrderedEnd : filled;
+  if (in.SourceDone) {
+    memset(in.Window + in.OrderedEnd, 0, kWindowPad);
+    in.OrderedEnd += kWindowPad;
+    in.FilledEnd = in.OrderedEnd;
+  }
+  in.Next = in.Window;
+  in.End = in.Window + in.OrderedEnd;
 }
 
 }  // namespace
 
-i32 ReadPacked(u8* buffer, i32 count) {
-  i32 toRead = EncryptedEntry() ? RoundUpToBlock(count) : count;
-  i32 delivered = 0;
-  u8* at = buffer;
-  while (ErrorCode == 0 && toRead > 0 && DataLeft != 0) {
-    i32 chunk = toRead;
-    if (DataLeft < chunk) chunk = (i32)DataLeft;
-    DataLeft -= chunk;
-    i32 got = FileRead(ArchiveHandle, at, chunk);
-    delivered += got;
-    if (got < chunk) ErrorCode = kErrRead;
-    at += chunk;
-    toRead -= chunk;
-    if (DataLeft == 0) {
-      if (!Header.Has(FlagNextVolume)) break;
-      OpenNextVolume(false);
+void StartBitInput(TBitInput& in, PackedSource* source) {
+  in.BitBuffer = 0;
+  in.BitCount = 0;
+  in.FilledEnd = in.OrderedEnd = 0;
+  in.SourceDone = 0;
+  in.Overrun = 0;
+  in.Source = source;
+  in.Next = in.End = in.Window;
+  FillWindow(in);
+}
+
+void FillBits(TBitInput& in) {
+  for (;;) {
+    if (in.End - in.Next >= 8) {
+      RefillFast(in.BitBuffer, in.BitCount, in.Next);
+      return;
     }
+    while (in.BitCount <= 56 && in.Next < in.End) {
+      in.BitBuffer |= (u64)*in.Next++ << (56 - in.BitCount);
+      in.BitCount += 8;
+    }
+    if (in.BitCount >= 56) return;
+    if (in.SourceDone) {
+      // Past the padding every bit reads as zero.
+      in.Overrun = 1;
+      in.BitCount = 63;
+      return;
+    }
+    FillWindow(in);
   }
-  if (EncryptedEntry()) DecryptBuffer(buffer, delivered);
-  return delivered < count ? delivered : count;
 }
 
-void StartBitInput() {
-  ReadPacked(BitBuffer, kBitBufferSize);
-  WordIndex = 0;
-  BitPos = 0;
-  BitWindow = BitWord(0);
-}
-
-void SkipBits(i32 n) {
-  BitPos += n;
-  WordIndex += BitPos >> 5;
-  BitPos &= 31;
-  if (WordIndex == kRefillWord) RefillBits();
-  LoadWindow();
-}
-
-void RefillBits() {
-  WordIndex -= kRefillWord;
-  for (i32 i = 0; i < 8; i++) BitBuffer[i] = BitBuffer[4 * kRefillWord + i];
-  ReadPacked(BitBuffer + 8, kBitBufferSize - 8);
-}
-
-u32 ReadBits(i32 n) {
-  u32 v = n > 0 ? BitWindow >> (32 - n) : 0;
-  SkipBits(n);
-  return v;
-}
-
-u32 ReadNumber(i32 k) {
-  u32 v = ReadBits(k);
-  while (ReadBits(1) == 1) v += (u32)1 << k;
+u32 ReadNumber(TBitInput& in, i32 k) {
+  u32 v = ReadBits(in, k);
+  while (ReadBits(in, 1) == 1) v += (u32)1 << k;
   return v;
 }

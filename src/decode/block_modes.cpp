@@ -1,42 +1,31 @@
 #include "decode/block_modes.h"
 
-#include "decode/bit_input.h"
+#include "decode/decoder.h"
+#include "decode/format.h"
 #include "decode/lz_decoder.h"
 
-i32 CurrentMode, RequestedMode, SavedMode;
-i32 OutputPos;
-i32 DeltaDistParam, DeltaLenParam, ExeParam;
-i32 HeldCount;
-u8 DeltaAcc;
+void ResetBlockModes(TBlockModes& modes) { modes.RequestedMode = kModeLz; }
 
-void ResetBlockModes() {
-  CurrentMode = kModeLz;
-  RequestedMode = kModeLz;
-  OutputPos = 0;
-  HeldCount = 0;
-  DeltaAcc = 0;
-  DeltaLenParam = 0;
-}
-
-void ReadModeChange() {
-  RequestedMode = (i32)ReadBits(8);
-  if (RequestedMode == kModeDelta) {
-    DeltaDistParam = (i32)ReadBits(8);
-    DeltaLenParam = (i32)ReadBits(17);
-  } else if (RequestedMode == kModeCalls) {
-    ExeParam = (i32)ReadBits(8);
+void ReadModeChange(TBitInput& in, TBlockModes& modes) {
+  modes.RequestedMode = (i32)ReadBits(in, kModeBits);
+  // The parameters are read to stay in step with the stream; the modes that
+  // use them keep them.
+  if (modes.RequestedMode == kModeDelta) {
+    ReadBits(in, kDeltaDistBits);
+    ReadBits(in, kDeltaLenBits);
+  } else if (modes.RequestedMode == kModeCalls) {
+    ReadBits(in, kCallSettingBits);
   }
 }
 
-i32 DecodeBlocked(u8* buffer, i32 size) {
+// A segment that delivers nothing ends the entry, so a run of mode changes
+// over damaged data cannot keep the loop turning without output.
+i32 DecodeBlocked(TDecoder& d, u8* buffer, i32 size) {
   i32 delivered = 0;
-  while (size - delivered > 0 && RequestedMode == kModeLz) {
-    i32 n = LzDecodeTo(buffer + delivered, size - delivered);
+  while (size - delivered > 0 && d.Modes.RequestedMode == kModeLz) {
+    i32 n = LzDecodeTo(d, buffer + delivered, size - delivered);
     if (n == 0) break;
     delivered += n;
   }
-  OutputPos += delivered;
   return delivered;
 }
-
-void ReleaseBlockModes() {}

@@ -3,20 +3,17 @@
 #pragma once
 #include "common/types.h"
 
-extern i32 CurrentMode, RequestedMode, SavedMode;
-extern i32 OutputPos;
-extern i32 DeltaDistParam, DeltaLenParam, ExeParam;
-extern i32 HeldCount;
-extern u8 DeltaAcc;
+struct TDecoder;
+struct TBitInput;
 
-const i32 kModeLz = 0;
-const i32 kModeDelta = 1;
-const i32 kModeCalls = 2;
+// The block modes' state, reset at the start of every entry. The filters and
+// predictors keep what they carry from segment to segment here.
+struct TBlockModes {
+  i32 RequestedMode;  // named by the last mode-change code
+};
 
-// Mode state at the start of an entry.
-void ResetBlockModes();
-// Reads the next mode and its parameters after a mode-change code.
-void ReadModeChange();
-i32 DecodeBlocked(u8* buffer, i32 size);
-// Frees what the modes allocated (at the end of a run).
-void ReleaseBlockModes();
+void ResetBlockModes(TBlockModes& modes);
+// Reads the next mode and its parameters after a mode-change code (the hook
+// every mode's decoder calls when its segment ends).
+void ReadModeChange(TBitInput& in, TBlockModes& modes);
+i32 DecodeBlocked(TDecoder& d, u8* buffer, i32 size);

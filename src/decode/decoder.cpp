@@ -3,135 +3,108 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "archive/crc.h"
 #include "archive/error_code.h"
-#include "archive/header_walk.h"
-#include "decode/bit_input.h"
-#include "decode/block_modes.h"
-#include "decode/cipher.h"
-#include "decode/lz_decoder.h"
-#include "extract/progress.h"
-
-i32 DictExponent;
-u8* Dictionary;
-i32 DictSize, DictMask;
-i32 DictPos;
-u8 FreshDictionary;
-u64 RunDone;
-
-i64 RemainingSize;
-u32 FileCrcReg;
-u64 FileDone;
-
-i32 BitLengths[256];
-i32 ZigzagBits[256];
-i32 AbsBits[257];
+#include "common/crc32.h"
 
 namespace {
 
 const i32 kStoredPiece = 4096;
 
-void BuildBitTables() {
-  for (i32 i = 0; i < 256; i++) {
-    i32 bits = 0;
-    for (i32 v = i; v > 0; v >>= 1) bits++;
-    BitLengths[i] = bits;
-  }
-  for (i32 i = 0; i <= 128; i++) AbsBits[i] = AbsBits[256 - i] = BitLengths[i];
-  for (i32 b = 0; b < 256; b++) {
-    i32 v = (i8)(u8)b;
-    ZigzagBits[b] = v >= 0 ? BitLengths[2 * v] : BitLengths[-2 * v - 1];
-  }
-}
+// Encrypted data is read in whole 8-byte blocks.
+i32 RoundUpToBlock(i32 n) { return (n + 7) & ~7; }
 
 }  // namespace
 
-void BeginDecoding() {
-  ErrorCode = 0;
-  RunDone = 0;
-  FreshDictionary = 1;
-  free(Dictionary);  // a run that was not ended must not leak its dictionary
-  Dictionary = nullptr;
+void BeginDecoding(TDecoder& d, i32 dictExponent) {
+  d.Error = 0;
+  d.RunDone = 0;
+  d.FreshDictionary = 1;
+  // A dictionary of the right size left by a run that was not ended is
+  // cleared and used again; any other is released first.
+  if (d.Dictionary && dictExponent == d.DictExponent && dictExponent >= 0 && dictExponent <= kMaxDictExponent) {
+    memset(d.Dictionary, 0, (size_t)d.DictSize);
+    return;
+  }
+  free(d.Dictionary);
+  d.Dictionary = nullptr;
+  d.DictExponent = dictExponent;
   // Beyond 4 bits the size would overflow; such an exponent gets no dictionary.
-  if (DictExponent < 0 || DictExponent > kMaxDictExponent) {
-    DictSize = DictMask = 0;
-    ErrorCode = kErrNoMemory;
-  } else {
-    DictSize = 1 << (10 + DictExponent);
-    DictMask = DictSize - 1;
-    // Zeroed, so a damaged stream that copies from bytes never written gives the
-    // same output every time instead of whatever the heap held before.
-    Dictionary = (u8*)calloc((size_t)DictSize, 1);
-    if (!Dictionary) ErrorCode = kErrNoMemory;
+  if (dictExponent < 0 || dictExponent > kMaxDictExponent) {
+    d.DictSize = d.DictMask = 0;
+    d.Error = kErrNoMemory;
+    return;
   }
-  BuildBitTables();
+  d.DictSize = 1 << (kDictBaseBits + dictExponent);
+  d.DictMask = d.DictSize - 1;
+  // Zeroed, so a damaged stream that copies from bytes never written gives the
+  // same output every time instead of whatever the heap held before.
+  d.Dictionary = (u8*)calloc((size_t)d.DictSize, 1);
+  if (!d.Dictionary) d.Error = kErrNoMemory;
 }
 
-void StartFile() {
-  FileDone = 0;
-  UpdateProgress();
-  ResetCipher();
-  FileCrcReg = 0xFFFFFFFFu;
-  RemainingSize = (i64)Header.OrigSize();
-  u8 method = Header.Method();
-  if (method == 1 || method == 2) {
-    StartBitInput();
-    SymbolsLeft = 0;
-    ResetBlockModes();
+void StartFile(TDecoder& d, u8 method, u64 origSize, PackedSource* source) {
+  d.FileDone = 0;
+  d.FileCrcReg = 0xFFFFFFFFu;
+  d.Method = method;
+  d.RemainingSize = (i64)origSize;
+  d.Source = source;
+  if (method == kMethodLz || method == kMethodLzModes) {
+    StartBitInput(d.Bits, source);
+    d.SymbolsLeft = 0;
+    ResetBlockModes(d.Modes);
   }
-  if (FreshDictionary) DictPos = 0;
-  RecentIndex = 0;
-  for (i32 k = 0; k < 4; k++) RecentDist[k] = 0;
-  FreshDictionary = 0;
+  if (d.FreshDictionary) d.DictPos = 0;
+  d.RecentIndex = 0;
+  for (i32 k = 0; k < 4; k++) d.RecentDist[k] = 0;
+  d.FreshDictionary = 0;
 }
 
-i32 DecodeChunk(u8* buffer, i32 size) {
+i32 DecodeChunk(TDecoder& d, u8* buffer, i32 size) {
+  if (!d.Dictionary) return 0;  // BeginDecoding failed and has said so in Error
   i32 n = 0;
-  if (!Dictionary) return 0;  // BeginDecoding failed and has said so in ErrorCode
-  switch (Header.Method()) {
-    case 0: n = DecodeStored(buffer, size); break;
-    case 1: n = LzDecodeTo(buffer, size); break;
-    case 2: n = DecodeBlocked(buffer, size); break;
-    default: ErrorCode = kErrUnknownMethod; break;
+  switch (d.Method) {
+    case kMethodStored: n = DecodeStored(d, buffer, size); break;
+    case kMethodLz: n = LzDecodeTo(d, buffer, size); break;
+    case kMethodLzModes: n = DecodeBlocked(d, buffer, size); break;
+    default: d.Error = kErrUnknownMethod; break;
   }
-  UpdateCrc(buffer, n, FileCrcReg);
-  FileDone += (u64)n;
-  RunDone += (u64)n;
-  UpdateProgress();
+  UpdateCrc(buffer, n, d.FileCrcReg);
+  d.FileDone += (u64)n;
+  d.RunDone += (u64)n;
   return n;
 }
 
-void EndDecoding() {
-  free(Dictionary);
-  Dictionary = nullptr;
-  ReleaseBlockModes();
+void EndDecoding(TDecoder& d) {
+  free(d.Dictionary);
+  d.Dictionary = nullptr;
 }
 
-void StoreToDictionary(const u8* buffer, i32 count) {
+void StoreToDictionary(TDecoder& d, const u8* buffer, i32 count) {
   while (count > 0) {
-    i32 piece = DictSize - DictPos;
+    i32 piece = d.DictSize - d.DictPos;
     if (piece > count) piece = count;
-    memcpy(Dictionary + DictPos, buffer, (size_t)piece);
-    DictPos = (DictPos + piece) & DictMask;
+    memcpy(d.Dictionary + d.DictPos, buffer, (size_t)piece);
+    d.DictPos = (d.DictPos + piece) & d.DictMask;
     buffer += piece;
     count -= piece;
   }
 }
 
-i32 DecodeStored(u8* buffer, i32 size) {
+// The packed bytes go straight into the caller's buffer, which has room for
+// the 7 bytes of block rounding past what is asked for.
+i32 DecodeStored(TDecoder& d, u8* buffer, i32 size) {
   i32 want = RoundUpToBlock(size - 8);
   i32 total = 0;
   for (;;) {
     i64 chunk = want;
-    if (RemainingSize < chunk) chunk = RemainingSize;
+    if (d.RemainingSize < chunk) chunk = d.RemainingSize;
     if (chunk > kStoredPiece) chunk = kStoredPiece;
-    i32 got = ReadPacked(BitBuffer, (i32)chunk);
+    i32 got = chunk > 0 && d.Source ? d.Source->ReadPacked(buffer + total, (i32)chunk) : 0;
     if (got <= 0) break;
-    memcpy(buffer + total, BitBuffer, (size_t)got);
     total += got;
     want -= got;
-    RemainingSize -= got;
+    d.RemainingSize -= got;
   }
-  StoreToDictionary(buffer, total);
+  StoreToDictionary(d, buffer, total);
   return total;
 }

@@ -1,39 +1,57 @@
-// The decoder's interface: begin a run (allocate the dictionary), start an
-// entry, take its unpacked bytes chunk by chunk until none come, end the run.
+// The decoder: an engine its caller owns. Begin a run (allocate the
+// dictionary), start an entry with its packed-data source, take its unpacked
+// bytes chunk by chunk until none come, end the run. Everything it keeps is
+// in TDecoder; it calls nothing but its source.
 #pragma once
 #include "common/types.h"
+#include "decode/bit_input.h"
+#include "decode/block_modes.h"
+#include "decode/huffman.h"
+#include "decode/lz_decoder.h"
+#include "decode/packed_source.h"
 
-// n of the dictionary size 2^(10+n); set before BeginDecoding. The archive
-// format carries 4 bits, so 0..15 are valid.
-extern i32 DictExponent;
-const i32 kMaxDictExponent = 15;
+struct TDecoder {
+  // The run.
+  i32 DictExponent;  // n of the dictionary size 2^(10+n)
+  u8* Dictionary;    // the sliding window; also receives stored output
+  i32 DictSize, DictMask;
+  i32 DictPos;  // next write position
+  u8 FreshDictionary;
+  u64 RunDone;  // unpacked bytes delivered in this run
+  u16 Error;    // the system's error code (1 no memory, 132 unknown method), 0 = none
 
-// The sliding window of the run; also receives stored and filtered output.
-extern u8* Dictionary;
-extern i32 DictSize, DictMask;
-extern i32 DictPos;  // next write position
-extern u8 FreshDictionary;
+  // The entry.
+  u8 Method;
+  i64 RemainingSize;  // unpacked bytes not yet delivered
+  u32 FileCrcReg;     // CRC register over the delivered bytes, compared with FileCrc
+  u64 FileDone;       // unpacked bytes of the entry delivered so far
+  PackedSource* Source;
 
-extern u64 RunDone;  // unpacked bytes delivered in this run
+  // LZ77.
+  i32 RecentDist[4];  // distance - 1
+  i32 RecentIndex;    // slot of the most recent one
+  i32 SymbolsLeft;    // symbols left in the current block; 0 = read new tables
+  i32 Produced, ProduceLimit;
 
-// The entry being decoded.
-extern i64 RemainingSize;  // unpacked bytes not yet delivered
-extern u32 FileCrcReg;     // CRC register over the delivered bytes, compared with FileCrc
-extern u64 FileDone;       // unpacked bytes of the entry delivered so far
-
-// Bit-count tables for the sound and picture modes.
-extern i32 BitLengths[256];
-extern i32 ZigzagBits[256];
-extern i32 AbsBits[257];
+  TBlockModes Modes;
+  TBitInput Bits;
+  TLzTables Tables;
+  THuffmanWork Work;
+};
 
 // The chunk size the extraction uses; LZ77 steps keep 259 bytes of it spare.
 const i32 kChunkSize = 16384;
 
-void BeginDecoding();
-void StartFile();
-// Next unpacked bytes of the entry into buffer; 0 = the entry is complete.
-i32 DecodeChunk(u8* buffer, i32 size);
-void EndDecoding();
+// Allocates a zeroed dictionary of 2^(10 + dictExponent) bytes; Error = 1
+// when that fails or the exponent is outside 0..15.
+void BeginDecoding(TDecoder& d, i32 dictExponent);
+// The next entry: its method, unpacked size and where its packed bytes come
+// from. The dictionary runs on from the previous entry of the run.
+void StartFile(TDecoder& d, u8 method, u64 origSize, PackedSource* source);
+// Next unpacked bytes of the entry into buffer; 0 = the entry is complete (or
+// Error is set). FileCrcReg, FileDone and RunDone follow the bytes delivered.
+i32 DecodeChunk(TDecoder& d, u8* buffer, i32 size);
+void EndDecoding(TDecoder& d);
 
-void StoreToDictionary(const u8* buffer, i32 count);
-i32 DecodeStored(u8* buffer, i32 size);
+void StoreToDictionary(TDecoder& d, const u8* buffer, i32 count);
+i32 DecodeStored(TDecoder& d, u8* buffer, i32 size);

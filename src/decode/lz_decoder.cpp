@@ -2,85 +2,52 @@
 
 #include <string.h>
 
-#include "decode/bit_input.h"
-#include "decode/block_modes.h"
 #include "decode/decoder.h"
-#include "decode/huffman.h"
-
-u16 MainTable[1 << kLzTableBits];
-u16 MainWidths[kMainSymbols + 1];
-u16 LengthTable[1 << kLzTableBits];
-u16 LengthWidths[kLengthSymbols + 1];
-
-i32 RecentDist[4];
-i32 RecentIndex;
-i32 SymbolsLeft;
-i32 Produced, ProduceLimit;
 
 namespace {
 
-const i32 kLzTableShift = 64 - kLzTableBits;
+const i32 kTableShift = 64 - kLzTableBits;
+const u32 kTableMask = (1u << kLzTableBits) - 1;
 
-// Symbol and code width in one entry, so that a symbol costs one lookup.
-const i32 kWidthShift = 9;  // symbols need 9 bits, widths the remaining 7
-const u16 kSymbolMask = (1 << kWidthShift) - 1;
-u16 MainFast[1 << kLzTableBits];
-u16 LengthFast[1 << kLzTableBits];
+// Main fast-table entry: the bits to consume in the low byte; a literal (and
+// a second one) or the symbol above it.
+const u32 kEntryLiteral = 1u << 31;
+const u32 kEntryTwoLiterals = 1u << 30;
+const u32 kEntryCareful = 1u << 29;  // the mode change: left to the careful loop
+const i32 kEntrySymbolShift = 8;
+// Length fast-table entry: symbol in the low 9 bits, width above.
+const i32 kLengthWidthShift = 9;
+const u32 kLengthSymbolMask = (1u << kLengthWidthShift) - 1;
 
-void MergeWidths(const u16* table, const u16* widths, u16* fast) {
-  for (i32 i = 0; i < (1 << kLzTableBits); i++)
-    fast[i] = (u16)(table[i] | widths[table[i]] << kWidthShift);
+// The fast loop takes one refill per symbol: 56 bits cover a main code, 22
+// extra bits and a length code (11 + 22 + 11).
+const i32 kFastInputBytes = 8;
+
+void BuildFastTables(TLzTables& t) {
+  u32 widest = 0;
+  for (u32 i = 0; i <= kTableMask; i++) {
+    u32 s = t.MainTable[i];
+    u32 w = t.MainWidths[s];
+    if (w > widest) widest = w;
+    u32 entry;
+    if (s < (u32)kSymRecent) {
+      entry = kEntryLiteral | s << kEntrySymbolShift | w;
+      u32 s2 = t.MainTable[(i << w) & kTableMask];
+      u32 w2 = t.MainWidths[s2];
+      if (w <= (u32)kLzTableBits && s2 < (u32)kSymRecent && w + w2 <= (u32)kLzTableBits)
+        entry = kEntryLiteral | kEntryTwoLiterals | s2 << 16 | s << kEntrySymbolShift | (w + w2);
+    } else {
+      entry = s << kEntrySymbolShift | w;
+      if (s == (u32)kSymModeChange) entry |= kEntryCareful;
+    }
+    t.MainFast[i] = entry;
+    u32 l = t.LengthTable[i];
+    u32 lw = t.LengthWidths[l];
+    if (lw > widest) widest = lw;
+    t.LengthFast[i] = (u16)(l | lw << kLengthWidthShift);
+  }
+  t.FastUsable = widest <= (u32)kLzTableBits;
 }
-
-// The bit input's state, held in registers for the length of a decoding step
-// and written back before anything else reads bits. The next bits stand at
-// the top of a 64-bit accumulator, which always holds at least 32 of them;
-// words are loaded one at a time as it runs low.
-struct LocalBits {
-  u64 acc;
-  i32 avail;  // bits of acc still unread, 32..64
-  i32 next;   // word to load next
-
-  void Load() {
-    acc = (((u64)BitWord(WordIndex) << 32) | BitWord(WordIndex + 1)) << BitPos;
-    avail = 64 - BitPos;
-    next = WordIndex + 2;
-  }
-  // The shared state moves its last two words to the front once the next bit
-  // lies in the first of them; that has to have happened before anyone else
-  // reads it.
-  void Store() {
-    i32 consumed = next * 32 - avail;
-    WordIndex = consumed >> 5;
-    BitPos = consumed & 31;
-    if (WordIndex >= kRefillWord) {
-      RefillBits();
-      next -= kRefillWord;
-    }
-    BitWindow = (u32)(acc >> 32);
-  }
-  u32 Peek(i32 n) const { return (u32)(acc >> (64 - n)); }
-  void Skip(i32 n) {
-    acc <<= n;
-    avail -= n;
-    if (avail < 32) {
-      // The words past the refill point keep their contents when they move
-      // to the front, so the move can wait until a word beyond them is due.
-      if (next == kBitBufferWords) {
-        RefillBits();
-        next -= kRefillWord;
-      }
-      acc |= (u64)BitWord(next) << (32 - avail);
-      next += 1;
-      avail += 32;
-    }
-  }
-  u32 Take(i32 n) {
-    u32 v = Peek(n);
-    Skip(n);
-    return v;
-  }
-};
 
 inline void Copy8(u8* dst, const u8* src) {
   u64 w;
@@ -97,7 +64,8 @@ inline void Copy4(u8* dst, const u8* src) {
 // as long as no word reads bytes that a later word of the same match writes.
 // With the source at least 8 bytes behind, every byte a word reads is either
 // untouched by the match or already final, so even overlapping words (the
-// tail, or two halves of a short match) are safe.
+// tail, or two halves of a short match) are safe. No byte past the match is
+// written: the dictionary there still holds history a later match may want.
 inline void CopyUnwrapped(u8* dst, const u8* src, i32 length) {
   if (src < dst && dst - src >= 8) {
     if (length >= 8) {
@@ -130,144 +98,230 @@ inline void CopyUnwrapped(u8* dst, const u8* src, i32 length) {
   while (length-- > 0) *dst++ = *src++;
 }
 
+// The four recent distances, most recent first, while a step runs; the
+// decoder's ring (RecentDist at RecentIndex) holds them between steps.
+struct Recent {
+  u32 d[4];
+
+  void Load(const TDecoder& dec) {
+    for (i32 j = 0; j < 4; j++) d[j] = (u32)dec.RecentDist[(dec.RecentIndex - j) & 3];
+  }
+  void Store(TDecoder& dec) const {
+    for (i32 j = 0; j < 4; j++) dec.RecentDist[(dec.RecentIndex - j) & 3] = (i32)d[j];
+  }
+  void Push(u32 v) {
+    d[3] = d[2];
+    d[2] = d[1];
+    d[1] = d[0];
+    d[0] = v;
+  }
+  u32 Take(i32 k) {
+    u32 v = d[k];
+    for (i32 j = k; j > 0; j--) d[j] = d[j - 1];
+    d[0] = v;
+    return v;
+  }
+};
+
+// Copies a match at dictionary position pos; returns the new position.
+inline i32 CopyMatch(u8* dict, i32 dictSize, i32 mask, i32 pos, u32 distance, i32 length) {
+  i32 src = (i32)(((u32)pos - distance) & (u32)mask);
+  const i32 unwrapped = dictSize - kMatchMargin;
+  if (src < unwrapped && pos < unwrapped) {
+    CopyUnwrapped(dict + pos, dict + src, length);
+    return pos + length;
+  }
+  for (i32 k = 0; k < length; k++) {
+    dict[pos] = dict[src];
+    pos = (pos + 1) & mask;
+    src = (src + 1) & mask;
+  }
+  return pos;
+}
+
+// Symbols while the input holds 8 more bytes, the output stays clear of the
+// step's limit and the dictionary's end, and the block has two symbols left:
+// so no test inside needs to look at any of them again. Returns the new
+// dictionary position.
+i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
+  const TLzTables& t = d.Tables;
+  TBitInput& in = d.Bits;
+  u8* const dict = d.Dictionary;
+  u8* out = dict + pos;
+  u8* const outEnd = dict + outLimit;
+  u64 bits = in.BitBuffer;
+  i32 count = in.BitCount;
+  const u8* next = in.Next;
+  const u8* const inEnd = in.End - kFastInputBytes;
+
+  while (out < outEnd && next <= inEnd && left >= 2) {
+    RefillFast(bits, count, next);
+    u32 entry = t.MainFast[bits >> kTableShift];
+    if (entry & kEntryLiteral) {
+      u32 w = entry & 0xFF;
+      bits <<= w;
+      count -= (i32)w;
+      out[0] = (u8)(entry >> kEntrySymbolShift);
+      if (entry & kEntryTwoLiterals) {
+        out[1] = (u8)(entry >> 16);
+        out += 2;
+        left -= 2;
+      } else {
+        out += 1;
+        left -= 1;
+      }
+      continue;
+    }
+    if (entry & kEntryCareful) break;
+    u32 w = entry & 0xFF;
+    bits <<= w;
+    count -= (i32)w;
+    left -= 1;
+    u32 s = entry >> kEntrySymbolShift;
+    u32 v;
+    i32 base;
+    if (s >= (u32)kSymNewDist) {
+      i32 b = (i32)s - kSymNewDist;
+      if (b <= 1) {
+        v = (u32)b;
+      } else {
+        i32 n = b - 1;
+        v = (1u << n) | (u32)(bits >> (64 - n));
+        bits <<= n;
+        count -= n;
+      }
+      recent.Push(v);
+      base = NewDistanceBase(v);
+    } else {
+      i32 k = (i32)s - kSymRecent;
+      v = recent.Take(k);
+      base = RecentBase(k);
+    }
+    u32 lengthEntry = t.LengthFast[bits >> kTableShift];
+    u32 lw = lengthEntry >> kLengthWidthShift;
+    bits <<= lw;
+    count -= (i32)lw;
+    i32 length = (i32)(lengthEntry & kLengthSymbolMask) + base;
+    i32 at = (i32)(out - dict);
+    out = dict + CopyMatch(dict, d.DictSize, d.DictMask, at, v + 1, length);
+  }
+  in.BitBuffer = bits;
+  in.BitCount = count;
+  in.Next = next;
+  return (i32)(out - dict);
+}
+
 }  // namespace
 
-bool ReadLzTables() {
-  if (!ReadWidths(kLzTableBits, MainTable, MainWidths, kMainSymbols)) return false;
-  if (!ReadWidths(kLzTableBits, LengthTable, LengthWidths, kLengthSymbols)) return false;
-  SymbolsLeft = (i32)ReadBits(15);
-  MergeWidths(MainTable, MainWidths, MainFast);
-  MergeWidths(LengthTable, LengthWidths, LengthFast);
+bool ReadLzTables(TDecoder& d) {
+  TLzTables& t = d.Tables;
+  if (!ReadWidths(d.Bits, d.Work, kLzTableBits, t.MainTable, t.MainWidths, kMainSymbols)) return false;
+  if (!ReadWidths(d.Bits, d.Work, kLzTableBits, t.LengthTable, t.LengthWidths, kLengthSymbols)) return false;
+  d.SymbolsLeft = (i32)ReadBits(d.Bits, kSymbolCountBits);
+  BuildFastTables(t);
   return true;
 }
 
-void PutLiteral(u8 byte) {
-  Dictionary[DictPos] = byte;
-  Produced += 1;
-  DictPos = (DictPos + 1) & DictMask;
-}
-
-void CopyMatch(i32 distance, i32 length) {
-  Produced += length;
-  i32 src = (DictPos - distance) & DictMask;
-  i32 dst = DictPos;
-  if (src < DictSize - kMatchMargin && dst < DictSize - kMatchMargin) {
-    CopyUnwrapped(Dictionary + dst, Dictionary + src, length);
-    DictPos = dst + length;
-  } else {
-    for (i32 k = 0; k < length; k++) {
-      Dictionary[dst] = Dictionary[src];
-      dst = (dst + 1) & DictMask;
-      src = (src + 1) & DictMask;
-    }
-    DictPos = dst;
-  }
-}
-
-// The step keeps the bit input, the dictionary position, the produced count
-// and the symbols left in the block in locals and writes them back before
-// anything else looks at them.
-void DecodeLz() {
-  if (Produced >= ProduceLimit) return;
-  LocalBits bits;
-  bits.Load();
-  u8* const dict = Dictionary;
-  const i32 mask = DictMask;
-  const i32 unwrapped = DictSize - kMatchMargin;
-  const i32 limit = ProduceLimit;
-  i32 pos = DictPos;
-  i32 produced = Produced;
-  i32 left = SymbolsLeft;
+// One output step: symbols until Produced reaches ProduceLimit or a mode
+// change ends the segment. The fast loop takes what it can; the careful path
+// below it takes one symbol at a time near the ends of the input, the step
+// and the dictionary, and every symbol the fast tables leave to it.
+void DecodeLz(TDecoder& d) {
+  if (d.Produced >= d.ProduceLimit) return;
+  TBitInput& in = d.Bits;
+  TLzTables& t = d.Tables;
+  u8* const dict = d.Dictionary;
+  const i32 mask = d.DictMask;
+  const i32 limit = d.ProduceLimit;
+  const i32 fastDictEnd = d.DictSize - kMatchMargin;
+  Recent recent;
+  recent.Load(d);
+  i32 pos = d.DictPos;
+  i32 produced = d.Produced;
+  u32 left = (u32)d.SymbolsLeft;  // wraps below zero as a count of 0 runs on
   for (;;) {
     if (left == 0) {
-      bits.Store();
-      Produced = produced;
-      bool ok = ReadLzTables();
-      produced = Produced;  // a failed table ends the step through Produced
-      left = SymbolsLeft;
-      bits.Load();
-      // An empty block produces nothing; over stale bits they could follow
-      // each other for ever, so one ends the step (and an empty step the entry).
-      if (!ok || left == 0) break;
+      bool ok = ReadLzTables(d);
+      left = (u32)d.SymbolsLeft;
+      if (!ok) {
+        produced = limit;  // what the dictionary holds is delivered
+        break;
+      }
     }
-    u32 entry = MainFast[bits.acc >> kLzTableShift];
-    u32 s = entry & kSymbolMask;
-    bits.Skip((i32)(entry >> kWidthShift));
-    left -= 1;
+    if (in.Overrun) break;
+    // Two literals may follow each other inside the fast loop, so it stops one
+    // byte short of the step's limit.
+    i32 room = limit - 1 - produced;
+    if (room > fastDictEnd - pos) room = fastDictEnd - pos;
+    // A block with fewer than two symbols left (or a count of 0 just read)
+    // takes its next symbol the careful way.
+    if (room > 0 && left >= 2 && t.FastUsable) {
+      i32 end = FastLoop(d, recent, pos, pos + room, left);
+      produced += end - pos;
+      pos = end;
+      if (produced >= limit) break;
+      if (left == 0) continue;
+    }
 
-    if (s < 256) {
+    EnsureBits(in, 32);
+    u32 s = t.MainTable[PeekBits(in, kLzTableBits)];
+    SkipBits(in, t.MainWidths[s]);
+    left -= 1;
+    if (s < (u32)kSymRecent) {
       dict[pos] = (u8)s;
       pos = (pos + 1) & mask;
-      if (++produced >= limit) break;
-      continue;
-    }
-    if (s == (u32)kSymModeChange) {
-      bits.Store();
-      SymbolsLeft = left;
-      ReadModeChange();
-      DictPos = pos;
-      Produced = produced;
-      return;
-    }
-
-    i32 v, base;
-    if (s >= (u32)kSymNewDist) {
-      i32 b = (i32)s - kSymNewDist;
-      v = b <= 1 ? b : (1 << (b - 1)) + (i32)bits.Take(b - 1);
-      RecentIndex = (RecentIndex + 1) & 3;
-      RecentDist[RecentIndex] = v;
-      base = v <= 255 ? 2 : v <= 8191 ? 3 : 4;
+      produced += 1;
+    } else if (s == (u32)kSymModeChange) {
+      ReadModeChange(in, d.Modes);
+      break;
     } else {
-      i32 k = (i32)s - kSymRecent;
-      v = RecentDist[(RecentIndex - k) & 3];
-      for (i32 j = k; j >= 1; j--) RecentDist[(RecentIndex - j) & 3] = RecentDist[(RecentIndex - j + 1) & 3];
-      RecentDist[RecentIndex] = v;
-      base = k <= 1 ? 2 : 3;
-    }
-    u32 lengthEntry = LengthFast[bits.acc >> kLzTableShift];
-    u32 l = lengthEntry & kSymbolMask;
-    bits.Skip((i32)(lengthEntry >> kWidthShift));
-
-    // CopyMatch, inline.
-    i32 length = (i32)l + base;
-    produced += length;
-    i32 src = (pos - (v + 1)) & mask;
-    if (src < unwrapped && pos < unwrapped) {
-      CopyUnwrapped(dict + pos, dict + src, length);
-      pos += length;
-    } else {
-      for (i32 k = 0; k < length; k++) {
-        dict[pos] = dict[src];
-        pos = (pos + 1) & mask;
-        src = (src + 1) & mask;
+      u32 v;
+      i32 base;
+      if (s >= (u32)kSymNewDist) {
+        i32 b = (i32)s - kSymNewDist;
+        v = b <= 1 ? (u32)b : (1u << (b - 1)) + ReadBits(in, b - 1);
+        recent.Push(v);
+        base = NewDistanceBase(v);
+      } else {
+        i32 k = (i32)s - kSymRecent;
+        v = recent.Take(k);
+        base = RecentBase(k);
       }
+      EnsureBits(in, 32);
+      u32 l = t.LengthTable[PeekBits(in, kLzTableBits)];
+      SkipBits(in, t.LengthWidths[l]);
+      i32 length = (i32)l + base;
+      pos = CopyMatch(dict, d.DictSize, mask, pos, v + 1, length);
+      produced += length;
     }
     if (produced >= limit) break;
   }
-  bits.Store();
-  SymbolsLeft = left;
-  DictPos = pos;
-  Produced = produced;
+  recent.Store(d);
+  d.SymbolsLeft = (i32)left;
+  d.DictPos = pos;
+  d.Produced = produced;
 }
 
-i32 LzDecodeTo(u8* buffer, i32 size) {
-  i32 start = DictPos;
-  Produced = 0;
-  ProduceLimit = size - kMatchMargin;
-  if (RemainingSize < ProduceLimit) ProduceLimit = (i32)RemainingSize;
-  if (DictSize - kMatchMargin < ProduceLimit) ProduceLimit = DictSize - kMatchMargin;
+i32 LzDecodeTo(TDecoder& d, u8* buffer, i32 size) {
+  i32 start = d.DictPos;
+  d.Produced = 0;
+  d.ProduceLimit = size - kMatchMargin;
+  if (d.RemainingSize < d.ProduceLimit) d.ProduceLimit = (i32)d.RemainingSize;
+  if (d.DictSize - kMatchMargin < d.ProduceLimit) d.ProduceLimit = d.DictSize - kMatchMargin;
 
-  if (RemainingSize != 0 && ProduceLimit > 0) {
-    DecodeLz();
-    i32 first = DictSize - start;
-    if (Produced <= first) {
-      memcpy(buffer, Dictionary + start, (size_t)Produced);
+  // Past its packed data a stream says nothing more: the entry ends short
+  // and fails its check value rather than run on over zeros.
+  if (d.RemainingSize != 0 && d.ProduceLimit > 0 && !d.Bits.Overrun) {
+    DecodeLz(d);
+    i32 first = d.DictSize - start;
+    if (d.Produced <= first) {
+      memcpy(buffer, d.Dictionary + start, (size_t)d.Produced);
     } else {
-      memcpy(buffer, Dictionary + start, (size_t)first);
-      memcpy(buffer + first, Dictionary, (size_t)(Produced - first));
+      memcpy(buffer, d.Dictionary + start, (size_t)first);
+      memcpy(buffer + first, d.Dictionary, (size_t)(d.Produced - first));
     }
   }
-  if (RemainingSize < Produced) Produced = (i32)RemainingSize;
-  RemainingSize -= Produced;
-  return Produced;
+  if (d.RemainingSize < d.Produced) d.Produced = (i32)d.RemainingSize;
+  d.RemainingSize -= d.Produced;
+  return d.Produced;
 }

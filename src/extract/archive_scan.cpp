@@ -2,6 +2,7 @@
 #include "extract/extract_host.h"
 #include "extract/extraction.h"
 #include "extract/progress.h"
+#include "decode/format.h"
 
 u8 NamesHaveFolders;
 
@@ -18,7 +19,7 @@ void ScanEntries() {
       NamesHaveFolders = 1;
     TotalSize += Header.OrigSize();
     i32 exponent = Header.MethodParams() & kDictExponentMask;
-    if ((Header.Method() == 1 || Header.Method() == 2) && exponent > DictExponent) DictExponent = exponent;
+    if ((Header.Method() == kMethodLz || Header.Method() == kMethodLzModes) && exponent > DictExponent) DictExponent = exponent;
   }
 }
 

@@ -87,7 +87,7 @@ EntryOutcome WriteFileEntry(ExtractHost& host, const Text& path) {
     CloseAndDate(host, written);
     return LeaveRun;
   }
-  bool badCheck = !decodingFailed && FileCrcReg != Header.FileCrc();
+  bool badCheck = !decodingFailed && Decoder.FileCrcReg != Header.FileCrc();
   bool closed = CloseAndDate(host, written);
   if (!decodingFailed && (badCheck || !closed)) FailedFiles += 1;
   return NextEntry;

@@ -112,7 +112,7 @@ void FinalReport(ExtractHost& host) {
 // where the run leaves without its final report.
 void CloseRun() {
   CloseArchive();
-  EndDecoding();
+  EndRunDecoding();
 }
 
 void CleanUp(ExtractHost& host) {
@@ -125,7 +125,7 @@ void CleanUp(ExtractHost& host) {
 bool RunEntries(ExtractHost& host) {
   if (StopExtract) return false;
   NamesHaveFolders = 0;
-  BeginDecoding();
+  BeginRunDecoding();
   while (ReadHeader() && !AbortInstall) {
     EntryOutcome outcome = ProcessEntry(host);
     if (outcome == EndLoop) break;

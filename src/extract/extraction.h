@@ -2,6 +2,7 @@
 // progress window.
 #pragma once
 #include "common/types.h"
+#include "decode/decoder.h"
 #include "platform/file_io.h"
 
 class ExtractHost;
@@ -18,6 +19,16 @@ extern u8 OutputBuffer[kOutputBufferSize];
 void ScanArchive(ExtractHost& host);
 // Installs every file entry of the package's archive.
 void ExtractArchive(ExtractHost& host);
+
+// n of the dictionary size 2^(10+n) the run needs: the largest exponent of the
+// compressed entries, found by the scan (12 for an archive with volumes).
+extern i32 DictExponent;
+// The stub's one decoder.
+extern TDecoder Decoder;
+// Allocates the dictionary for the run (ErrorCode 1 when that fails) and
+// releases it.
+void BeginRunDecoding();
+void EndRunDecoding();
 
 // Decodes the current entry into OutputHandle; ErrorCode 7 when a write fails.
 void ExtractFile();

@@ -2,6 +2,7 @@
 
 #include "extract/engine_links.h"
 #include "extract/extract_host.h"
+#include "extract/extraction.h"
 
 u64 TotalSize;
 u64 CurrentFileSize;
@@ -37,7 +38,7 @@ i32 ProgressPercent(u64 done, u64 total) {
 
 void UpdateProgress() {
   if (!ProgressHost) return;
-  i32 percent = SingleVolume ? ProgressPercent(RunDone, TotalSize) : ProgressPercent(FileDone, CurrentFileSize);
+  i32 percent = SingleVolume ? ProgressPercent(Decoder.RunDone, TotalSize) : ProgressPercent(Decoder.FileDone, CurrentFileSize);
   if (percent == LastPercent) return;
   if (percent >= 0 && percent <= 100) ProgressHost->SetProgress(percent);
   ProgressHost->ProcessMessages();

@@ -15,7 +15,7 @@ extern i32 LastPercent;
 // The host that shows the bar; nothing is shown while it is null.
 extern ExtractHost* ProgressHost;
 
-// Called by the decoder at every entry start and chunk.
+// Called at every entry start and after every chunk decoded.
 void UpdateProgress();
 
 // done / total as a rounded percentage; counts beyond 31 bits are taken in

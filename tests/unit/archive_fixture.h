@@ -26,14 +26,9 @@ namespace fixture {
 
 typedef std::vector<u8> Bytes;
 
-inline void InitCrcTable() {
-  static u32 table[257];
-  CrcTable = table;
-  BuildCrcTable();
-}
+inline void InitCrcTable() { BuildCrcTable(); }
 
 inline u32 CrcOf(const Bytes& b) {
-  if (!CrcTable) InitCrcTable();
   u32 reg = 0xFFFFFFFFu;
   UpdateCrc(b.data(), (i32)b.size(), reg);
   return reg;

@@ -10,7 +10,7 @@
 #include "background/bitmap_file.h"
 #include "background/picture_archive.h"
 #include "background/title_style.h"
-#include "decode/decoder.h"
+#include "extract/extraction.h"
 #include "extract_fixture.h"
 #include "startup/settings.h"
 

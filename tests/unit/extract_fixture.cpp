@@ -140,10 +140,7 @@ Text RecordingHost::SubstituteName(const Text& path) {
 }
 
 void ExtractTest::SetUp() {
-  if (!CrcTable) {
-    CrcTable = (u32*)std::calloc(260, sizeof(u32));
-    BuildCrcTable();
-  }
+  BuildCrcTable();
   char pattern[] = "/tmp/qx-extract-XXXXXX";
   root_ = mkdtemp(pattern);
   dest_ = root_ / "dest";

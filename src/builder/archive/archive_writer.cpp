@@ -7,6 +7,7 @@
 #include "builder/archive/crc_helpers.h"
 #include "builder/compress/compress.h"
 #include "builder/util/failure.h"
+#include "decode/format.h"
 
 using namespace ArchiveFormat;
 
@@ -52,7 +53,7 @@ void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t 
   if (options_.narrowHeaders && size > 0xFFFFFFFFu)
     Fail(fields.name, "", "the entry is too large for 32-bit headers", "use the 64-bit header layout");
   std::vector<u8> packed;
-  if (options_.method == 1 && size > 0) {
+  if (options_.method == kMethodLz && size > 0) {
     window_.resize(historyLength_);
     window_.insert(window_.end(), data, data + size);
     if (TryCompress(fields, size, packed)) {
@@ -95,7 +96,7 @@ void ArchiveWriter::RememberHistory() {
 
 void ArchiveWriter::AddFile(const EntryInfo& entry, const std::filesystem::path& source,
                             const Progress& progress) {
-  if (options_.method == 0) return WriteStoredStream(entry, source, progress);
+  if (options_.method == kMethodStored) return WriteStoredStream(entry, source, progress);
   std::ifstream in(source, std::ios::binary);
   if (!in) Fail(source.string(), "", "cannot read the file", "check its permissions");
   std::vector<u8> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

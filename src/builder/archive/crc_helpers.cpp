@@ -4,12 +4,7 @@
 
 #include "archive/crc.h"
 
-void EnsureCrcTable() {
-  if (CrcTable) return;
-  CrcTable = (u32*)std::calloc(257, sizeof(u32));
-  if (!CrcTable) std::abort();
-  BuildCrcTable();
-}
+void EnsureCrcTable() { BuildCrcTable(); }
 
 void UpdateCrcLarge(const void* data, size_t count, u32& reg) {
   EnsureCrcTable();

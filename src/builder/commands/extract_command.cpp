@@ -76,11 +76,6 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractArguments& args) {
 }
 
 int RunExtract(const ExtractArguments& args) {
-  static u32 crcTable[260];
-  if (!CrcTable) {
-    CrcTable = crcTable;
-    BuildCrcTable();
-  }
   std::error_code error;
   fs::create_directories(args.output, error);
   fs::path destination = fs::absolute(args.output, error);

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "archive/archive_file.h"
+#include "archive/header_layout.h"
 #include "background/picture_archive.h"
 #include "common/text_case.h"
 #include "builder/commands/commands.h"
@@ -71,7 +72,7 @@ int RunInfo(const std::string& packageName, int codePage) {
     try {
       ArchiveWalk walk = WalkArchive(package, layout.archiveStart);
       fmt::print("main archive    header at offset {}, {} entries{}\n", walk.mainHeaderPos, walk.entries.size(),
-                 walk.mainFlags & 0x8000 ? ", solid" : "");
+                 walk.mainFlags & FlagSolid ? ", solid" : "");
     } catch (const BuildFailure& e) {
       fmt::print("main archive    none: {}\n", e.what());
     }

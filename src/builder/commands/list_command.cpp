@@ -1,19 +1,21 @@
 // quorvix list: every entry of the main archive, walked with the stub's reader.
 #include <fmt/format.h>
 
+#include "archive/header_layout.h"
 #include "builder/commands/commands.h"
 #include "builder/readback/package_reader.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
+#include "decode/format.h"
 
 namespace fs = std::filesystem;
 
 std::string MethodName(const ListedEntry& e) {
   if (e.IsFolder()) return "folder";
   switch (e.method) {
-    case 0: return "stored";
-    case 1: return fmt::format("lz-{}", 10 + (e.methodParams & 15));
-    case 2: return fmt::format("lzm-{}", 10 + (e.methodParams & 15));
+    case kMethodStored: return "stored";
+    case kMethodLz: return fmt::format("lz-{}", kDictBaseBits + (e.methodParams & kDictExponentMask));
+    case kMethodLzModes: return fmt::format("lzm-{}", kDictBaseBits + (e.methodParams & kDictExponentMask));
     default: return fmt::format("m{}", e.method);
   }
 }
@@ -28,8 +30,8 @@ int RunList(const std::string& packageName, int codePage) {
     size_t files = 0, folders = 0;
     for (const ListedEntry& e : walk.entries) {
       std::string name = ConvertToUtf8(e.name, codePage);
-      std::string marks = (e.flags & 0x4000) ? " (encrypted)" : "";
-      if (e.flags & 0x2000) marks += " (continues in the next volume)";
+      std::string marks = (e.flags & FlagEncrypted) ? " (encrypted)" : "";
+      if (e.flags & FlagNextVolume) marks += " (continues in the next volume)";
       fmt::print("{:>12} {:>12} {:<7} {:<19} {:08X} {}{}\n", e.size, e.packedSize, MethodName(e),
                  FormatDosTime(e.dosTime), e.crc, name + (e.IsFolder() ? "\\" : ""), marks);
       (e.IsFolder() ? folders : files)++;
@@ -37,7 +39,7 @@ int RunList(const std::string& packageName, int codePage) {
       packed += e.packedSize;
     }
     fmt::print("{} files, {} folders, {} bytes, {} packed{}\n", files, folders, size, packed,
-               walk.mainFlags & 0x8000 ? ", solid" : "");
+               walk.mainFlags & FlagSolid ? ", solid" : "");
     if (!walk.fault.empty()) {
       fmt::print(stderr, "quorvix: {}: {}\n", package.string(), walk.fault);
       return 1;

@@ -11,8 +11,8 @@ namespace {
 const size_t kMinSplitBlock = 2048;
 
 void Count(const LzToken* tokens, size_t count, uint32_t* mainFreq, uint32_t* lengthFreq) {
-  std::fill(mainFreq, mainFreq + kMainAlphabet, 0);
-  std::fill(lengthFreq, lengthFreq + kLengthAlphabet, 0);
+  std::fill(mainFreq, mainFreq + kMainSymbols, 0);
+  std::fill(lengthFreq, lengthFreq + kLengthSymbols, 0);
   for (size_t i = 0; i < count; i++) {
     mainFreq[tokens[i].main]++;
     if (tokens[i].IsMatch()) lengthFreq[tokens[i].lengthSymbol]++;
@@ -44,22 +44,22 @@ void WriteSplit(BitWriter& out, const LzToken* tokens, size_t count, size_t whol
 }  // namespace
 
 void FitCodes(const LzToken* tokens, size_t count, BlockCodes& codes) {
-  uint32_t mainFreq[kMainAlphabet], lengthFreq[kLengthAlphabet];
+  uint32_t mainFreq[kMainSymbols], lengthFreq[kLengthSymbols];
   Count(tokens, count, mainFreq, lengthFreq);
-  BuildCodeLengths(mainFreq, kMainAlphabet, kTableWidth, codes.mainLengths);
-  BuildCodeLengths(lengthFreq, kLengthAlphabet, kTableWidth, codes.lengthLengths);
+  BuildCodeLengths(mainFreq, kMainSymbols, kLzTableBits, codes.mainLengths);
+  BuildCodeLengths(lengthFreq, kLengthSymbols, kLzTableBits, codes.lengthLengths);
 }
 
 size_t BlockBits(const LzToken* tokens, size_t count) {
-  uint32_t mainFreq[kMainAlphabet], lengthFreq[kLengthAlphabet];
+  uint32_t mainFreq[kMainSymbols], lengthFreq[kLengthSymbols];
   Count(tokens, count, mainFreq, lengthFreq);
   BlockCodes codes;
-  BuildCodeLengths(mainFreq, kMainAlphabet, kTableWidth, codes.mainLengths);
-  BuildCodeLengths(lengthFreq, kLengthAlphabet, kTableWidth, codes.lengthLengths);
-  size_t bits = CodeTableBits(codes.mainLengths, kMainAlphabet) +
-                CodeTableBits(codes.lengthLengths, kLengthAlphabet) + 15;
-  for (int s = 0; s < kMainAlphabet; s++) bits += (size_t)mainFreq[s] * codes.mainLengths[s];
-  for (int s = 0; s < kLengthAlphabet; s++) bits += (size_t)lengthFreq[s] * codes.lengthLengths[s];
+  BuildCodeLengths(mainFreq, kMainSymbols, kLzTableBits, codes.mainLengths);
+  BuildCodeLengths(lengthFreq, kLengthSymbols, kLzTableBits, codes.lengthLengths);
+  size_t bits = CodeTableBits(codes.mainLengths, kMainSymbols) +
+                CodeTableBits(codes.lengthLengths, kLengthSymbols) + kSymbolCountBits;
+  for (int s = 0; s < kMainSymbols; s++) bits += (size_t)mainFreq[s] * codes.mainLengths[s];
+  for (int s = 0; s < kLengthSymbols; s++) bits += (size_t)lengthFreq[s] * codes.lengthLengths[s];
   for (size_t i = 0; i < count; i++) bits += tokens[i].extraBits;
   return bits;
 }
@@ -68,13 +68,13 @@ void WriteBlock(BitWriter& out, const LzToken* tokens, size_t count) {
   assert(count >= 1 && count <= (size_t)kMaxBlockSymbols);
   BlockCodes codes;
   FitCodes(tokens, count, codes);
-  uint16_t mainCodes[kMainAlphabet], lengthCodes[kLengthAlphabet];
-  AssignCodes(codes.mainLengths, LastUsed(codes.mainLengths, kMainAlphabet), kTableWidth, mainCodes);
-  AssignCodes(codes.lengthLengths, LastUsed(codes.lengthLengths, kLengthAlphabet), kTableWidth,
+  uint16_t mainCodes[kMainSymbols], lengthCodes[kLengthSymbols];
+  AssignCodes(codes.mainLengths, LastUsed(codes.mainLengths, kMainSymbols), kLzTableBits, mainCodes);
+  AssignCodes(codes.lengthLengths, LastUsed(codes.lengthLengths, kLengthSymbols), kLzTableBits,
               lengthCodes);
-  WriteCodeTable(out, codes.mainLengths, kMainAlphabet);
-  WriteCodeTable(out, codes.lengthLengths, kLengthAlphabet);
-  out.Put((uint32_t)count, 15);
+  WriteCodeTable(out, codes.mainLengths, kMainSymbols);
+  WriteCodeTable(out, codes.lengthLengths, kLengthSymbols);
+  out.Put((uint32_t)count, kSymbolCountBits);
   for (size_t i = 0; i < count; i++) {
     const LzToken& t = tokens[i];
     out.Put(mainCodes[t.main], codes.mainLengths[t.main]);

@@ -9,8 +9,8 @@
 #include "builder/compress/lz_format.h"
 
 struct BlockCodes {
-  uint8_t mainLengths[kMainAlphabet];
-  uint8_t lengthLengths[kLengthAlphabet];
+  uint8_t mainLengths[kMainSymbols];
+  uint8_t lengthLengths[kLengthSymbols];
 };
 
 // Code lengths fitted to the tokens (two codes at least in each table).

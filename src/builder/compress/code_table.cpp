@@ -8,7 +8,7 @@
 
 namespace {
 
-const int kRunMin = 4, kRunMax = 19, kRunExtraBits = 4;
+const int kRunMin = kZeroRunMin, kRunMax = kZeroRunMax, kRunExtraBits = kZeroRunBits;
 
 struct WidthToken {
   uint8_t code;  // 0..up-1 a difference, up a zero run
@@ -84,10 +84,10 @@ void PlanFor(const uint8_t* lengths, int last, int low, int up, TablePlan& plan)
     Tokenize(diff, up, cost, plan.tokens);
     uint32_t freq[16] = {};
     for (const WidthToken& t : plan.tokens) freq[t.code]++;
-    BuildCodeLengths(freq, up + 1, kWidthCodeMaxLength, plan.codeLengths);
+    BuildCodeLengths(freq, up + 1, kWidthCodeTableBits, plan.codeLengths);
     for (int c = 0; c <= up; c++) cost[c] = plan.codeLengths[c] ? plan.codeLengths[c] : 8;
   }
-  size_t bits = 9 + 4 + 4 + 3 * (size_t)(up + 1);
+  size_t bits = kWidthLastBits + kWidthLowBits + kWidthUpBits + kWidthCodeWidthBits * (size_t)(up + 1);
   for (const WidthToken& t : plan.tokens)
     bits += plan.codeLengths[t.code] + (t.code == up ? kRunExtraBits : 0);
   plan.bits = bits;
@@ -125,11 +125,11 @@ void WriteCodeTable(BitWriter& out, const uint8_t* lengths, int alphabet) {
   TablePlan plan;
   BestPlan(lengths, alphabet, plan);
   uint16_t codes[16];
-  AssignCodes(plan.codeLengths, plan.up, kWidthCodeMaxLength, codes);
-  out.Put(plan.last, 9);
-  out.Put(plan.low, 4);
-  out.Put(plan.up, 4);
-  for (int c = 0; c <= plan.up; c++) out.Put(plan.codeLengths[c], 3);
+  AssignCodes(plan.codeLengths, plan.up, kWidthCodeTableBits, codes);
+  out.Put(plan.last, kWidthLastBits);
+  out.Put(plan.low, kWidthLowBits);
+  out.Put(plan.up, kWidthUpBits);
+  for (int c = 0; c <= plan.up; c++) out.Put(plan.codeLengths[c], kWidthCodeWidthBits);
   for (const WidthToken& t : plan.tokens) {
     out.Put(codes[t.code], plan.codeLengths[t.code]);
     if (t.code == plan.up) out.Put(t.run, kRunExtraBits);

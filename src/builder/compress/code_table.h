@@ -8,8 +8,7 @@
 #include <cstdint>
 
 #include "builder/compress/bit_writer.h"
-
-const int kWidthCodeMaxLength = 7;
+#include "decode/format.h"
 
 // Bits WriteCodeTable would write for these lengths (at least two nonzero).
 size_t CodeTableBits(const uint8_t* lengths, int alphabet);

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <vector>
 
-#include "builder/compress/width_order.h"
+#include "decode/huffman.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ void AssignCodes(const uint8_t* lengths, int lastIndex, int tableWidth, uint16_t
     symbols[k] = (uint16_t)k;
     codes[k] = 0;
   }
-  if (lastIndex > 0) SortWidthsInOrder(keys.data(), symbols.data(), 0, lastIndex);
+  // Among equal lengths the decoder's own sort decides the codes.
+  if (lastIndex > 0) SortWidths(keys.data(), symbols.data(), 0, lastIndex);
   int used = 0;
   while (used <= lastIndex && keys[used] != 0) used++;
   uint32_t pos = 0;

@@ -4,30 +4,20 @@
 #pragma once
 #include <cstdint>
 
-const int kMainAlphabet = 284;    // 0..255 literals, 256..259 recent, 260..282 new distance
-const int kLengthAlphabet = 255;  // length - base
-const int kTableWidth = 11;       // longest code the decoder's tables hold
-const int kFirstRecentSymbol = 256;
-const int kFirstDistanceSymbol = 260;
-const int kMaxBlockSymbols = 32767;  // the block's symbol count is 15 bits
-const int kMinMatch = 2;
-const int kMaxMatch = 258;
+#include "decode/format.h"
 
 // Distance value v = distance - 1. Symbol 260 + b where b is v's bit length;
 // b - 1 extra bits follow for b >= 2.
 inline int DistanceSlot(uint32_t v) { return v == 0 ? 0 : 32 - __builtin_clz(v); }
 inline int DistanceExtraBits(int slot) { return slot >= 2 ? slot - 1 : 0; }
-// Far distances need longer matches to pay off, so their lengths start higher.
-inline int NewDistanceBase(uint32_t v) { return v <= 255 ? 2 : v <= 8191 ? 3 : 4; }
-inline int RecentBase(int k) { return k <= 1 ? 2 : 3; }
-inline int MaxLengthFor(int base) { return base + kLengthAlphabet - 1; }
+inline int MaxLengthFor(int base) { return base + kLengthSymbols - 1; }
 
 struct LzToken {
   uint16_t main;          // main-alphabet symbol
   uint8_t extraBits;      // count of extra bits after a new-distance symbol
   uint8_t lengthSymbol;   // matches only
   uint32_t extra;         // the extra bits' value
-  bool IsMatch() const { return main >= kFirstRecentSymbol; }
+  bool IsMatch() const { return main >= kSymRecent; }
 };
 
 // Most recent first; each a distance value (distance - 1). All zero at the
@@ -51,13 +41,13 @@ struct RecentDistances {
 inline LzToken LiteralToken(uint8_t byte) { return {byte, 0, 0, 0}; }
 
 inline LzToken RecentToken(int k, int length) {
-  return {(uint16_t)(kFirstRecentSymbol + k), 0, (uint8_t)(length - RecentBase(k)), 0};
+  return {(uint16_t)(kSymRecent + k), 0, (uint8_t)(length - RecentBase(k)), 0};
 }
 
 inline LzToken NewDistanceToken(uint32_t v, int length) {
   int slot = DistanceSlot(v);
   int extraBits = DistanceExtraBits(slot);
   uint32_t extra = extraBits ? v - (1u << extraBits) : 0;
-  return {(uint16_t)(kFirstDistanceSymbol + slot), (uint8_t)extraBits,
+  return {(uint16_t)(kSymNewDist + slot), (uint8_t)extraBits,
           (uint8_t)(length - NewDistanceBase(v)), extra};
 }

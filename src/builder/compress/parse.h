@@ -35,8 +35,8 @@ size_t ParseLazy(ParseState& state, const ParseConfig& config, size_t from, size
 // Prices in bits for every symbol, carried from chunk to chunk so that each
 // chunk starts with the statistics of the one before.
 struct SymbolPrices {
-  uint32_t main[kMainAlphabet];
-  uint32_t length[kLengthAlphabet];
+  uint32_t main[kMainSymbols];
+  uint32_t length[kLengthSymbols];
 };
 
 void InitialPrices(SymbolPrices& prices);

@@ -108,7 +108,7 @@ class ChunkParser {
       if ((int)len < lenBase) continue;
       RecentDistances after = recent;
       after.MoveToFront(k);
-      uint32_t symbolPrice = base + prices_->main[kFirstRecentSymbol + k];
+      uint32_t symbolPrice = base + prices_->main[kSymRecent + k];
       if (len >= (uint32_t)config_.finder.niceLength) {
         Relax(i + len, symbolPrice + prices_->length[len - lenBase], i, len, k, 0, after);
       } else {
@@ -127,7 +127,7 @@ class ChunkParser {
       int slot = DistanceSlot(v);
       RecentDistances after = recent;
       after.PushNew(v);
-      uint32_t symbolPrice = base + prices_->main[kFirstDistanceSymbol + slot] + DistanceExtraBits(slot);
+      uint32_t symbolPrice = base + prices_->main[kSymNewDist + slot] + DistanceExtraBits(slot);
       if (len >= (uint32_t)config_.finder.niceLength) {
         Relax(i + len, symbolPrice + prices_->length[len - lenBase], i, len, -1, v, after);
       } else {
@@ -168,22 +168,22 @@ class ChunkParser {
 }  // namespace
 
 void InitialPrices(SymbolPrices& prices) {
-  for (int s = 0; s < kMainAlphabet; s++) prices.main[s] = s < 256 ? 8 : s < 260 ? 6 : 7;
-  for (int l = 0; l < kLengthAlphabet; l++) prices.length[l] = l < 8 ? 3 : l < 32 ? 6 : 9;
+  for (int s = 0; s < kMainSymbols; s++) prices.main[s] = s < 256 ? 8 : s < 260 ? 6 : 7;
+  for (int l = 0; l < kLengthSymbols; l++) prices.length[l] = l < 8 ? 3 : l < 32 ? 6 : 9;
 }
 
 void PricesFromTokens(const LzToken* tokens, size_t count, SymbolPrices& prices) {
-  uint32_t mainFreq[kMainAlphabet] = {}, lengthFreq[kLengthAlphabet] = {};
+  uint32_t mainFreq[kMainSymbols] = {}, lengthFreq[kLengthSymbols] = {};
   for (size_t i = 0; i < count; i++) {
     mainFreq[tokens[i].main]++;
     if (tokens[i].IsMatch()) lengthFreq[tokens[i].lengthSymbol]++;
   }
-  uint8_t mainLengths[kMainAlphabet], lengthLengths[kLengthAlphabet];
-  BuildCodeLengths(mainFreq, kMainAlphabet, kTableWidth, mainLengths);
-  BuildCodeLengths(lengthFreq, kLengthAlphabet, kTableWidth, lengthLengths);
-  for (int s = 0; s < kMainAlphabet; s++)
+  uint8_t mainLengths[kMainSymbols], lengthLengths[kLengthSymbols];
+  BuildCodeLengths(mainFreq, kMainSymbols, kLzTableBits, mainLengths);
+  BuildCodeLengths(lengthFreq, kLengthSymbols, kLzTableBits, lengthLengths);
+  for (int s = 0; s < kMainSymbols; s++)
     prices.main[s] = mainFreq[s] ? mainLengths[s] : kUnusedSymbolPrice;
-  for (int l = 0; l < kLengthAlphabet; l++)
+  for (int l = 0; l < kLengthSymbols; l++)
     prices.length[l] = lengthFreq[l] ? lengthLengths[l] : kUnusedSymbolPrice;
 }
 

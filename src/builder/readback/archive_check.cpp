@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+
 #include "archive/archive_file.h"
 #include "archive/block_header.h"
 #include "archive/error_code.h"
@@ -9,7 +11,10 @@
 #include "archive/open_archive.h"
 #include "builder/readback/package_reader.h"
 #include "builder/util/failure.h"
+#include "decode/cipher.h"
 #include "decode/decoder.h"
+#include "decode/format.h"
+#include "extract/archive_source.h"
 
 namespace fs = std::filesystem;
 
@@ -20,8 +25,10 @@ namespace {
 i32 DictExponentOf(const ArchiveWalk& walk) {
   if (walk.mainFlags & FlagMultiVolume) return 12;
   i32 n = 0;
-  for (const ListedEntry& e : walk.entries)
-    if ((e.method == 1 || e.method == 2) && (e.methodParams & 15) > n) n = e.methodParams & 15;
+  for (const ListedEntry& e : walk.entries) {
+    i32 exponent = e.methodParams & kDictExponentMask;
+    if ((e.method == kMethodLz || e.method == kMethodLzModes) && exponent > n) n = exponent;
+  }
   return n;
 }
 
@@ -31,17 +38,23 @@ struct EntryResult {
   std::string problem;
 };
 
-EntryResult DecodeEntry(std::vector<u8>& buffer) {
+EntryResult DecodeEntry(TDecoder& decoder, std::vector<u8>& buffer) {
   EntryResult r;
-  StartFile();
+  ArchiveSource source;
+  ResetCipher();
+  StartFile(decoder, Header.Method(), Header.OrigSize(), &source);
   i32 n;
-  while (!ErrorCode && (n = DecodeChunk(buffer.data(), (i32)buffer.size())) > 0) r.produced += (u64)n;
+  while (!ErrorCode && (n = DecodeChunk(decoder, buffer.data(), (i32)buffer.size())) > 0) {
+    r.produced += (u64)n;
+    if (decoder.Error) ErrorCode = decoder.Error;
+  }
+  if (decoder.Error && !ErrorCode) ErrorCode = decoder.Error;
   if (ErrorCode)
     r.problem = fmt::format("error code {}", ErrorCode);
   else if (r.produced != Header.OrigSize())
     r.problem = fmt::format("{} bytes decoded, {} expected", r.produced, Header.OrigSize());
-  else if (FileCrcReg != Header.FileCrc())
-    r.problem = fmt::format("CRC {:08X}, {:08X} expected", FileCrcReg, Header.FileCrc());
+  else if (decoder.FileCrcReg != Header.FileCrc())
+    r.problem = fmt::format("CRC {:08X}, {:08X} expected", decoder.FileCrcReg, Header.FileCrc());
   r.ok = r.problem.empty();
   return r;
 }
@@ -61,12 +74,12 @@ ArchiveCheck CheckArchive(const fs::path& package) {
   check.fault = walk.fault;
 
   ErrorCode = 0;
-  DictExponent = DictExponentOf(walk);
-  BeginDecoding();
-  if (ErrorCode) Fail(package.string(), "", "no memory for the decoder's dictionary", "");
+  std::unique_ptr<TDecoder> decoder(new TDecoder());
+  BeginDecoding(*decoder, DictExponentOf(walk));
+  if (decoder->Error) Fail(package.string(), "", "no memory for the decoder's dictionary", "");
   SetVolumePath(package);
   if (!OpenArchive(true, layout.archiveStart)) {
-    EndDecoding();
+    EndDecoding(*decoder);
     Fail(package.string(), "", fmt::format("cannot open the archive (error code {})", ErrorCode), "");
   }
   std::vector<u8> buffer(kChunkSize);
@@ -74,14 +87,14 @@ ArchiveCheck CheckArchive(const fs::path& package) {
     if (!Header.IsFile() || (Header.FileAttr() & kFolderAttribute)) continue;
     EntryCheck entry;
     entry.name.assign(Header.FileName(), Header.NameSize());
-    entry.problem = DecodeEntry(buffer).problem;
+    entry.problem = DecodeEntry(*decoder, buffer).problem;
     check.entries.push_back(entry);
     if (ErrorCode) break;  // the walk cannot go on behind a read or decoder error
   }
   if (ErrorCode && check.fault.empty()) check.fault = fmt::format("stopped with error code {}", ErrorCode);
   FileClose(ArchiveHandle);
   ArchiveHandle = nullptr;
-  EndDecoding();
+  EndDecoding(*decoder);
   ErrorCode = 0;
   return check;
 }

@@ -1,6 +1,7 @@
 // Looking into a package with the stub's own readers, so that what the
 // builder reports is what the stub will do.
 #pragma once
+#include "archive/header_layout.h"
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ struct ListedEntry {
   u32 dosTime = 0, attributes = 0, crc = 0;
   u8 method = 0;
   u16 methodParams = 0, flags = 0;
-  bool IsFolder() const { return (attributes & 0x10) != 0; }
+  bool IsFolder() const { return (attributes & kFolderAttribute) != 0; }
 };
 
 struct ArchiveWalk {

@@ -15,7 +15,6 @@
 
 namespace {
 
-const i32 kCrcTableBytes = 1028;
 
 Text LoadResText(UINT id) {
   char buffer[1024];
@@ -68,13 +67,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return kExitFailed;
   }
 
-  CrcTable = (u32*)malloc(kCrcTableBytes);
-  if (CrcTable) {
-    BuildCrcTable();
-    ReadSettingsAndRun();
-  }
-  free(CrcTable);
-  CrcTable = nullptr;
+  BuildCrcTable();
+  ReadSettingsAndRun();
   if (ArchiveHandle) FileClose(ArchiveHandle);
   return InstallExitCode;
 }

@@ -41,7 +41,6 @@ class HelperHost : public Win32ExtractHost {
 };
 
 int Extract(const char* package, const char* folder) {
-  CrcTable = (u32*)std::calloc(260, sizeof(u32));
   BuildCrcTable();
   std::snprintf(VolumePath, kMaxPath, "%s", package);
   ArchiveHandle = FileOpenRead(VolumePath);

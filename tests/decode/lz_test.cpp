@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "decode/cipher.h"
 #include "decode/lz_decoder.h"
 #include "decode_fixture.h"
 
@@ -18,17 +17,14 @@ Bytes Noise(size_t n, u32 seed) {
 }
 
 // One method-1 entry made from the script, decoded with the given exponent.
-DecodedEntry DecodeScript(LzScript& s, i32 exponent = 12) {
-  EntryArchive archive;
-  archive.Add(EntryOf(1, s.Out().size(), s.Out()), s.Packed());
-  archive.Open();
-  std::vector<DecodedEntry> run = DecodeRun(exponent);
+DecodedEntry DecodeScript(LzScript& s, i32 exponent = 12, TDecoder* keep = nullptr) {
+  std::vector<DecodedEntry> run = DecodeRun({EntryOf(1, s.Out().size(), s.Packed(), s.Out())}, exponent, keep);
   EXPECT_EQ(run.size(), 1u);
   return run.empty() ? DecodedEntry{} : run[0];
 }
 
-void ExpectDecodes(LzScript& s, i32 exponent = 12) {
-  DecodedEntry e = DecodeScript(s, exponent);
+void ExpectDecodes(LzScript& s, i32 exponent = 12, TDecoder* keep = nullptr) {
+  DecodedEntry e = DecodeScript(s, exponent, keep);
   EXPECT_EQ(e.error, 0);
   ASSERT_EQ(e.bytes.size(), s.Out().size());
   EXPECT_TRUE(e.bytes == s.Out());
@@ -92,9 +88,11 @@ TEST(LzDecode, RecentDistancesMoveToTheFront) {
   s.Literals(Noise(20, 1));
   for (u32 v : {A, B, C, D}) s.Match(v, 2);
   s.Recent(2, 3, B + 1);  // symbol 258: distance B, base 3
-  ExpectDecodes(s);
+  auto d = NewDecoder();
+  ExpectDecodes(s, 12, d.get());
   i32 order[4];
-  for (int j = 0; j < 4; j++) order[j] = RecentDist[(RecentIndex - j) & 3];
+  for (int j = 0; j < 4; j++) order[j] = d->RecentDist[(d->RecentIndex - j) & 3];
+  EndDecoding(*d);
   EXPECT_EQ(std::vector<i32>(order, order + 4), (std::vector<i32>{B, D, C, A}));
 
   LzScript t;
@@ -120,18 +118,16 @@ TEST(LzDecode, MatchesWrapAroundTheDictionaryEnd) {
 TEST(LzDecode, DictionaryOf1024BytesLimitsEachStep) {
   LzScript s;
   s.Literals(Noise(3000, 4));
-  EntryArchive archive;
-  archive.Add(EntryOf(1, 3000, s.Out()), s.Packed());
-  archive.Open();
-  DictExponent = 0;
-  BeginDecoding();
-  ASSERT_TRUE(ReadHeader());
-  StartFile();
+  Bytes packed = s.Packed();
+  MemorySource source(packed.data(), packed.size());
+  auto d = NewDecoder();
+  BeginDecoding(*d, 0);
+  StartFile(*d, 1, 3000, &source);
   static u8 buffer[kChunkSize];
-  EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 765);
-  EXPECT_EQ(ProduceLimit, 765);
+  EXPECT_EQ(DecodeChunk(*d, buffer, kChunkSize), 765);
+  EXPECT_EQ(d->ProduceLimit, 765);
   EXPECT_TRUE(Bytes(buffer, buffer + 765) == Bytes(s.Out().begin(), s.Out().begin() + 765));
-  EndDecoding();
+  EndDecoding(*d);
 }
 
 TEST(LzDecode, EntriesOfARunShareTheDictionary) {
@@ -142,13 +138,11 @@ TEST(LzDecode, EntriesOfARunShareTheDictionary) {
   const Bytes stored = {'[', 's', 't', 'o', 'r', 'e', 'd', ']'};
   LzScript third;  // refers back into the stored entry
   third.Raw(LzWriter().NewDist(6, 6));
-  EntryArchive archive;
-  archive.Add(EntryOf(1, 12, first.Out()), first.Packed());
-  archive.Add(EntryOf(1, 5, Bytes{'h', 'e', 'l', 'l', 'o'}), second.Packed());
-  archive.Add(EntryOf(0, stored.size(), stored), stored);
-  archive.Add(EntryOf(1, 6, Bytes{'s', 't', 'o', 'r', 'e', 'd'}), third.Packed());
-  archive.Open();
-  std::vector<DecodedEntry> run = DecodeRun(10);
+  std::vector<DecodedEntry> run = DecodeRun({EntryOf(1, 12, first.Packed(), first.Out()),
+                                             EntryOf(1, 5, second.Packed(), Bytes{'h', 'e', 'l', 'l', 'o'}),
+                                             EntryOf(0, stored.size(), stored, stored),
+                                             EntryOf(1, 6, third.Packed(), Bytes{'s', 't', 'o', 'r', 'e', 'd'})},
+                                            10);
   ASSERT_EQ(run.size(), 4u);
   for (const DecodedEntry& e : run) EXPECT_TRUE(e.crcMatches);
   EXPECT_EQ(std::string(run[1].bytes.begin(), run[1].bytes.end()), "hello");
@@ -156,11 +150,7 @@ TEST(LzDecode, EntriesOfARunShareTheDictionary) {
 }
 
 TEST(LzDecode, EmptyEntriesDeliverNothing) {
-  EntryArchive archive;
-  archive.Add(EntryOf(0, 0), Bytes());
-  archive.Add(EntryOf(1, 0), Bytes(16, 0));
-  archive.Open();
-  std::vector<DecodedEntry> run = DecodeRun(0);
+  std::vector<DecodedEntry> run = DecodeRun({EntryOf(0, 0, Bytes()), EntryOf(1, 0, Bytes(16, 0))}, 0);
   ASSERT_EQ(run.size(), 2u);
   for (const DecodedEntry& e : run) {
     EXPECT_TRUE(e.bytes.empty());
@@ -170,21 +160,18 @@ TEST(LzDecode, EmptyEntriesDeliverNothing) {
 
 TEST(LzDecode, StoredEntriesComeInWholePieces) {
   Bytes data = Noise(40000, 5);
-  EntryArchive archive;
-  archive.Add(EntryOf(0, data.size(), data), data);
-  archive.Open();
-  DictExponent = 15;
-  BeginDecoding();
-  ASSERT_TRUE(ReadHeader());
-  StartFile();
+  MemorySource source(data.data(), data.size());
+  auto d = NewDecoder();
+  BeginDecoding(*d, 15);
+  StartFile(*d, 0, data.size(), &source);
   static u8 buffer[kChunkSize];
-  EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 16376);
-  EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 16376);
-  EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 40000 - 2 * 16376);
-  EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 0);
-  EXPECT_EQ(FileCrcReg, CrcOf(data));
-  EXPECT_EQ(memcmp(Dictionary + 40000 - 100, data.data() + 40000 - 100, 100), 0);
-  EndDecoding();
+  EXPECT_EQ(DecodeChunk(*d, buffer, kChunkSize), 16376);
+  EXPECT_EQ(DecodeChunk(*d, buffer, kChunkSize), 16376);
+  EXPECT_EQ(DecodeChunk(*d, buffer, kChunkSize), 40000 - 2 * 16376);
+  EXPECT_EQ(DecodeChunk(*d, buffer, kChunkSize), 0);
+  EXPECT_EQ(d->FileCrcReg, CrcOf(data));
+  EXPECT_EQ(memcmp(d->Dictionary + 40000 - 100, data.data() + 40000 - 100, 100), 0);
+  EndDecoding(*d);
 }
 
 TEST(LzDecode, RandomStreamsMatchTheByteByByteResult) {
@@ -230,15 +217,12 @@ TEST(LzDecode, Method2DecodesPlainSegmentsAndStopsAtOtherModes) {
   s.Literals("plain");
   s.Raw(LzWriter::ModeChange(0));
   s.Literals(" lz77");
-  EntryArchive archive;
-  archive.Add(EntryOf(2, s.Out().size(), s.Out()), s.Packed());
   LzScript t;
   t.Literals("head");
   t.Raw({283, 1, 8, 4, 8, 100, 17});  // to the delta mode
   t.Literals("tail");
-  archive.Add(EntryOf(2, t.Out().size(), t.Out()), t.Packed());
-  archive.Open();
-  std::vector<DecodedEntry> run = DecodeRun(12);
+  std::vector<DecodedEntry> run =
+      DecodeRun({EntryOf(2, s.Out().size(), s.Packed(), s.Out()), EntryOf(2, t.Out().size(), t.Packed(), t.Out())}, 12);
   ASSERT_EQ(run.size(), 2u);
   EXPECT_EQ(std::string(run[0].bytes.begin(), run[0].bytes.end()), "plain lz77");
   EXPECT_TRUE(run[0].crcMatches);
@@ -247,65 +231,58 @@ TEST(LzDecode, Method2DecodesPlainSegmentsAndStopsAtOtherModes) {
 }
 
 TEST(LzDecode, BadMethodsAndExponentsAreReported) {
-  EntryArchive archive;
-  archive.Add(EntryOf(3, 10), Bytes(10, 0));
-  archive.Open();
-  std::vector<DecodedEntry> run = DecodeRun(12);
+  std::vector<DecodedEntry> run = DecodeRun({EntryOf(3, 10, Bytes(10, 0))}, 12);
   ASSERT_EQ(run.size(), 1u);
-  EXPECT_EQ(run[0].error, kErrUnknownMethod);
+  EXPECT_EQ(run[0].error, 132);  // unknown method
   EXPECT_TRUE(run[0].bytes.empty());
 
+  auto d = NewDecoder();
   for (i32 exponent : {-1, 16, 40}) {
-    DictExponent = exponent;
-    BeginDecoding();
-    EXPECT_EQ(ErrorCode, kErrNoMemory);
+    BeginDecoding(*d, exponent);
+    EXPECT_EQ(d->Error, 1);  // no dictionary
     static u8 buffer[kChunkSize];
-    EXPECT_EQ(DecodeChunk(buffer, kChunkSize), 0);
-    EndDecoding();
+    EXPECT_EQ(DecodeChunk(*d, buffer, kChunkSize), 0);
+    EndDecoding(*d);
   }
 }
 
-TEST(LzDecode, StepsWithoutSymbolsEndTheEntry) {
-  // A block that announces no symbols ends the step it starts; when that step
-  // has produced nothing, the entry ends. Packed data of zeros reads as such
-  // blocks for ever, so this is what keeps it from spinning.
-  LzScript between;
-  between.Literals("ab");
-  between.EndBlock();
-  between.EndBlock();
-  between.Literals("cd");
-  DecodedEntry e = DecodeScript(between);
-  EXPECT_EQ(std::string(e.bytes.begin(), e.bytes.end()), "abcd");
-
-  LzScript first;
-  first.EndBlock();
-  first.Literals("ab");
-  e = DecodeScript(first);
-  EXPECT_TRUE(e.bytes.empty());
-
-  EntryArchive archive;
-  archive.Add(EntryOf(1, 1000000), Bytes(100000, 0));
-  archive.Open();
-  std::vector<DecodedEntry> run = DecodeRun(12);
-  ASSERT_EQ(run.size(), 1u);
-  EXPECT_TRUE(run[0].bytes.empty());
+TEST(LzDecode, ABlockCountOfZeroKeepsItsTablesToTheEntryEnd) {
+  // The count is only compared with 0 before a symbol is taken, so a block
+  // sent with the count 0 decodes with its tables until the entry is complete,
+  // however many steps and chunks that takes. Entries of a run each end so.
+  std::mt19937 rng(21);
+  std::vector<Entry> entries;
+  std::vector<Bytes> expected;
+  for (int entry = 0; entry < 3; entry++) {
+    LzScript s;
+    s.Literals("head");
+    s.EndBlock();
+    s.OpenEndedBlock();
+    while (s.Out().size() < 40000u + 20000u * entry) {
+      if (rng() % 2) s.Literals(Bytes{(u8)('a' + rng() % 3)});
+      else s.Match(rng() % 4, 2 + (int)(rng() % 40));  // inside the entry: it starts with 4 bytes
+    }
+    expected.push_back(s.Out());
+    entries.push_back(EntryOf(1, s.Out().size(), s.PackedWithZeroCount(), s.Out()));
+  }
+  std::vector<DecodedEntry> run = DecodeRun(entries, 12);
+  ASSERT_EQ(run.size(), 3u);
+  for (size_t k = 0; k < run.size(); k++) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(run[k].bytes.size(), expected[k].size());
+    EXPECT_TRUE(run[k].bytes == expected[k]);
+    EXPECT_TRUE(run[k].crcMatches);
+  }
 }
 
-TEST(LzDecode, EncryptedEntryWithoutPasswordIsReported) {
-  Password[0] = 0;
-  FileEntry e = EntryOf(1, 10);
-  e.flags = FlagEncrypted;
-  EntryArchive archive;
-  archive.Add(e, Bytes(16, 0));
-  archive.Open();
-  std::vector<DecodedEntry> run = DecodeRun(12);
+TEST(LzDecode, BlocksOfZeroWidthSymbolsDecodeToTheEntrySize) {
+  // Packed zeros read as tables whose sole symbol (literal 0) has width 0 and
+  // a count of 0: every symbol is a zero byte that takes no bits, up to the
+  // unpacked size the header announces.
+  std::vector<DecodedEntry> run = DecodeRun({EntryOf(1, 1000000, Bytes(64, 0), Bytes(1000000, 0))}, 12);
   ASSERT_EQ(run.size(), 1u);
-  EXPECT_EQ(run[0].error, kErrNoPassword);
-  EXPECT_EQ(RoundUpToBlock(0), 0);
-  EXPECT_EQ(RoundUpToBlock(1), 8);
-  EXPECT_EQ(RoundUpToBlock(8), 8);
-  EXPECT_EQ(RoundUpToBlock(13), 16);
-  EXPECT_EQ(RoundUpToBlock(-9), -8);
+  EXPECT_EQ(run[0].bytes, Bytes(1000000, 0));
+  EXPECT_TRUE(run[0].crcMatches);
 }
 
 }  // namespace

@@ -1,12 +1,32 @@
 // Test-side writers for packed data: a bit writer in the decoder's bit order
-// and LZ77 blocks with uniform code widths. Independent of the compressor.
+// and LZ77 blocks with uniform code widths, and runs of entries decoded in
+// memory. Independent of the compressor and of the archive.
 #pragma once
-#include "archive_fixture.h"
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/crc32.h"
 #include "decode/decoder.h"
 #include "decode/huffman.h"
 
 // Kept apart from the builder's own writers of the same names.
 namespace fixture {
+
+typedef std::vector<u8> Bytes;
+
+inline void AppendLe(Bytes& to, u64 v, int width) {
+  for (int i = 0; i < width; i++) to.push_back((u8)(v >> (8 * i)));
+}
+
+inline u32 CrcOf(const Bytes& b) {
+  u32 reg = 0xFFFFFFFFu;
+  UpdateCrc(b.data(), (i32)b.size(), reg);
+  return reg;
+}
 
 // Bits in the decoder's order: 32-bit little-endian words filled from bit 31 down.
 class BitWriter {
@@ -41,7 +61,8 @@ inline CodeBook CodesFor(const std::vector<u16>& widths, int w) {
   std::vector<u16> table((size_t)1 << w, 0xFFFF);
   std::vector<u16> copy(widths);
   copy.push_back(0);
-  EXPECT_TRUE(MakeDecodeTable(w, (i32)widths.size() - 1, copy.data(), table.data()));
+  THuffmanWork work;
+  EXPECT_TRUE(MakeDecodeTable(work, w, (i32)widths.size() - 1, copy.data(), table.data()));
   CodeBook book;
   book.code.assign(widths.size(), 0);
   book.width.assign(widths.begin(), widths.end());
@@ -73,10 +94,12 @@ class LzWriter {
   LzWriter() : mainBook_(CodesFor(std::vector<u16>(284, 9), 11)), lengthBook_(CodesFor(std::vector<u16>(255, 8), 11)) {}
 
   // Each block: tables, the symbol count, the symbols.
-  void Block(const std::vector<std::vector<u32>>& symbols) {
+  // The count sent is the number of symbols unless given (0 lets the block's
+  // tables serve to the end of the entry).
+  void Block(const std::vector<std::vector<u32>>& symbols, int count = -1) {
     PutWidths(out_, std::vector<u16>(284, 9));
     PutWidths(out_, std::vector<u16>(255, 8));
-    out_.Put((u32)symbols.size(), 15);
+    out_.Put(count < 0 ? (u32)symbols.size() : (u32)count, 15);
     for (const auto& s : symbols) {
       out_.Put(mainBook_.code[s[0]], 9);
       for (size_t i = 1; i + 1 < s.size(); i += 2) out_.Put(s[i], (int)s[i + 1]);
@@ -114,35 +137,17 @@ class LzWriter {
   CodeBook mainBook_, lengthBook_;
 };
 
-// An archive of one or more entries, opened and positioned before the first entry's header.
-class EntryArchive {
- public:
-  void Add(FileEntry e, const Bytes& packed) {
-    e.addSize = packed.size();
-    Append(bytes_, FileHeaderBytes(e));
-    Append(bytes_, packed);
-  }
-  void Open() {
-    ResetArchiveState();
-    Bytes all = MainHeaderBytes();
-    Append(all, bytes_);
-    file_.reset(new TempArchive(all));
-    ASSERT_TRUE(OpenArchive(true, 0));
-  }
-
- private:
-  Bytes bytes_;
-  std::unique_ptr<TempArchive> file_;
+// One entry of a run: method, unpacked size and packed bytes; expected is
+// what it should decode to (its CRC is the one to compare).
+struct Entry {
+  u8 method;
+  u64 origSize;
+  Bytes packed;
+  Bytes expected;
 };
 
-// An entry of the given method whose packed data is these bytes.
-inline FileEntry EntryOf(u8 method, u64 origSize, const Bytes& expected = Bytes(), u16 params = 0) {
-  FileEntry e;
-  e.method = method;
-  e.origSize = origSize;
-  e.crc = CrcOf(expected);
-  e.params = params;
-  return e;
+inline Entry EntryOf(u8 method, u64 origSize, const Bytes& packed, const Bytes& expected = Bytes()) {
+  return Entry{method, origSize, packed, expected};
 }
 
 // LZ77 symbols together with the bytes they stand for, worked out byte by byte.
@@ -170,6 +175,12 @@ class LzScript {
     writer_.Block(block_);
     block_.clear();
   }
+  // The symbols still to come form one last block whose count is sent as 0.
+  Bytes PackedWithZeroCount() {
+    writer_.Block(block_, 0);
+    block_.clear();
+    return Packed();
+  }
   Bytes Packed() {
     if (!block_.empty()) EndBlock();
     Bytes data = writer_.Data();
@@ -178,10 +189,13 @@ class LzScript {
   }
   const Bytes& Out() const { return out_; }
   size_t BlockSize() const { return block_.size(); }
+  // From here on the current block takes any number of symbols (for a last
+  // block sent with the count 0).
+  void OpenEndedBlock() { open_ = true; }
 
  private:
   void Push(const std::vector<u32>& symbol) {
-    if (block_.size() == 32767) EndBlock();  // the count has 15 bits
+    if (block_.size() == 32767 && !open_) EndBlock();  // the count has 15 bits
     block_.push_back(symbol);
   }
   void Copy(u32 distance, int length) {
@@ -191,6 +205,7 @@ class LzScript {
   }
   LzWriter writer_;
   std::vector<std::vector<u32>> block_;
+  bool open_ = false;
   Bytes out_;
 };
 
@@ -200,27 +215,37 @@ struct DecodedEntry {
   u16 error;
 };
 
-// Decodes every entry of an opened archive in one run, as the extraction does.
-inline std::vector<DecodedEntry> DecodeRun(i32 exponent) {
-  std::vector<DecodedEntry> entries;
-  DictExponent = exponent;
-  BeginDecoding();
+// A decoder of its own for each test (it is too large for the stack).
+inline std::unique_ptr<TDecoder> NewDecoder() { return std::unique_ptr<TDecoder>(new TDecoder()); }
+
+// Decodes the entries in one run, as the extraction does, from memory.
+inline std::vector<DecodedEntry> DecodeRun(const std::vector<Entry>& entries, i32 exponent,
+                                           TDecoder* keep = nullptr) {
+  std::unique_ptr<TDecoder> own;
+  TDecoder* d = keep;
+  if (!d) {
+    own = NewDecoder();
+    d = own.get();
+  }
+  std::vector<DecodedEntry> out;
+  BeginDecoding(*d, exponent);
   static u8 buffer[kChunkSize];
-  while (ReadHeader()) {
-    StartFile();
+  for (const Entry& entry : entries) {
+    MemorySource source(entry.packed.data(), entry.packed.size());
+    StartFile(*d, entry.method, entry.origSize, &source);
     DecodedEntry e;
     for (;;) {
-      i32 n = DecodeChunk(buffer, kChunkSize);
+      i32 n = DecodeChunk(*d, buffer, kChunkSize);
       e.bytes.insert(e.bytes.end(), buffer, buffer + n);
-      if (n == 0 || ErrorCode != 0) break;
+      if (n == 0 || d->Error != 0) break;
     }
-    e.crcMatches = FileCrcReg == Header.FileCrc();
-    e.error = ErrorCode;
-    entries.push_back(e);
-    if (ErrorCode) break;
+    e.crcMatches = d->FileCrcReg == CrcOf(entry.expected);
+    e.error = d->Error;
+    out.push_back(e);
+    if (d->Error) break;
   }
-  EndDecoding();
-  return entries;
+  if (!keep) EndDecoding(*d);
+  return out;
 }
 
 }  // namespace fixture

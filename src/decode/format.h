@@ -1,0 +1,59 @@
+// The packed stream of methods 1 and 2, said once for the decoder and the
+// builder's encoder: methods, alphabets, code widths, the transmitted width
+// tables, lengths and distances, and the mode-change code.
+#pragma once
+#include "common/types.h"
+
+// Method byte of a file header.
+const u8 kMethodStored = 0;
+const u8 kMethodLz = 1;
+const u8 kMethodLzModes = 2;  // LZ77 segments and the block modes between them
+
+// Dictionary of 2^(10 + n) bytes; the header carries n in 4 bits.
+const i32 kDictBaseBits = 10;
+const i32 kMaxDictExponent = 15;
+
+// Main alphabet: literals, matches with a recent distance, matches with a new
+// distance of (symbol - 260) significant bits, and the mode change.
+const i32 kMainSymbols = 284;
+const i32 kSymRecent = 256;   // 256..259: recent distance k = symbol - 256
+const i32 kSymNewDist = 260;  // 260..282
+const i32 kSymModeChange = 283;
+// Length alphabet: length - base.
+const i32 kLengthSymbols = 255;
+// Both alphabets decode through tables of this many index bits, so no code is
+// longer.
+const i32 kLzTableBits = 11;
+// A block: main widths, length widths, this many bits of symbol count, symbols.
+const i32 kSymbolCountBits = 15;
+const i32 kMaxBlockSymbols = (1 << kSymbolCountBits) - 1;
+
+const i32 kMinMatch = 2;
+const i32 kMaxMatch = 258;
+// A distance value v (= distance - 1) with b significant bits sends b - 1
+// extra bits; far distances start their lengths higher.
+inline i32 NewDistanceBase(u32 v) { return v <= 255 ? 2 : v <= 8191 ? 3 : 4; }
+inline i32 RecentBase(i32 k) { return k <= 1 ? 2 : 3; }
+
+// A transmitted width table: the last index sent, the offset added to every
+// nonzero width, the modulus of the width differences, the widths of the
+// width codes, then one width code per symbol; code `up` (or above) stands
+// for a run of zero widths.
+const i32 kWidthLastBits = 9;
+const i32 kWidthLowBits = 4;
+const i32 kWidthUpBits = 4;
+const i32 kWidthCodeWidthBits = 3;
+const i32 kMaxWidthCodes = 16;
+const i32 kWidthCodeTableBits = 7;  // so no width code is longer than 7 bits
+const i32 kZeroRunBits = 4;
+const i32 kZeroRunMin = 4;
+const i32 kZeroRunMax = kZeroRunMin + (1 << kZeroRunBits) - 1;
+
+// After a mode-change code: the next mode and its parameters.
+const i32 kModeBits = 8;
+const i32 kModeLz = 0;
+const i32 kModeDelta = 1;  // followed by a distance and a length
+const i32 kModeCalls = 2;  // followed by the call-filter setting
+const i32 kDeltaDistBits = 8;
+const i32 kDeltaLenBits = 17;
+const i32 kCallSettingBits = 8;
