@@ -61,15 +61,15 @@ temp_folder() {  # the Windows temporary folder of the prefix
   "$WINE" winepath -u "$t" 2>/dev/null
 }
 
-# make_pictures: solid pictures make their place easy to find: orange.bmp
-# 200 x 100, large.bmp 800 x 600 orange, the side picture green.bmp 162 x 314
-# green; PICTURE names the background picture run_picture uses; TEMP_DIR is the
-# prefix's temporary folder.
+# make_pictures: solid pictures make their place easy to find, in the formats
+# the builder converts: orange.png 200 x 100, large.bmp 800 x 600 orange, the
+# side picture green.gif 162 x 314 green; PICTURE names the background
+# picture run_picture uses; TEMP_DIR is the prefix's temporary folder.
 make_pictures() {
-  convert -size 200x100 xc:'#FF8000' BMP3:"$E2E_OUT/orange.bmp" || fail "convert"
+  convert -size 200x100 xc:'#FF8000' "$E2E_OUT/orange.png" || fail "convert"
   convert -size 800x600 xc:'#FF8000' BMP3:"$E2E_OUT/large.bmp" || fail "convert"
-  convert -size 162x314 xc:'#20A040' BMP3:"$E2E_OUT/green.bmp" || fail "convert"
-  PICTURE=orange.bmp
+  convert -size 162x314 xc:'#20A040' "$E2E_OUT/green.gif" || fail "convert"
+  PICTURE=orange.png
   TEMP_DIR=$(temp_folder)
   log "temporary folder $TEMP_DIR"
   [ -d "$TEMP_DIR" ] || fail "no temporary folder"
@@ -78,7 +78,7 @@ make_pictures() {
 # run_picture NAME SETTINGS: builds, starts, waits for the wizard, takes a
 # screenshot NAME.png, cancels.
 run_picture() {
-  make_package "$1" "$(printf '[settings]\nProductName = "Picture Test"\nBackgroundCaption = false\n%s\n[pictures]\nbackground = "%s"\ndialog = "green.bmp"\n' "$2" "$PICTURE")"
+  make_package "$1" "$(printf '[settings]\nProductName = "Picture Test"\nBackgroundCaption = false\n%s\n[pictures]\nbackground = "%s"\ndialog = "green.gif"\n' "$2" "$PICTURE")"
   start_installer "$1"
   probe wait --caption "选择目的位置" --timeout 60 >/dev/null || fail "no wizard for $1"
   sleep 1

@@ -38,7 +38,7 @@ BackgroundColor = "#000080"
 TitleColor = "auto"
 BackgroundTitle = "No Shadow"
 TextShadow = false'
-PICTURE=orange.bmp
+PICTURE=orange.png
 expect_pixel pictures-centre 112 84 255,128,0
 expect_pixel pictures-centre 911 683 255,128,0
 not_pixel pictures-centre 111 84 255,128,0

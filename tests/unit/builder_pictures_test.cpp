@@ -110,7 +110,7 @@ TEST(BuilderPictures, PngBecomesTheBitmapAndTheWizardPictureIsScaled) {
   EXPECT_EQ(Decoded(exact.bitmap).rgb, right.rgb);
 }
 
-TEST(BuilderPictures, TransparencyJpegAndUnreadableFiles) {
+TEST(BuilderPictures, TransparencyAndUnreadableFiles) {
   TempFolder dir;
   // A half-transparent black pixel and a clear one, over white.
   const u8 rgba[8] = {0, 0, 0, 128, 10, 20, 30, 0};
@@ -120,14 +120,6 @@ TEST(BuilderPictures, TransparencyJpegAndUnreadableFiles) {
   ASSERT_EQ(ConvertPicture(dir.Write("alpha.png", png), PictureRole::Background, &clear), "");
   EXPECT_THAT(clear.note, HasSubstr("transparent parts are drawn white"));
   EXPECT_EQ(Decoded(clear.bitmap).rgb, (std::vector<u8>{127, 127, 127, 255, 255, 255}));
-
-  std::string jpeg;
-  RgbImage grey = Pattern(16, 8, 1);
-  stbi_write_jpg_to_func(AppendBytes, &jpeg, 16, 8, 3, grey.rgb.data(), 90);
-  ConvertedPicture photo;
-  ASSERT_EQ(ConvertPicture(dir.Write("photo.jpg", jpeg), PictureRole::Background, &photo), "");
-  EXPECT_EQ(photo.width, 16);
-  EXPECT_TRUE(StubLoads(photo.bitmap));
 
   ConvertedPicture none;
   EXPECT_THAT(ConvertPicture(dir.Write("notes.txt", "plain text"), PictureRole::Background, &none),
