@@ -127,7 +127,8 @@ void OurDecodeRun(const std::vector<Entry>& entries, const std::vector<u32>& crc
     MemorySource source(e.packed9.data(), e.packed9.size());
     StartFile(decoder, kMethodLz, e.data.size(), &source);
     size_t got = 0;
-    for (i32 n; (n = DecodeChunk(decoder, chunk, kChunkSize)) > 0;) got += (size_t)n;
+    const u8* bytes;
+    for (i32 n; (n = DecodeChunk(decoder, chunk, kChunkSize, &bytes)) > 0;) got += (size_t)n;
     if (got != e.data.size() || decoder.FileCrcReg != crcs[i] || decoder.Error) {
       std::fprintf(stderr, "decoding failed: %s\n", e.path.c_str());
       std::exit(1);

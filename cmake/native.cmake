@@ -20,7 +20,7 @@ add_library(qxdecode STATIC ${DECODE_SOURCES})
 target_include_directories(qxdecode PUBLIC ${SRC})
 target_compile_options(qxdecode PRIVATE ${WARNINGS})
 
-add_library(qxcore STATIC ${CORE_ONLY_SOURCES} ${PLATFORM_SOURCES})
+add_library(qxcore STATIC ${CORE_ONLY_SOURCES} ${PLATFORM_SOURCES} ${UNINSTALL_SOURCES})
 target_include_directories(qxcore PUBLIC ${SRC})
 target_compile_options(qxcore PRIVATE ${WARNINGS})
 target_link_libraries(qxcore PUBLIC qxdecode)

@@ -19,6 +19,12 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   list(APPEND STUB_LINK -Wl,--high-entropy-va)
 endif()
 
+# The decoder's inner loops and the check value decide how long an
+# installation takes: they are built for speed, the rest for size.
+set_source_files_properties(${SRC}/decode/lz_decoder.cpp ${SRC}/decode/bit_input.cpp
+                            ${SRC}/decode/huffman.cpp ${SRC}/common/crc32.cpp
+                            PROPERTIES COMPILE_OPTIONS -O2)
+
 add_executable(setup ${CORE_SOURCES} ${PLATFORM_SOURCES} ${STUB_WIN32_SOURCES}
                ${SRC}/dialogs/resources/stub.rc)
 target_include_directories(setup PRIVATE ${SRC})
@@ -108,3 +114,33 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   add_dependencies(qxrescheck stub_pictures)
 endif()
 # ---- end of the stub's pictures -------------------------------------------
+
+# ---- The uninstaller --------------------------------------------------------
+# uninstall.exe reads an installation's log and removes what it created. It
+# keeps the stub's size discipline and checks, and links only the core files it
+# uses.
+file(GLOB UNINSTALL_WIN32_SOURCES CONFIGURE_DEPENDS ${SRC}/uninstall/win32/*.cpp)
+add_executable(uninstall ${UNINSTALL_SOURCES}
+  ${SRC}/common/text.cpp ${SRC}/common/text_case.cpp ${SRC}/common/text_list.cpp
+  ${SRC}/platform/win32/file_io_win32.cpp ${SRC}/platform/win32/charset_win32.cpp
+  ${SRC}/platform/win32/system_lookups_win32.cpp
+  ${SRC}/startup/command_line.cpp ${SRC}/startup/path_text.cpp ${SRC}/startup/registry_macros.cpp
+  ${SRC}/startup/windows_version.cpp ${SRC}/startup/win32/windows_version_win32.cpp
+  ${SRC}/startup/win32/runtime.cpp
+  ${SRC}/extract/entry_names.cpp ${SRC}/extract/message_format.cpp
+  ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/replace_names.cpp
+  ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
+  ${UNINSTALL_WIN32_SOURCES}
+  ${SRC}/uninstall/resources/uninstall.rc)
+target_include_directories(uninstall PRIVATE ${SRC})
+target_compile_options(uninstall PRIVATE ${WARNINGS} $<$<COMPILE_LANGUAGE:CXX>:${STUB_FLAGS}>)
+target_compile_definitions(uninstall PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX QX_STUB)
+target_link_options(uninstall PRIVATE ${STUB_LINK})
+target_link_libraries(uninstall PRIVATE comctl32 shell32 advapi32 user32 kernel32)
+add_dependencies(uninstall stub_pictures)
+set_source_files_properties(${SRC}/uninstall/resources/uninstall.rc PROPERTIES
+  INCLUDE_DIRECTORIES ${STUB_PICTURES_DIR}
+  OBJECT_DEPENDS "${STUB_PICTURES};${SRC}/uninstall/resources/uninstall_ids.h")
+add_custom_command(TARGET uninstall POST_BUILD
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-stub.sh $<TARGET_FILE:uninstall> ${CMAKE_SYSTEM_PROCESSOR}
+  VERBATIM)

@@ -27,11 +27,11 @@ void FillWindow(TBitInput& in) {
   }
   u8* p = in.Window + ordered;
   for (i32 w = 0; w < raw / 4; w++, p += 4) {
-    u8 a = p[0], b = p[1];
-    p[0] = p[3];
-    p[1] = p[2];
-    p[2] = b;
-    p[3] = a;
+    u32 word = GetLe32(p);
+    p[0] = (u8)(word >> 24);
+    p[1] = (u8)(word >> 16);
+    p[2] = (u8)(word >> 8);
+    p[3] = (u8)word;
   }
   in.OrderedEnd = ordered + (raw & ~3);
   in.FilledEnd = in.SourceDone ? in.OrderedEnd : filled;

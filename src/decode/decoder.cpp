@@ -59,16 +59,20 @@ void StartFile(TDecoder& d, u8 method, u64 origSize, PackedSource* source) {
   d.FreshDictionary = 0;
 }
 
-i32 DecodeChunk(TDecoder& d, u8* buffer, i32 size) {
+i32 DecodeChunk(TDecoder& d, u8* buffer, i32 size, const u8** bytes) {
+  const u8* out = buffer;
+  if (bytes) *bytes = buffer;
   if (!d.Dictionary) return 0;  // BeginDecoding failed and has said so in Error
   i32 n = 0;
   switch (d.Method) {
     case kMethodStored: n = DecodeStored(d, buffer, size); break;
-    case kMethodLz: n = LzDecodeTo(d, buffer, size); break;
+    case kMethodLz: n = LzDecodeTo(d, buffer, size, bytes ? &out : nullptr); break;
     case kMethodLzModes: n = DecodeBlocked(d, buffer, size); break;
     default: d.Error = kErrUnknownMethod; break;
   }
-  UpdateCrc(buffer, n, d.FileCrcReg);
+  if (bytes) *bytes = out;
+  // The check value runs over the bytes while they are still in the cache.
+  UpdateCrc(out, n, d.FileCrcReg);
   d.FileDone += (u64)n;
   d.RunDone += (u64)n;
   return n;

@@ -50,7 +50,10 @@ void BeginDecoding(TDecoder& d, i32 dictExponent);
 void StartFile(TDecoder& d, u8 method, u64 origSize, PackedSource* source);
 // Next unpacked bytes of the entry into buffer; 0 = the entry is complete (or
 // Error is set). FileCrcReg, FileDone and RunDone follow the bytes delivered.
-i32 DecodeChunk(TDecoder& d, u8* buffer, i32 size);
+// With `bytes`, LZ77 output that lies in one piece in the dictionary is left
+// there and *bytes points at it (valid until the next call); otherwise
+// *bytes = buffer.
+i32 DecodeChunk(TDecoder& d, u8* buffer, i32 size, const u8** bytes = nullptr);
 void EndDecoding(TDecoder& d);
 
 void StoreToDictionary(TDecoder& d, const u8* buffer, i32 count);

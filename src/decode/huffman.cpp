@@ -4,63 +4,76 @@
 
 namespace {
 
-void Exchange(u16* keys, u16* symbols, i32 a, i32 b) {
-  u16 k = keys[a];
-  keys[a] = keys[b];
-  keys[b] = k;
-  u16 s = symbols[a];
-  symbols[a] = symbols[b];
-  symbols[b] = s;
+inline u32 Key(u32 item) { return item >> 16; }
+
+inline void Exchange(u32* items, i32 a, i32 b) {
+  u32 t = items[a];
+  items[a] = items[b];
+  items[b] = t;
 }
 
 }  // namespace
 
-void SortWidths(u16* keys, u16* symbols, i32 l, i32 r) {
-  u16 pivot = keys[r];
+void SortWidthItems(u32* items, i32 l, i32 r) {
+  // Keys compare through whole items: a key above the pivot's makes the item
+  // above every item with the pivot's key, a key below it below all of them.
+  u32 pivot = Key(items[r]);
+  const u32 aboveAll = pivot << 16 | 0xFFFF;
+  const u32 belowAll = pivot << 16;
   i32 i = l;
   i32 j = r;
   do {
-    while (keys[i] > pivot) i++;
-    while (keys[j] < pivot) j--;
+    while (items[i] > aboveAll) i++;
+    while (items[j] < belowAll) j--;
     if (i <= j) {
-      Exchange(keys, symbols, i, j);
+      Exchange(items, i, j);
       i++;
       j--;
     }
   } while (i < j);
   if (l < j) {
     if (l < j - 1)
-      SortWidths(keys, symbols, l, j);
-    else if (keys[l] < keys[j])
-      Exchange(keys, symbols, l, j);
+      SortWidthItems(items, l, j);
+    else if (Key(items[l]) < Key(items[j]))
+      Exchange(items, l, j);
   }
   if (i < r) {
     if (i < r - 1)
-      SortWidths(keys, symbols, i, r);
-    else if (keys[i] < keys[r])
-      Exchange(keys, symbols, i, r);
+      SortWidthItems(items, i, r);
+    else if (Key(items[i]) < Key(items[r]))
+      Exchange(items, i, r);
+  }
+}
+
+void SortWidths(u16* keys, u16* symbols, i32 l, i32 r) {
+  u32 items[kSortSize];
+  for (i32 k = l; k <= r + 1 && k < kSortSize; k++) items[k] = (u32)keys[k] << 16 | symbols[k];
+  SortWidthItems(items, l, r);
+  for (i32 k = l; k <= r; k++) {
+    keys[k] = (u16)Key(items[k]);
+    symbols[k] = (u16)items[k];
   }
 }
 
 bool MakeDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* table) {
-  u16* keys = work.SortKeys;
-  u16* symbols = work.SortSymbols;
-  for (i32 k = 0; k <= n; k++) keys[k] = width[k];
-  keys[n + 1] = 0;
-  for (i32 k = 0; k <= n; k++) symbols[k] = (u16)k;
-  if (n > 0) SortWidths(keys, symbols, 0, n);
+  u32* items = work.SortItems;
+  for (i32 k = 0; k <= n; k++) items[k] = (u32)width[k] << 16 | (u32)k;
+  items[n + 1] = 0;
+  if (n > 0) SortWidthItems(items, 0, n);
 
   i32 m = 0;
-  while (m <= n && keys[m] != 0) m++;
+  while (m <= n && Key(items[m]) != 0) m++;
   if (m == 0) m = 1;
 
   const i32 size = 1 << w;
   i32 pos = 0;
   for (i32 i = m - 1; i >= 0; i--) {
     if (pos >= size) return true;  // remaining codes are ignored
-    i32 span = keys[i] > w ? 0 : 1 << (w - keys[i]);
+    u32 key = Key(items[i]);
+    i32 span = key > (u32)w ? 0 : 1 << (w - (i32)key);
     if (pos + span > size) return false;
-    for (i32 e = 0; e < span; e++) table[pos + e] = symbols[i];
+    u16 symbol = (u16)items[i];
+    for (i32 e = 0; e < span; e++) table[pos + e] = symbol;
     pos += span;
   }
   return true;

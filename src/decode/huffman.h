@@ -14,13 +14,16 @@
 // Working arrays of the table builder: the largest alphabet (289) plus the
 // spare entry plus a terminating zero key.
 const i32 kSortSize = 291;
+// Each item is a width (key) in the high half and its symbol in the low half,
+// so the sort moves one word where it would move two.
 struct THuffmanWork {
-  u16 SortKeys[kSortSize];
-  u16 SortSymbols[kSortSize];
+  u32 SortItems[kSortSize];
 };
 
 // Sorts keys[l..r] into descending order, moving symbols along.
 void SortWidths(u16* keys, u16* symbols, i32 l, i32 r);
+// The same sort over packed items (key << 16 | symbol), comparing keys only.
+void SortWidthItems(u32* items, i32 l, i32 r);
 // Fills table (2^w entries) from width[0..n]; false when the code set is
 // over-full.
 bool MakeDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* table);

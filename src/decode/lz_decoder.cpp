@@ -22,6 +22,8 @@ const u32 kLengthSymbolMask = (1u << kLengthWidthShift) - 1;
 // The fast loop takes one refill per symbol: 56 bits cover a main code, 22
 // extra bits and a length code (11 + 22 + 11).
 const i32 kFastInputBytes = 8;
+// Room the fast loop's word copies need past a match's end.
+const i32 kCopyOvershoot = 16;
 
 void BuildFastTables(TLzTables& t) {
   u32 widest = 0;
@@ -60,40 +62,74 @@ inline void Copy4(u8* dst, const u8* src) {
   memcpy(dst, &w, 4);
 }
 
+inline void Copy16(u8* dst, const u8* src) {
+  u64 a, b;
+  memcpy(&a, src, 8);
+  memcpy(&b, src + 8, 8);
+  memcpy(dst, &a, 8);
+  memcpy(dst + 8, &b, 8);
+}
+
 // A match copied in words gives the same bytes as one copied byte by byte,
 // as long as no word reads bytes that a later word of the same match writes.
-// With the source at least 8 bytes behind, every byte a word reads is either
+// With the source at least a word behind, every byte a word reads is either
 // untouched by the match or already final, so even overlapping words (the
 // tail, or two halves of a short match) are safe. No byte past the match is
 // written: the dictionary there still holds history a later match may want.
+inline void CopyBehind(u8* dst, const u8* src, i32 length) {
+  size_t gap = (size_t)(dst - src);
+  if (gap >= 16 && length >= 16) {
+    i32 done = 0;
+    do {
+      Copy16(dst + done, src + done);
+      done += 16;
+    } while (done + 16 <= length);
+    if (done < length) Copy16(dst + length - 16, src + length - 16);
+  } else if (length >= 8) {
+    i32 done = 0;
+    do {
+      Copy8(dst + done, src + done);
+      done += 8;
+    } while (done + 8 <= length);
+    if (done < length) Copy8(dst + length - 8, src + length - 8);
+  } else if (length >= 4) {
+    Copy4(dst, src);
+    Copy4(dst + length - 4, src + length - 4);
+  } else {
+    for (i32 k = 0; k < length; k++) dst[k] = src[k];
+  }
+}
+
 inline void CopyUnwrapped(u8* dst, const u8* src, i32 length) {
-  if (src < dst && dst - src >= 8) {
-    if (length >= 8) {
-      i32 done = 0;
-      do {
-        Copy8(dst + done, src + done);
-        done += 8;
-      } while (done + 8 <= length);
-      if (done < length) Copy8(dst + length - 8, src + length - 8);
-    } else if (length >= 4) {
-      Copy4(dst, src);
-      Copy4(dst + length - 4, src + length - 4);
-    } else {
+  if (src < dst) {
+    size_t distance = (size_t)(dst - src);
+    if (distance >= 8) {
+      CopyBehind(dst, src, length);
+      return;
+    }
+    if (distance == 1) {
+      memset(dst, *src, (size_t)length);
+      return;
+    }
+    // The match repeats its first `distance` bytes, so once enough of it is
+    // written it can be copied from whole periods further back, a word or
+    // more behind.
+    size_t periods = (8 + distance - 1) / distance;
+    i32 lead = (i32)((periods - 1) * distance);
+    if (length <= lead + 8) {
       for (i32 k = 0; k < length; k++) dst[k] = src[k];
+      return;
     }
+    for (i32 k = 0; k < lead; k++) dst[k] = src[k];
+    CopyBehind(dst + lead, dst + lead - periods * distance, length - lead);
     return;
   }
-  if (src + 1 == dst) {
-    memset(dst, *src, (size_t)length);
-    return;
-  }
-  if (src > dst) {  // reading ahead of the writes: forward words without the overlapping tail
-    while (length >= 8) {
-      Copy8(dst, src);
-      src += 8;
-      dst += 8;
-      length -= 8;
-    }
+  // Reading ahead of the writes: forward words without the overlapping tail.
+  while (length >= 8) {
+    Copy8(dst, src);
+    src += 8;
+    dst += 8;
+    length -= 8;
   }
   while (length-- > 0) *dst++ = *src++;
 }
@@ -117,7 +153,13 @@ struct Recent {
   }
   u32 Take(i32 k) {
     u32 v = d[k];
-    for (i32 j = k; j > 0; j--) d[j] = d[j - 1];
+    // Spelled out, so the four stay in registers.
+    switch (k) {
+      case 3: d[3] = d[2]; [[fallthrough]];
+      case 2: d[2] = d[1]; [[fallthrough]];
+      case 1: d[1] = d[0]; [[fallthrough]];
+      default: break;
+    }
     d[0] = v;
     return v;
   }
@@ -139,6 +181,50 @@ inline i32 CopyMatch(u8* dict, i32 dictSize, i32 mask, i32 pos, u32 distance, i3
   return pos;
 }
 
+// A match whose source lies `distance` bytes behind inside the dictionary,
+// copied in whole words. The words may run up to 15 bytes past the match's
+// end; the bytes there are history a far match may still want, so they are
+// read first and put back.
+inline u8* CopyInWords(u8* out, u32 distance, i32 length) {
+  const u8* src = out - distance;
+  u8* const end = out + length;
+  u8 after[16];
+  memcpy(after, end, 16);
+  if (distance >= 16) {
+    do {
+      Copy16(out, src);
+      out += 16;
+      src += 16;
+    } while (out < end);
+  } else if (distance >= 8) {
+    do {
+      Copy8(out, src);
+      out += 8;
+      src += 8;
+    } while (out < end);
+  } else if (distance == 1) {
+    u64 v = 0x0101010101010101ull * *src;
+    do {
+      memcpy(out, &v, 8);
+      out += 8;
+    } while (out < end);
+  } else {
+    // Whole periods of the repeated `distance` bytes lie a word or more back
+    // once the first few are written.
+    u32 back = distance * ((8 + distance - 1) / distance);
+    u8* const lead = out + (back - distance);
+    while (out < lead) *out++ = *src++;
+    src = out - back;
+    while (out < end) {
+      Copy8(out, src);
+      out += 8;
+      src += 8;
+    }
+  }
+  memcpy(end, after, 16);
+  return end;
+}
+
 // Symbols while the input holds 8 more bytes, the output stays clear of the
 // step's limit and the dictionary's end, and the block has two symbols left:
 // so no test inside needs to look at any of them again. Returns the new
@@ -154,9 +240,13 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
   const u8* next = in.Next;
   const u8* const inEnd = in.End - kFastInputBytes;
 
-  while (out < outEnd && next <= inEnd && left >= 2) {
+  if (!(out < outEnd && next <= inEnd && left >= 2)) return pos;
+  RefillFast(bits, count, next);
+  // The next entry is looked up as soon as the bits of this symbol are
+  // consumed, so the lookup overlaps the refill and the copy.
+  u32 entry = t.MainFast[bits >> kTableShift];
+  for (;;) {
     RefillFast(bits, count, next);
-    u32 entry = t.MainFast[bits >> kTableShift];
     if (entry & kEntryLiteral) {
       u32 w = entry & 0xFF;
       bits <<= w;
@@ -170,7 +260,27 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
         out += 1;
         left -= 1;
       }
-      continue;
+      entry = t.MainFast[bits >> kTableShift];
+      if (!(out < outEnd && left >= 2)) break;
+      // A refill leaves bits for two literal lookups.
+      if (entry & kEntryLiteral) {
+        w = entry & 0xFF;
+        bits <<= w;
+        count -= (i32)w;
+        out[0] = (u8)(entry >> kEntrySymbolShift);
+        if (entry & kEntryTwoLiterals) {
+          out[1] = (u8)(entry >> 16);
+          out += 2;
+          left -= 2;
+        } else {
+          out += 1;
+          left -= 1;
+        }
+        entry = t.MainFast[bits >> kTableShift];
+        if (!(out < outEnd && left >= 2)) break;
+      }
+      if (next <= inEnd) continue;
+      break;
     }
     if (entry & kEntryCareful) break;
     u32 w = entry & 0xFF;
@@ -202,8 +312,15 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
     bits <<= lw;
     count -= (i32)lw;
     i32 length = (i32)(lengthEntry & kLengthSymbolMask) + base;
-    i32 at = (i32)(out - dict);
-    out = dict + CopyMatch(dict, d.DictSize, d.DictMask, at, v + 1, length);
+    entry = t.MainFast[bits >> kTableShift];
+    u32 distance = v + 1;
+    if (distance <= (u32)(out - dict)) {
+      out = CopyInWords(out, distance, length);
+    } else {
+      i32 at = (i32)(out - dict);
+      out = dict + CopyMatch(dict, d.DictSize, d.DictMask, at, distance, length);
+    }
+    if (!(out < outEnd && next <= inEnd && left >= 2)) break;
   }
   in.BitBuffer = bits;
   in.BitCount = count;
@@ -233,7 +350,7 @@ void DecodeLz(TDecoder& d) {
   u8* const dict = d.Dictionary;
   const i32 mask = d.DictMask;
   const i32 limit = d.ProduceLimit;
-  const i32 fastDictEnd = d.DictSize - kMatchMargin;
+  const i32 fastDictEnd = d.DictSize - kMatchMargin - kCopyOvershoot;
   Recent recent;
   recent.Load(d);
   i32 pos = d.DictPos;
@@ -302,7 +419,7 @@ void DecodeLz(TDecoder& d) {
   d.Produced = produced;
 }
 
-i32 LzDecodeTo(TDecoder& d, u8* buffer, i32 size) {
+i32 LzDecodeTo(TDecoder& d, u8* buffer, i32 size, const u8** inPlace) {
   i32 start = d.DictPos;
   d.Produced = 0;
   d.ProduceLimit = size - kMatchMargin;
@@ -314,7 +431,9 @@ i32 LzDecodeTo(TDecoder& d, u8* buffer, i32 size) {
   if (d.RemainingSize != 0 && d.ProduceLimit > 0 && !d.Bits.Overrun) {
     DecodeLz(d);
     i32 first = d.DictSize - start;
-    if (d.Produced <= first) {
+    if (inPlace && d.Produced <= first) {
+      *inPlace = d.Dictionary + start;
+    } else if (d.Produced <= first) {
       memcpy(buffer, d.Dictionary + start, (size_t)d.Produced);
     } else {
       memcpy(buffer, d.Dictionary + start, (size_t)first);

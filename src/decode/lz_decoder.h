@@ -29,4 +29,6 @@ struct TLzTables {
 bool ReadLzTables(TDecoder& d);
 void DecodeLz(TDecoder& d);
 // Decodes up to size - 259 bytes of the entry into buffer (at least 260).
-i32 LzDecodeTo(TDecoder& d, u8* buffer, i32 size);
+// With `inPlace`, output that lies in one piece in the dictionary stays there
+// and *inPlace points at it; else it is copied and *inPlace = buffer.
+i32 LzDecodeTo(TDecoder& d, u8* buffer, i32 size, const u8** inPlace = nullptr);

@@ -24,10 +24,11 @@ void DecodeEntry(bool write) {
   StartFile(Decoder, Header.Method(), Header.OrigSize(), &EntrySource);
   UpdateProgress();
   for (;;) {
-    i32 n = DecodeChunk(Decoder, OutputBuffer, kOutputBufferSize);
+    const u8* bytes;
+    i32 n = DecodeChunk(Decoder, OutputBuffer, kOutputBufferSize, &bytes);
     TakeDecoderError();
     UpdateProgress();
-    if (write && FileWrite(OutputHandle, OutputBuffer, n) != n) ErrorCode = kErrWrite;
+    if (write && FileWrite(OutputHandle, bytes, n) != n) ErrorCode = kErrWrite;
     if (n == 0 || ErrorCode != 0) break;
   }
 }

@@ -17,7 +17,7 @@ class PieceSource : public PackedSource {
   PieceSource(const Bytes& data, i32 piece) : data_(data), piece_(piece) {}
   i32 ReadPacked(u8* buffer, i32 count) override {
     i32 n = std::min({count, piece_, (i32)(data_.size() - at_)});
-    memcpy(buffer, data_.data() + at_, (size_t)n);
+    if (n > 0) memcpy(buffer, data_.data() + at_, (size_t)n);
     at_ += (size_t)n;
     calls_++;
     return n;

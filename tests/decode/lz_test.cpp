@@ -196,6 +196,58 @@ TEST(LzDecode, RandomStreamsMatchTheByteByByteResult) {
   }
 }
 
+TEST(LzDecode, ChunksLeftInTheDictionaryAreTheSameBytes) {
+  // Asked to, the decoder hands out LZ77 output where it lies in the
+  // dictionary and copies only what wraps; with a 1 KB dictionary both
+  // happen often.
+  std::mt19937 rng(17);
+  LzScript s;
+  while (s.Out().size() < 50000) {
+    if (s.Out().size() < 8 || rng() % 2) s.Literals(Bytes{(u8)(rng() % 5)});
+    else {
+      u32 v = rng() % std::min<u32>((u32)s.Out().size(), 1000);
+      s.Match(v, NewDistanceBase(v) + (int)(rng() % 200));
+    }
+  }
+  Bytes packed = s.Packed();
+  MemorySource source(packed.data(), packed.size());
+  auto d = NewDecoder();
+  BeginDecoding(*d, 0);
+  StartFile(*d, 1, s.Out().size(), &source);
+  static u8 buffer[kChunkSize];
+  Bytes got;
+  int inPlace = 0, copied = 0;
+  for (;;) {
+    const u8* bytes = nullptr;
+    i32 n = DecodeChunk(*d, buffer, kChunkSize, &bytes);
+    if (n == 0) break;
+    (bytes == buffer ? copied : inPlace)++;
+    got.insert(got.end(), bytes, bytes + n);
+  }
+  EXPECT_TRUE(got == s.Out());
+  EXPECT_EQ(d->FileCrcReg, CrcOf(s.Out()));
+  EXPECT_GT(inPlace, 0);
+  EXPECT_GT(copied, 0);
+  EndDecoding(*d);
+}
+
+TEST(LzDecode, TruncatedDataEndsTheEntryShort) {
+  // Cut packed data: what it holds decodes as sent, then zeros run out the
+  // padding and the entry ends, far short of its announced size, and fails
+  // its check value.
+  LzScript s;
+  s.Literals(Noise(30000, 9));
+  Bytes packed = s.Packed();
+  packed.resize(packed.size() / 2);
+  std::vector<DecodedEntry> run = DecodeRun({EntryOf(1, 10000000, packed, s.Out())}, 12);
+  ASSERT_EQ(run.size(), 1u);
+  EXPECT_FALSE(run[0].crcMatches);
+  EXPECT_LT(run[0].bytes.size(), 2 * s.Out().size());
+  ASSERT_GT(run[0].bytes.size(), 10000u);
+  EXPECT_TRUE(Bytes(run[0].bytes.begin(), run[0].bytes.begin() + 10000) ==
+              Bytes(s.Out().begin(), s.Out().begin() + 10000));
+}
+
 TEST(LzDecode, ModeChangeEndsAMethod1Step) {
   LzScript s;
   s.Literals("abc");

@@ -110,6 +110,8 @@ run_one() {  # test script
   if [ $rc -eq 0 ]; then
     passed=$((passed + 1))
     echo "PASS $name ($((SECONDS - start)) s)"
+  elif [ $rc -eq 77 ]; then  # the test cannot run yet; its last line says why
+    echo "SKIP $name: $(tail -1 "$out/log")"
   else
     failed=$((failed + 1))
     [ $rc -eq 124 ] && echo "timed out after $TIMEOUT s" >>"$out/log"

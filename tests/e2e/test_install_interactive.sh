@@ -7,9 +7,10 @@ make_install_package interactive 'ProductName = "Interactive Test"
 DefaultDir = "C:\\qxdefault"
 AgreementText = "Read me first."
 AgreementMode = false'
-# A larger file keeps the progress dialog up long enough to be seen.
+# A larger file keeps the progress dialog up long enough to be seen; random
+# bytes are stored anyway, so the fastest level packs them.
 head -c 80000000 /dev/urandom >"$E2E_OUT/interactive-payload/big.bin"
-"$QUORVIX" build "$E2E_OUT/interactive.toml" -o "$E2E_OUT/interactive.exe" --stub "$STUB" \
+"$QUORVIX" build "$E2E_OUT/interactive.toml" -o "$E2E_OUT/interactive.exe" --stub "$STUB" --level 1 \
   >>"$E2E_OUT/builder.log" 2>&1 || fail "quorvix build failed"
 
 start_installer interactive

@@ -8,6 +8,7 @@
 #include "background/picture_archive.h"
 #include "common/text_case.h"
 #include "builder/commands/commands.h"
+#include "builder/package/uninstaller_entry.h"
 #include "builder/readback/package_reader.h"
 #include "builder/readback/settings_printer.h"
 #include "builder/project/setting_fields.h"
@@ -73,6 +74,9 @@ int RunInfo(const std::string& packageName, int codePage) {
       ArchiveWalk walk = WalkArchive(package, layout.archiveStart);
       fmt::print("main archive    header at offset {}, {} entries{}\n", walk.mainHeaderPos, walk.entries.size(),
                  walk.mainFlags & FlagSolid ? ", solid" : "");
+      std::vector<std::string> names;
+      for (const ListedEntry& e : walk.entries) names.push_back(e.name);
+      fmt::print("uninstaller     {}\n", DescribeUninstaller(names, s));
     } catch (const BuildFailure& e) {
       fmt::print("main archive    none: {}\n", e.what());
     }

@@ -10,6 +10,7 @@
 #include "builder/archive/payload.h"
 #include "builder/package/data_block_writer.h"
 #include "builder/package/picture_archive.h"
+#include "builder/package/uninstaller_entry.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 #include "builder/util/progress_bar.h"
@@ -114,6 +115,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
   std::vector<PayloadEntry> entries = ScanPayload(project.filesDir, OemCodePageFor(project.codePage));
   std::vector<u8> pictures = WritePictureArchive(project);
   TSetupRec settings = project.settings;
+  if (project.uninstaller) AddUninstaller(entries, UninstallerBesideStub(stubPath), project.projectFile, settings);
   settings.PictureArchive = (i32)pictures.size();
   std::vector<u8> block = WriteDataBlock(settings, project.layout);
 

@@ -28,6 +28,7 @@ struct Project {
   int method = 1;  // compress; entries that would not shrink are stored anyway
   int level = 6;
   bool solid = false;
+  bool uninstaller = false;  // put uninstall.exe into the payload and register it
   int codePage = 936;
   BlockLayout layout = BlockLayout::V26;
   TSetupRec settings;  // texts already in the code page

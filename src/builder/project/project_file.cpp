@@ -137,13 +137,15 @@ class ProjectReader {
       project.level = (int)Integer(node, key, 1, 9, "1 is fastest, 9 packs smallest");
     } else if (key == "solid") {
       project.solid = Boolean(node, key, "true compresses each file with the previous ones as history");
+    } else if (key == "uninstaller") {
+      project.uninstaller = Boolean(node, key, "true puts uninstall.exe into the payload and registers it");
     } else if (key == "layout") {
       const char* hint = "one of \"2.6\", \"2.50\" or \"none\"";
       if (!ParseLayout(String(node, key, hint), project.layout))
         Fail(Where(node), key, "unknown data block layout", hint);
     } else {
       Fail(Where(node), key, "unknown key",
-           "top-level keys are files, stub, output, method, level, solid, codepage, layout, [settings] and [pictures]");
+           "top-level keys are files, stub, output, method, level, solid, uninstaller, codepage, layout, [settings] and [pictures]");
     }
   }
 

@@ -1,0 +1,120 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include "uninstall/resources/uninstall_ids.h"
+#include "uninstall/win32/uninstall_win32.h"
+
+namespace {
+
+Text LoadText(u32 id) {
+  char buffer[512];
+  int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
+  return Text(buffer, n > 0 ? n : 0);
+}
+
+// The string-table text with up to two "%s" filled in.
+Text FormatText(u32 id, const Text& a, const Text& b = Text()) {
+  Text pattern = LoadText(id);
+  Text out;
+  const Text* args[] = {&a, &b};
+  i32 used = 0;
+  for (i32 i = 0; i < pattern.Length(); i++) {
+    if (pattern[i] == '%' && i + 1 < pattern.Length() && pattern[i + 1] == 's' && used < 2) {
+      out += *args[used++];
+      i++;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+Text ShownName(const Text& productName) { return productName.Empty() ? LoadText(IDS_UN_NO_NAME) : productName; }
+
+void AddLine(Text& report, u32 id, const Text& what) { report += FormatText(id, what) + "\r\n"; }
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+INT_PTR CALLBACK ProgressProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+void ShowProgress(i32 done, i32 total, const RemovalStep& step, void* context) {
+  HWND dialog = (HWND)context;
+  SendDlgItemMessageA(dialog, IDC_UN_BAR, PBM_SETPOS, total ? (WPARAM)(done * 100 / total) : 0, 0);
+  if (done < total) SetDlgItemTextA(dialog, IDC_UN_PATH, step.Path.c_str());
+  PumpMessages();
+}
+
+const Text* ReportBody;
+
+INT_PTR CALLBACK ReportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetDlgItemTextA(dialog, IDC_UN_HEAD, ((const Text*)lParam)->c_str());
+      SetDlgItemTextA(dialog, IDC_UN_LIST, ReportBody->c_str());
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDOK);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+bool ConfirmRemoval(const Text& productName) {
+  Text question = FormatText(IDS_UN_CONFIRM, ShownName(productName));
+  return MessageBoxA(nullptr, question.c_str(), LoadText(IDS_UN_CAPTION).c_str(),
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
+}
+
+void ShowMessage(u32 textId, const Text& a, const Text& b, bool warning) {
+  Text text = FormatText(textId, a, b);
+  MessageBoxA(nullptr, text.c_str(), LoadText(IDS_UN_CAPTION).c_str(),
+              (warning ? MB_ICONWARNING : MB_ICONINFORMATION) | MB_OK | MB_SETFOREGROUND);
+}
+
+void RunWithProgressDialog(TRemovalRun& run) {
+  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_UN_PROGRESS), nullptr,
+                                   ProgressProc, 0);
+  if (dialog) {
+    SetDlgItemTextA(dialog, IDC_UN_STATUS, LoadText(IDS_UN_REMOVING).c_str());
+    SendDlgItemMessageA(dialog, IDC_UN_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    ShowWindow(dialog, SW_SHOW);
+    PumpMessages();
+  }
+  RunRemovalPlan(run, dialog ? ShowProgress : nullptr, dialog);
+  if (dialog) DestroyWindow(dialog);
+}
+
+Text ReportText(const TRemovalRun& run) {
+  const TRemovalPlan& plan = *run.Plan;
+  Text report;
+  for (i32 i = 0; i < plan.Steps.Count(); i++) {
+    const Text& path = plan.Steps[i].Path;
+    if (run.Outcomes[i] == OutcomeFailed) AddLine(report, IDS_UN_FAILED, path);
+    if (run.Outcomes[i] == OutcomeScheduled) AddLine(report, IDS_UN_AT_RESTART, path);
+    if (run.Outcomes[i] == OutcomeNotEmpty) AddLine(report, IDS_UN_NOT_EMPTY, path);
+  }
+  static const u32 kKeptTexts[] = {IDS_UN_KEPT_EXISTING, IDS_UN_KEPT_EXISTING, IDS_UN_UNKNOWN_MARK, IDS_UN_OUTSIDE,
+                                   IDS_UN_BAD_ENTRY};
+  for (i32 i = 0; i < plan.Kept.Count(); i++) AddLine(report, kKeptTexts[plan.Kept[i].Reason], plan.Kept[i].What);
+  return report;
+}
+
+void ShowReport(const TRemovalRun& run) {
+  Text report = ReportText(run);
+  if (report.Empty()) {
+    ShowMessage(IDS_UN_DONE, ShownName(run.Plan->ProductName), Text(), false);
+    return;
+  }
+  if (run.RestartNeeded) report = LoadText(IDS_UN_RESTART_NOTE) + "\r\n\r\n" + report;
+  Text head = LoadText(IDS_UN_REPORT_HEAD);
+  ReportBody = &report;
+  DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_UN_REPORT), nullptr, ReportProc, (LPARAM)&head);
+}
