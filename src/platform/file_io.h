@@ -34,6 +34,8 @@ bool IsRegularFile(const char* path);
 bool IsFolder(const char* path);
 // One CreateDirectory call: the parent must exist.
 bool MakeFolder(const char* path);
+// Deletes a file; false when it could not be deleted.
+bool FileDelete(const char* path);
 
 // The first entry a directory search finds for a path, which may end in a
 // pattern with "*" and "?" ("*.*" matches every name, "." and ".." included).

@@ -53,3 +53,46 @@ press_key() {  # caption key
   xdotool key --window "$id" "$2"
   log "pressed $2 in $1"
 }
+
+# The picture tests (test_background_pictures, test_background_effects) share these.
+temp_folder() {  # the Windows temporary folder of the prefix
+  local t
+  t=$("$WINE" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
+  "$WINE" winepath -u "$t" 2>/dev/null
+}
+
+# make_pictures: solid pictures make their place easy to find, in the formats
+# the builder converts: orange.png 200 x 100, large.bmp 800 x 600 orange, the
+# side picture green.gif 162 x 314 green; PICTURE names the background
+# picture run_picture uses; TEMP_DIR is the prefix's temporary folder.
+make_pictures() {
+  convert -size 200x100 xc:'#FF8000' "$E2E_OUT/orange.png" || fail "convert"
+  convert -size 800x600 xc:'#FF8000' BMP3:"$E2E_OUT/large.bmp" || fail "convert"
+  convert -size 162x314 xc:'#20A040' "$E2E_OUT/green.gif" || fail "convert"
+  PICTURE=orange.png
+  TEMP_DIR=$(temp_folder)
+  log "temporary folder $TEMP_DIR"
+  [ -d "$TEMP_DIR" ] || fail "no temporary folder"
+}
+
+# run_picture NAME SETTINGS: builds, starts, waits for the wizard, takes a
+# screenshot NAME.png, cancels.
+run_picture() {
+  make_package "$1" "$(printf '[settings]\nProductName = "Picture Test"\nBackgroundCaption = false\n%s\n[pictures]\nbackground = "%s"\ndialog = "green.gif"\n' "$2" "$PICTURE")"
+  start_installer "$1"
+  probe wait --caption "选择目的位置" --timeout 60 >/dev/null || fail "no wizard for $1"
+  sleep 1
+  screenshot "$1"
+  ls -A "$TEMP_DIR" >"$E2E_OUT/$1-temp.txt"
+  grep -qi -e '~SETUP.BMP' -e 'dialog.bmp' "$E2E_OUT/$1-temp.txt" && fail "pictures left in the temporary folder during $1"
+  probe click --caption "选择目的位置" --id 2 >/dev/null || fail "could not cancel $1"
+  installer_ends 1
+}
+
+colours() {  # shot WxH+X+Y: the distinct colours of a part of the screenshot
+  convert "$E2E_OUT/$1.png" -crop "$2" +repage -unique-colors txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | sort -u
+}
+
+not_pixel() {  # shot x y R,G,B
+  [ "$(pixel "$1" "$2" "$3")" != "$4" ] || fail "pixel $2,$3 of $1 is $4"
+}

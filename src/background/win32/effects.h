@@ -1,4 +1,5 @@
-// Transition effects: reveal a rectangle of the composed image piece by piece.
+// Transition effects: reveal a rectangle of the composed image piece by piece,
+// in the order of effect_order.h, pausing after every batch of pieces.
 #pragma once
 #include <windows.h>
 

@@ -1,5 +1,75 @@
 #include "background/win32/pictures.h"
 
-// Packages without a picture archive need nothing here; reading the archive
-// comes with the picture support.
-void LoadPictures() {}
+#include "background/bitmap_file.h"
+#include "background/picture_archive.h"
+#include "background/win32/background_window.h"
+#include "platform/file_io.h"
+#include "startup/settings.h"
+
+namespace {
+
+TPictureFiles PictureFiles;
+
+Text TemporaryFolder() {
+  char folder[1024];
+  DWORD n = GetTempPathA(sizeof folder, folder);
+  if (n == 0 || n >= sizeof folder) return Text();
+  Text result(folder, (i32)n);
+  if (result.Last() != '\\') result += '\\';
+  return result;
+}
+
+HBITMAP BitmapFromBlock(const u8* block, i64 size, i64 pixelOffsetInFile) {
+  i64 pixels = DibPixelsInBlock(block, size, pixelOffsetInFile);
+  if (pixels < 0) return 0;
+  HDC screen = GetDC(nullptr);
+  if (!screen) return 0;
+  HBITMAP bitmap = CreateDIBitmap(screen, (const BITMAPINFOHEADER*)block, CBM_INIT, block + pixels,
+                                  (const BITMAPINFO*)block, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return bitmap;
+}
+
+HBITMAP LoadAndDelete(const Text& path) {
+  if (path.Empty()) return 0;
+  HBITMAP bitmap = LoadBitmapFile(path);
+  FileDelete(path.c_str());
+  return bitmap;
+}
+
+}  // namespace
+
+HBITMAP LoadBitmapFile(const Text& path) {
+  if (path.Empty() || !FileExists(path.c_str())) return 0;
+  FileHandle file = FileOpenRead(path.c_str());
+  if (!file) return 0;
+  HBITMAP bitmap = 0;
+  u8 header[kBitmapFileHeaderSize];
+  i64 pixelOffset = -1;
+  if (FileRead(file, header, sizeof header) == (i32)sizeof header)
+    pixelOffset = BitmapPixelOffset(header, (i32)sizeof header);
+  i64 size = FileSize(file) - kBitmapFileHeaderSize;
+  if (pixelOffset >= 0 && size > 0 && size < 0x7FFFFFFF) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (SIZE_T)size);
+    u8* block = memory ? (u8*)GlobalLock(memory) : nullptr;
+    if (block) {
+      i32 got = FileRead(file, block, (i32)size);
+      if (got > 0) bitmap = BitmapFromBlock(block, got, pixelOffset);
+      GlobalUnlock(memory);
+    }
+    if (memory) GlobalFree(memory);
+  }
+  FileClose(file);
+  return bitmap;
+}
+
+void LoadPictures() {
+  if (Settings.PictureArchive <= 0) return;
+  Text folder = TemporaryFolder();
+  if (folder.Empty()) return;
+  ExtractPictures(folder, &PictureFiles);
+  BackgroundBitmap = LoadAndDelete(PictureFiles.BackgroundPath);
+  WizardBitmap = LoadAndDelete(PictureFiles.DialogPath);
+}
+
+void DeletePictureLeftovers() { DeleteOtherPictureFiles(&PictureFiles); }

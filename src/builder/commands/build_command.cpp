@@ -34,6 +34,7 @@ int RunBuild(const BuildArguments& args) {
     Project project = LoadProject(fs::u8path(args.project));
     for (const std::string& warning : project.warnings) fmt::print(stderr, "quorvix: warning: {}\n", warning);
     ApplyArguments(args, project);
+    for (const std::string& note : project.notes) fmt::print(stderr, "quorvix: note: {}\n", note);
     CheckLayoutFields(project);
     PackageOptions options;
     options.narrowHeaders = args.narrowHeaders;

@@ -5,6 +5,8 @@
 
 #include "archive/archive_file.h"
 #include "archive/header_layout.h"
+#include "background/picture_archive.h"
+#include "common/text_case.h"
 #include "builder/commands/commands.h"
 #include "builder/package/uninstaller_entry.h"
 #include "builder/readback/package_reader.h"
@@ -40,6 +42,13 @@ std::string StoredText(const fs::path& package, i32 blockOffset, int index) {
   return std::string(text.c_str(), (size_t)text.Length());
 }
 
+// What the installer does with a picture archive entry.
+const char* PictureUse(const std::string& name) {
+  if (SameTextIgnoringCase(Text(name.c_str()), kBackgroundEntry)) return "the background picture";
+  if (SameTextIgnoringCase(Text(name.c_str()), kWizardEntry)) return "the wizard's side picture";
+  return "not used (removed from the temporary folder when the installer ends)";
+}
+
 }  // namespace
 
 int RunInfo(const std::string& packageName, int codePage) {
@@ -57,7 +66,7 @@ int RunInfo(const std::string& packageName, int codePage) {
       fmt::print("picture archive at offset {}, {} bytes\n", s.PictureArchive,
                  layout.archiveStart - s.PictureArchive);
       for (const ListedEntry& e : WalkArchive(package, s.PictureArchive, true).entries)
-        fmt::print("                {} ({} bytes, {} packed)\n", e.name, e.size, e.packedSize);
+        fmt::print("                {} ({} bytes, {} packed): {}\n", e.name, e.size, e.packedSize, PictureUse(e.name));
     } else
       fmt::print("picture archive none\n");
     fmt::print("ArchiveStart    {}\n", layout.archiveStart);

@@ -12,10 +12,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void AddPicture(ArchiveWriter& writer, const fs::path& path, const char* entryName) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path.string(), "pictures", "cannot read the picture", "check the path");
-  std::vector<u8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+void AddPicture(ArchiveWriter& writer, const fs::path& path, std::vector<u8> bytes, const char* entryName) {
+  if (bytes.empty()) {  // not converted: the file as it is
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail(path.string(), "pictures", "cannot read the picture", "check the path");
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   FileMeta meta = ReadFileMeta(path);
   EntryInfo entry;
   entry.name = entryName;  // the names the stub looks for
@@ -34,8 +36,9 @@ std::vector<u8> WritePictureArchive(const Project& project) {
   options.level = 9;
   options.pictureArchive = true;
   ArchiveWriter writer(out, options);
-  if (!project.backgroundPicture.empty()) AddPicture(writer, project.backgroundPicture, "backgnd.bmp");
-  if (!project.dialogPicture.empty()) AddPicture(writer, project.dialogPicture, "dialog.bmp");
+  if (!project.backgroundPicture.empty())
+    AddPicture(writer, project.backgroundPicture, project.backgroundBitmap, "backgnd.bmp");
+  if (!project.dialogPicture.empty()) AddPicture(writer, project.dialogPicture, project.dialogBitmap, "dialog.bmp");
   std::string bytes = out.str();
   return std::vector<u8>(bytes.begin(), bytes.end());
 }

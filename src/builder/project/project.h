@@ -29,6 +29,10 @@ struct Project {
   std::filesystem::path output;    // empty: next to the project file
   // Pictures for the background window and the wizard; empty = none.
   std::filesystem::path backgroundPicture, dialogPicture;
+  // The same pictures as the bitmaps the stub loads; empty = the file as it is.
+  std::vector<u8> backgroundBitmap, dialogBitmap;
+  // What the builder changed or noticed without failing ("file:line:col: key: ...").
+  std::vector<std::string> notes;
   int method = 1;  // compress; entries that would not shrink are stored anyway
   int level = 6;
   bool solid = false;

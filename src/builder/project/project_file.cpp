@@ -11,6 +11,7 @@
 #include "builder/project/setting_fields.h"
 #include "builder/project/picture_check.h"
 #include "builder/project/post_install_tables.h"
+#include "builder/project/picture_placement.h"
 #include "builder/project/setting_values.h"
 #include "builder/project/toml_reader.h"
 #include "builder/util/codepage.h"
@@ -51,6 +52,7 @@ class ProjectReader : TomlReader {
       Fail(file_.string(), "files", "no payload folder is given",
            "add files = \"payload\" (a folder next to the project file)");
     tables_.Compile(project);
+    CheckPicturePlacement(project);
     return project;
   }
 
@@ -183,17 +185,17 @@ class ProjectReader : TomlReader {
   }
 
   void ReadPicture(const std::string& name, const toml::node& node, Project& project) {
-    const char* hint = "a .bmp file (Windows bitmap with a 40-byte header) relative to the project file";
-    if (name == "background") {
-      project.backgroundPicture = Path(node, name, hint);
-    } else if (name == "dialog") {
-      project.dialogPicture = Path(node, name, hint);
-    } else {
+    const char* hint = "a PNG, JPEG, GIF or BMP file relative to the project file";
+    bool background = name == "background";
+    if (!background && name != "dialog")
       Fail(Where(node), name, "unknown picture", "[pictures] takes background and dialog");
-    }
-    const fs::path& path = name == "background" ? project.backgroundPicture : project.dialogPicture;
-    std::string problem = BitmapProblem(path);
+    fs::path& path = background ? project.backgroundPicture : project.dialogPicture;
+    path = Path(node, name, hint);
+    ConvertedPicture picture;
+    std::string problem = ConvertPicture(path, background ? PictureRole::Background : PictureRole::Wizard, &picture);
     if (!problem.empty()) Fail(Where(node), name, problem, hint);
+    (background ? project.backgroundBitmap : project.dialogBitmap) = std::move(picture.bitmap);
+    if (!picture.note.empty()) project.notes.push_back(ErrorText(Where(node), name, picture.note, ""));
   }
 
   u32 ReadBits(const SettingField& field, const toml::node& node) const {

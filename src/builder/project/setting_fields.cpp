@@ -28,10 +28,10 @@ SettingField TextField(const char* name, Text TSetupRec::*field, const char* hin
   return {name, FieldKind::Text, 0, 0, tail, nullptr, nullptr, nullptr, field, hint};
 }
 
-const char* const kEffectHint = "a transition effect number; 0 draws at once";
-const char* const kDelayHint = "milliseconds to pause after each batch of cells";
-const char* const kBatchHint = "number of cells drawn between two pauses";
-const char* const kCellHint = "cell size in pixels";
+const char* const kEffectHint = "a transition effect number 0..41; 0 draws at once";
+const char* const kDelayHint = "milliseconds to pause after each batch of pieces";
+const char* const kBatchHint = "number of pieces copied between two pauses, at least 1";
+const char* const kCellHint = "cell size in pixels, 1..255";
 const char* const kColourHint =
     "an integer COLORREF, \"#RRGGBB\", or a system colour name such as \"btnface\"";
 

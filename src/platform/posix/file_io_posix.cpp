@@ -103,6 +103,8 @@ bool IsFolder(const char* path) {
 
 bool MakeFolder(const char* path) { return mkdir(NativePath(path).c_str(), 0755) == 0; }
 
+bool FileDelete(const char* path) { return unlink(NativePath(path).c_str()) == 0; }
+
 namespace {
 
 u32 DosTimeOf(time_t when) {

@@ -76,6 +76,8 @@ bool IsFolder(const char* path) {
 
 bool MakeFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
 
+bool FileDelete(const char* path) { return DeleteFileA(path) != 0; }
+
 bool FindFirstEntry(const char* pattern, FileSearchResult* result) {
   WIN32_FIND_DATAA data;
   HANDLE search = FindFirstFileA(pattern, &data);
