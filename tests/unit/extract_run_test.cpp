@@ -330,6 +330,7 @@ TEST_F(ExtractTest, FinalReportSaysWhatFailed) {
     SCOPED_TRACE(c.what);
     host_.messages.clear();
     host_.ownerStatus.clear();
+    host_.passwordsTyped = {""};  // asked for a password, the user gives none
     Run(ArchiveBytes({c.entry}));
     ASSERT_FALSE(host_.messages.empty());
     EXPECT_EQ(host_.messages.back().text, c.summary);
