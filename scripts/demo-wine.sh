@@ -97,7 +97,12 @@ if probe wait --exe "$exe" --caption "选择目的位置" --timeout 30 >/dev/nul
   probe click --exe "$exe" --caption "选择目的位置" --id 1 >/dev/null
   wait "$watcher"
 fi
+# The files are there from the unattended run: the installer asks whether to
+# replace them, and the demo answers "Yes to all".
 for i in $(seq 120); do
+  if probe list --exe "$exe" --caption "确认文件替换" | grep -q '^window'; then
+    probe click --exe "$exe" --caption "确认文件替换" --id 3 >/dev/null || true
+  fi
   box=$(probe list --exe "$exe" --caption "安装" | awk -F'\t' '$1 == "window" { w = $2 } $1 == "control" && $3 == 65535 { print w; exit }')
   [ -n "$box" ] && break
   sleep 0.5
@@ -106,7 +111,7 @@ if [ -n "${box:-}" ]; then
   shot 4-finish
   probe click --hwnd "$box" --id 1 >/dev/null
 fi
-timeout 60 tail --pid="$pid" -f /dev/null
+timeout 60 tail --pid="$pid" -f /dev/null || kill "$pid" 2>/dev/null || true
 wait "$pid"
 echo "exit code $?"
 echo "screenshots are in $SHOTS"
