@@ -22,18 +22,18 @@ struct TWideText {
 };
 
 HFONT CreateTitleFont() {
-  TTitleFont spec = TitleFontFor(Settings.TitleFont, Settings.TitleFontSize, Settings.TitleFontStyle);
+  TTitleFont titleFont = TitleFontFor(Settings.TitleFont, Settings.TitleFontSize, Settings.TitleFontStyle);
   LOGFONTA font;
   ZeroMemory(&font, sizeof font);
-  font.lfHeight = spec.Height;
-  font.lfWeight = spec.Weight;
-  font.lfItalic = spec.Italic;
-  font.lfUnderline = spec.Underline;
-  font.lfStrikeOut = spec.StrikeOut;
+  font.lfHeight = titleFont.Height;
+  font.lfWeight = titleFont.Weight;
+  font.lfItalic = titleFont.Italic;
+  font.lfUnderline = titleFont.Underline;
+  font.lfStrikeOut = titleFont.StrikeOut;
   font.lfCharSet = ANSI_CHARSET;
   font.lfQuality = PROOF_QUALITY;
   font.lfPitchAndFamily = VARIABLE_PITCH;
-  lstrcpynA(font.lfFaceName, spec.Face.c_str(), LF_FACESIZE);
+  lstrcpynA(font.lfFaceName, titleFont.Face.c_str(), LF_FACESIZE);
   return CreateFontIndirectA(&font);
 }
 

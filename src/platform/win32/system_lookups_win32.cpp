@@ -2,10 +2,9 @@
 #include <string.h>
 
 #include "platform/system_lookups.h"
+#include "platform/win32/registry_root.h"
 
-namespace {
-
-HKEY RootKey(RegistryRoot root) {
+HKEY RegistryRootKey(RegistryRoot root) {
   switch (root) {
     case RootClassesRoot: return HKEY_CLASSES_ROOT;
     case RootLocalMachine: return HKEY_LOCAL_MACHINE;
@@ -16,11 +15,13 @@ HKEY RootKey(RegistryRoot root) {
   }
 }
 
+namespace {
+
 bool ReadRegistryString(RegistryRoot root, const char* key, const char* name,
                         RegistryAccess access, Text& value) {
   HKEY handle;
   REGSAM sam = access == RegistryFullAccess ? KEY_ALL_ACCESS : KEY_READ;
-  if (RegOpenKeyExA(RootKey(root), key, 0, sam, &handle) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExA(RegistryRootKey(root), key, 0, sam, &handle) != ERROR_SUCCESS) return false;
   DWORD type = 0, size = 0;
   bool ok = RegQueryValueExA(handle, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
             (type == REG_SZ || type == REG_EXPAND_SZ);

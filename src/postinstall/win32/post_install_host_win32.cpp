@@ -6,19 +6,9 @@
 
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
+#include "platform/win32/registry_root.h"
 
 namespace {
-
-HKEY RootKey(RegistryRoot root) {
-  switch (root) {
-    case RootClassesRoot: return HKEY_CLASSES_ROOT;
-    case RootLocalMachine: return HKEY_LOCAL_MACHINE;
-    case RootUsers: return HKEY_USERS;
-    case RootCurrentConfig: return HKEY_CURRENT_CONFIG;
-    case RootDynData: return HKEY_DYN_DATA;
-    default: return HKEY_CURRENT_USER;
-  }
-}
 
 // The file-system path of a shell folder; empty when it has none.
 Text SpecialFolderPath(HWND owner, int folder) {
@@ -81,7 +71,7 @@ void Win32PostInstallHost::OpenFolder(const Text& folder) {
 bool Win32PostInstallHost::OpenKey(RegistryRoot root, const Text& path) {
   CloseKey();
   HKEY key = nullptr;
-  if (RegCreateKeyExA(RootKey(root), path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+  if (RegCreateKeyExA(RegistryRootKey(root), path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
       ERROR_SUCCESS)
     return false;
   key_ = key;
