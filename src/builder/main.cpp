@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   buildCmd->add_option("--stub", build.stub, "the setup.exe stub to build on");
   buildCmd->add_option("--layout", build.layout, "data block layout")
       ->check(CLI::IsMember({"2.6", "2.50", "none"}));
-  buildCmd->add_option("--method", build.method, "0 stored, 1 compressed")->check(CLI::Range(0, 1));
+  buildCmd->add_option("--method", build.method, "auto (default), 0 stored, 1 LZ77, 2 LZ77 and the block modes")
+      ->check(CLI::IsMember({"auto", "0", "1", "2"}));
   buildCmd->add_option("--level", build.level, "compression level")->check(CLI::Range(1, 9));
   buildCmd->add_flag("--solid", build.solid, "compress each file with the previous ones as history");
   buildCmd->add_option("--volume-size", build.volumeSize,

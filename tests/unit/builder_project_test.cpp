@@ -47,6 +47,8 @@ TEST(BuilderProject, ErrorsNameFileLineFieldAndHint) {
        "ProductName: the character U+1F600 '\xF0\x9F\x98\x80' cannot be written in code page 936"},
       {head + "AgreementText = { file = \"none.txt\" }\n", "AgreementText: cannot read"},
       {"files = \"payload\"\nlevel = 10\n", "project.toml:2:9: level: value 10 is out of range 1..9"},
+      {"files = \"payload\"\nmethod = 3\n", "project.toml:2:10: method: value 3 is out of range 0..2; hint: \"auto\""},
+      {"files = \"payload\"\nmethod = \"best\"\n", "project.toml:2:10: method: unknown method; hint: \"auto\""},
       {"files = \"payload\"\ncodepage = 12345\n", "codepage: code page 12345 is not supported"},
       {"files = \"payload\"\nlayout = \"2.7\"\n", "layout: unknown data block layout"},
       {"files = \"payload\"\n[pictures]\nside = \"a.bmp\"\n", "project.toml:3:8: side: unknown picture"},
@@ -89,6 +91,10 @@ TEST(BuilderProject, ReadsEveryKindOfValue) {
   EXPECT_EQ(p.stub, dir / "stubs/setup.exe");
   EXPECT_EQ(p.method, 1);
   EXPECT_EQ(p.level, 9);
+  for (auto [text, method] : {std::pair{"method = \"auto\"\n", kMethodAuto}, {"method = 2\n", 2}, {"", kMethodAuto}}) {
+    dir.Write("methods.toml", std::string("files = \"payload\"\n") + text);
+    EXPECT_EQ(LoadProject(dir / "methods.toml").method, method) << text;
+  }
   EXPECT_TRUE(p.solid);
   EXPECT_EQ(p.layout, BlockLayout::V250);
   EXPECT_STREQ(s.ProductName.c_str(), "\xD6\xD0\xCE\xC4");  // 中文 in code page 936

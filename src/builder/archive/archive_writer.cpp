@@ -14,9 +14,9 @@ using namespace ArchiveFormat;
 
 ArchiveWriter::ArchiveWriter(std::ostream& out, const ArchiveOptions& options)
     : out_(out), options_(options) {
-  if (options_.method != 0 && options_.method != 1)
+  if (options_.method != kMethodAuto && (options_.method < kMethodStored || options_.method > kMethodLzModes))
     Fail("", "method", fmt::format("method {} is not available", options_.method),
-         "use method 0 (stored) or 1 (compressed)");
+         "use method 0 (stored), 1, 2 or auto");
   start_ = out_.tellp();
   std::vector<u8> main = EncodeMainHeader(MainFlags(), options_.pictureArchive, options_.endBlock);
   Put(main.data(), main.size());
@@ -61,7 +61,7 @@ void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t 
   if (options_.narrowHeaders && size > 0xFFFFFFFFu)
     Fail(fields.name, "", "the entry is too large for 32-bit headers", "use the 64-bit header layout");
   std::vector<u8> packed;
-  if (options_.method == kMethodLz && size > 0) {
+  if (options_.method != kMethodStored && size > 0) {
     window_.resize(historyLength_);
     window_.insert(window_.end(), data, data + size);
     if (TryCompress(fields, size, packed)) {
@@ -98,8 +98,13 @@ bool ArchiveWriter::TryCompress(FileHeaderFields& fields, size_t size, std::vect
   CompressOptions compress;
   compress.level = options_.level;
   compress.maxDictExponent = options_.dictExponent;
-  PackedEntry entry = CompressEntry(window_.data(), historyLength_, window_.size(), compress);
+  PackedEntry entry = CompressEntry(window_.data(), historyLength_, window_.size(), compress,
+                                    options_.method != kMethodLz);
   if (entry.packed.size() >= size) return false;
+  // Saving less than 1% is not worth a decoding at install time.
+  if (options_.method == kMethodAuto && (size - entry.packed.size()) * 100 < size) return false;
+  // A plain LZ77 stream reads the same under method 2.
+  if (options_.method == kMethodLzModes) entry.method = kMethodLzModes;
   packed.swap(entry.packed);
   // The stub's dictionary holds what the entry's LZ77 segments decoded to.
   if (!entry.dictionaryBytes.empty())

@@ -9,10 +9,13 @@
 
 #include "builder/archive/block_headers.h"
 #include "builder/archive/entry_cipher.h"
+#include "builder/archive/method_setting.h"
 #include "common/types.h"
 
 struct ArchiveOptions {
-  int method = 0;          // 0 stored, 1 compressed (entries that do not shrink are stored)
+  // 0 stored, 1 LZ77, 2 LZ77 and the block modes (with 1 and 2 an entry
+  // that would not shrink is stored), or kMethodAuto.
+  int method = 0;
   int level = 6;           // 1..9, for the compressor
   int dictExponent = 12;   // largest dictionary an entry may use: 2^(10+n) bytes
   bool solid = false;      // each entry compressed with the previous ones as history

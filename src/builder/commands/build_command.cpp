@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "builder/archive/method_setting.h"
 #include "builder/commands/commands.h"
 #include "builder/package/package_writer.h"
 #include "builder/project/password_source.h"
@@ -19,7 +20,7 @@ void ApplyArguments(const BuildArguments& args, Project& project) {
   if (!args.stub.empty()) project.stub = fs::u8path(args.stub);
   if (!args.layout.empty() && !ParseLayout(args.layout, project.layout))
     Fail("--layout", "", fmt::format("unknown layout \"{}\"", args.layout), "use 2.6, 2.50 or none");
-  if (args.method) project.method = *args.method;
+  if (args.method) project.method = *args.method == "auto" ? kMethodAuto : std::stoi(*args.method);
   if (args.level) project.level = *args.level;
   if (args.solid) project.solid = true;
   if (!args.volumeSize.empty() && !ParseVolumeSize(args.volumeSize, project.volumeSize))

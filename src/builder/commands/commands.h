@@ -9,7 +9,8 @@ struct BuildArguments {
   std::string output;  // empty: project's output key or the default
   std::string stub;    // empty: project's stub key or the default stub
   std::string layout;  // empty: project's layout key or 2.6
-  std::optional<int> method, level;
+  std::optional<std::string> method;  // "auto", "0", "1" or "2"
+  std::optional<int> level;
   bool solid = false;
   std::string volumeSize;  // empty: project's volume_size key (or one file)
   bool narrowHeaders = false;

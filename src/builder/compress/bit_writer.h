@@ -8,9 +8,15 @@
 
 class BitWriter {
  public:
-  // Appends the low `count` bits of `value`, most significant first (count 0..32).
+  // Appends the low `count` bits of `value`, most significant first (count
+  // 0..64; above 32 the first count - 32 bits are zeros: a delta block's mode
+  // change is 33 bits long).
   void Put(uint32_t value, int count) {
     if (count == 0) return;
+    if (count > 32) {
+      Put(0, count - 32);
+      count = 32;
+    }
     if (count < 32) value &= (1u << count) - 1;
     if (count <= free_) {
       free_ -= count;

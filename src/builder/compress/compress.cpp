@@ -134,3 +134,59 @@ std::vector<uint8_t> CompressLz(const uint8_t* data, size_t historyLength, size_
       [&](const uint8_t* bytes, size_t count) { packed.insert(packed.end(), bytes, bytes + count); }, leading);
   return packed;
 }
+
+struct LzSegmentParser::Impl {
+  Impl(const uint8_t* data, size_t historyLength, size_t totalLength, const CompressOptions& options)
+      : plan(PlanFor(options)),
+        window(1u << (10 + EntryDictExponent(historyLength, totalLength, options))),
+        finder(data, totalLength, window - 1, plan.parse.finder),
+        state{data, totalLength, window - 1, &finder, RecentDistances()} {
+    InitialPrices(prices);
+    InsertUpTo(historyLength);
+  }
+
+  // Positions the parser skipped (sound, pictures) join the chains as far
+  // back as a short window, which is where a following segment finds its
+  // matches if anywhere.
+  void InsertUpTo(size_t pos) {
+    const size_t reach = (size_t)window;
+    size_t from = std::max(inserted, pos > reach ? pos - reach : 0);
+    for (size_t p = from; p < pos; p++) finder.Insert(p);
+    inserted = std::max(inserted, pos);
+  }
+
+  const LevelPlan& plan;
+  uint32_t window;
+  MatchFinder finder;
+  ParseState state;
+  SymbolPrices prices;
+  size_t inserted = 0;
+  bool first = true;
+};
+
+LzSegmentParser::LzSegmentParser(const uint8_t* data, size_t historyLength, size_t totalLength,
+                                 const CompressOptions& options)
+    : impl_(new Impl(data, historyLength, totalLength, options)) {}
+
+LzSegmentParser::~LzSegmentParser() = default;
+
+bool LzSegmentParser::SplitsBlocks() const { return impl_->plan.splitBlocks; }
+
+void LzSegmentParser::Parse(size_t from, size_t to, std::vector<LzToken>& out) {
+  Impl& m = *impl_;
+  m.InsertUpTo(from);
+  m.state.end = to;
+  if (m.plan.optimal) {
+    for (size_t pos = from; pos < to;) {
+      size_t end = std::min(to, pos + kOptimalChunk);
+      ParseConfig config = m.plan.parse;
+      if (m.first) config.passes = std::max(2, config.passes);
+      m.first = false;
+      ParseOptimal(m.state, config, pos, end, m.prices, out);
+      pos = end;
+    }
+  } else {
+    for (size_t pos = from; pos < to;) pos = ParseLazy(m.state, m.plan.parse, pos, std::min(to, pos + kLazyChunk), out);
+  }
+  m.inserted = std::max(m.inserted, to);
+}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "builder/compress/lz_format.h"
@@ -41,3 +42,22 @@ void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
 // The same, collected into one buffer (its size is the entry's AddSize).
 std::vector<uint8_t> CompressLz(const uint8_t* data, size_t historyLength, size_t totalLength,
                                 const CompressOptions& options, const std::vector<LzToken>& leading = {});
+
+// The LZ77 segments of one method-2 entry, parsed in order into tokens: the
+// recent distances and the match finder run on from one segment to the next
+// as the decoder's state does, and each segment's tokens end exactly at its
+// end (a mode change follows there). data[0, historyLength) is the history
+// as for CompressLz; data holds what the decoder's dictionary will hold.
+class LzSegmentParser {
+ public:
+  LzSegmentParser(const uint8_t* data, size_t historyLength, size_t totalLength, const CompressOptions& options);
+  ~LzSegmentParser();
+  // from >= the end of the previous segment.
+  void Parse(size_t from, size_t to, std::vector<LzToken>& out);
+  // Whether the level divides token runs into blocks where statistics change.
+  bool SplitsBlocks() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

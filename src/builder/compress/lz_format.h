@@ -53,7 +53,7 @@ inline LzToken NewDistanceToken(uint32_t v, int length) {
 }
 
 // The mode change of method 2: symbol 283, then the next mode and its
-// parameters as `count` extra bits (at most 32).
+// parameters as `count` extra bits (up to 33: the bits above 32 are zeros).
 inline LzToken ModeChangeToken(uint32_t bits, int count) {
   return {(uint16_t)kSymModeChange, (uint8_t)count, 0, bits};
 }

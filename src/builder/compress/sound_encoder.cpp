@@ -87,7 +87,7 @@ struct SoundSymbol {
 };
 
 // What the decoder reads, in the order it reads it.
-std::vector<SoundSymbol> SymbolsFor(const uint8_t* data, size_t size, int layout, int nextMode) {
+std::vector<SoundSymbol> SymbolsFor(const uint8_t* data, size_t size, int layout, bool changes) {
   // Residual values (0, -1, 1, -2, ... as 0, 1, 2, 3, ...), from the data alone.
   std::vector<uint16_t> value(size);
   Channel channels[3];
@@ -130,7 +130,7 @@ std::vector<SoundSymbol> SymbolsFor(const uint8_t* data, size_t size, int layout
       high[c] = avg[c] > 40;
     }
   }
-  if (nextMode >= 0) {
+  if (changes) {
     int c = kChannelOf[layout][size & 3];
     int t = state[c] == 1 ? kRunTable : high[c];
     out.push_back({(uint8_t)(kSoundTablesPerChannel * c + t), (uint16_t)kSoundModeChange});
@@ -147,10 +147,10 @@ int LastUsed(const uint8_t* lengths, int alphabet) {
 
 }  // namespace
 
-void WriteSoundSegment(BitWriter& out, const uint8_t* data, size_t size, int mode, int nextMode) {
+void WriteSoundSegment(BitWriter& out, const uint8_t* data, size_t size, int mode, const ModeChange& next) {
   int layout = mode - kModeSoundFirst;
   int tables = kTableCounts[layout];
-  std::vector<SoundSymbol> symbols = SymbolsFor(data, size, layout, nextMode);
+  std::vector<SoundSymbol> symbols = SymbolsFor(data, size, layout, next.count > 0);
   // A run that would end past the segment cannot happen: runs count the
   // channel's own zeros inside it. The decoder stops in a run's middle only
   // at the entry's end.
@@ -175,7 +175,13 @@ void WriteSoundSegment(BitWriter& out, const uint8_t* data, size_t size, int mod
     }
     done += count;
   }
-  if (nextMode >= 0) out.Put((uint32_t)nextMode, kModeBits);
+  out.Put(next.bits, next.count);
+}
+
+size_t SoundSegmentBits(const uint8_t* data, size_t size, int mode) {
+  BitWriter out;
+  WriteSoundSegment(out, data, size, mode);
+  return out.BitCount();
 }
 
 namespace {
@@ -184,6 +190,15 @@ uint32_t Le(const uint8_t* p, int width) {
   uint32_t v = 0;
   for (int k = 0; k < width; k++) v |= (uint32_t)p[k] << (8 * k);
   return v;
+}
+
+const size_t kLayoutSample = 1 << 18;
+
+// 16-bit stereo: modes 5 and 6 both give each of the four bytes of a frame a
+// channel; which pairing predicts better depends on the recording.
+int LowOrHighShared(const uint8_t* samples, size_t size) {
+  size_t n = std::min(size, kLayoutSample) & ~(size_t)3;
+  return SoundSegmentBits(samples, n, 6) < SoundSegmentBits(samples, n, 5) ? 6 : 5;
 }
 
 }  // namespace
@@ -207,7 +222,7 @@ WavLayout FindWavLayout(const uint8_t* data, size_t size) {
       w.dataEnd = std::min(size, body + (size_t)length);
       if (bits == 8 && channels == 1) w.mode = 3;
       else if ((bits == 8 && channels == 2) || (bits == 16 && channels == 1)) w.mode = 4;
-      else if (bits == 16 && channels == 2) w.mode = 5;
+      else if (bits == 16 && channels == 2) w.mode = LowOrHighShared(data + w.dataStart, w.dataEnd - w.dataStart);
       return w.mode ? w : none;
     }
     at = body + length + (length & 1);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "builder/archive/method_setting.h"
 #include "startup/settings.h"
 
 struct SettingField;
@@ -33,7 +34,9 @@ struct Project {
   std::vector<u8> backgroundBitmap, dialogBitmap;
   // What the builder changed or noticed without failing ("file:line:col: key: ...").
   std::vector<std::string> notes;
-  int method = 1;  // compress; entries that would not shrink are stored anyway
+  // 0 stored, 1 LZ77 only, 2 LZ77 with the block modes, kMethodAuto (the
+  // default) the smallest of the three for each entry.
+  int method = kMethodAuto;
   int level = 6;
   bool solid = false;
   // Largest size of one file of the package; 0 = one file. A larger package is

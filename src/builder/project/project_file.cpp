@@ -105,7 +105,14 @@ class ProjectReader : TomlReader {
     } else if (key == "output") {
       project.output = Path(node, key, "the package file to write");
     } else if (key == "method") {
-      project.method = (int)Integer(node, key, 0, 1, "0 stores the files, 1 compresses them");
+      const char* hint = "\"auto\" (the default) picks for each file; 0 stores, 1 compresses with LZ77, 2 also "
+                         "with the filters for programs, sound and pictures";
+      if (node.is_string()) {
+        if (String(node, key, hint) != "auto") Fail(Where(node), key, "unknown method", hint);
+        project.method = kMethodAuto;
+      } else {
+        project.method = (int)Integer(node, key, 0, 2, hint);
+      }
     } else if (key == "level") {
       project.level = (int)Integer(node, key, 1, 9, "1 is fastest, 9 packs smallest");
     } else if (key == "solid") {

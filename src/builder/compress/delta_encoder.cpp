@@ -1,0 +1,91 @@
+#include "builder/compress/delta_encoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "decode/format.h"
+
+namespace {
+
+const size_t kMinDeltaEntry = 4096;
+const size_t kSampleBytes = 1 << 17;
+// Record sizes tried: every size up to 64, then the usual wider ones.
+const int kWideDistances[] = {72, 80, 96, 112, 128, 160, 192, 224, 255};
+// A distance has to promise this much over the plain bytes' order-0 entropy
+// before the sample is packed both ways.
+const double kPromise = 0.9;
+const int kFinalists = 3;
+
+double EntropyBits(const uint8_t* data, size_t size) {
+  size_t counts[256] = {};
+  for (size_t i = 0; i < size; i++) counts[data[i]]++;
+  double bits = 0;
+  for (size_t c : counts)
+    if (c) bits -= (double)c * std::log2((double)c / (double)size);
+  return bits;
+}
+
+// The sample as the delta segment's LZ77 stream would carry it.
+std::vector<uint8_t> DeltaCoded(const uint8_t* data, size_t size, int distance) {
+  size_t whole = size - size % (size_t)distance;
+  std::vector<uint8_t> out(whole);
+  uint8_t acc = 0;
+  size_t block = DeltaBlockLength(distance);
+  for (size_t at = 0; at < whole; at += block) {
+    size_t n = std::min(block, whole - at);
+    EncodeDeltaBlock(data + at, n, distance, acc, out.data() + at);
+  }
+  return out;
+}
+
+}  // namespace
+
+size_t DeltaBlockLength(int distance) { return (size_t)(kMaxDeltaBlock / distance) * (size_t)distance; }
+
+void EncodeDeltaBlock(const uint8_t* block, size_t size, int distance, uint8_t& acc, uint8_t* out) {
+  size_t step = size / (size_t)distance;
+  uint8_t before = acc;
+  size_t k = 0;
+  for (size_t row = 0; row < (size_t)distance; row++) {
+    for (size_t col = 0; col < step; col++, k++) {
+      uint8_t byte = block[col * (size_t)distance + row];
+      out[k] = (uint8_t)(byte - before);
+      before = byte;
+    }
+  }
+  acc = before;
+}
+
+int FindDeltaDistance(const uint8_t* data, size_t size, const CompressOptions& options) {
+  if (size < kMinDeltaEntry) return 0;
+  size_t sampleSize = std::min(size, kSampleBytes);
+  const uint8_t* sample = data + (size - sampleSize) / 2;
+  double plain = EntropyBits(sample, sampleSize);
+
+  std::vector<int> distances;
+  for (int d = 1; d <= 64; d++) distances.push_back(d);
+  distances.insert(distances.end(), std::begin(kWideDistances), std::end(kWideDistances));
+  std::vector<std::pair<double, int>> ranked;
+  for (int d : distances) {
+    if ((size_t)d * 16 > sampleSize) break;
+    std::vector<uint8_t> coded = DeltaCoded(sample, sampleSize, d);
+    ranked.push_back({EntropyBits(coded.data(), coded.size()) * (double)sampleSize / (double)coded.size(), d});
+  }
+  std::sort(ranked.begin(), ranked.end());
+  if (ranked.empty() || ranked[0].first > kPromise * plain) return 0;
+
+  // Entropy ignores repeats: the LZ77 coder has the last word.
+  CompressOptions quick = options;
+  quick.level = std::min(options.level, 6);
+  size_t best = CompressLz(sample, 0, sampleSize, quick).size();
+  int bestDistance = 0;
+  for (int k = 0; k < kFinalists && k < (int)ranked.size(); k++) {
+    if (ranked[(size_t)k].first > kPromise * plain) break;
+    int d = ranked[(size_t)k].second;
+    std::vector<uint8_t> coded = DeltaCoded(sample, sampleSize, d);
+    size_t packed = CompressLz(coded.data(), 0, coded.size(), quick).size();
+    if (packed < best) best = packed, bestDistance = d;
+  }
+  return bestDistance;
+}
