@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   std::string passwordFile;
   const char* passwordHelp = "file whose first line is the password of an encrypted package";
   testCmd->add_option("--password-file", passwordFile, passwordHelp)->check(CLI::ExistingFile);
-  listCmd->add_option("--password-file", passwordFile, "accepted for symmetry: names and sizes are not encrypted")
+  listCmd->add_option("--password-file", passwordFile,
+                      "names and sizes are not encrypted; the password lets it name the modes of encrypted method-2 files")
       ->check(CLI::ExistingFile);
 
   ExtractArguments extract;
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
   }
   if (*buildCmd) return RunBuild(build);
   if (*infoCmd) return RunInfo(package, codePage);
-  if (*listCmd) return RunList(package, codePage);
+  if (*listCmd) return RunList(package, codePage, passwordFile);
   if (*testCmd) return RunTest(package, codePage, passwordFile);
   if (*extractCmd) return RunExtract(extract);
   return 2;

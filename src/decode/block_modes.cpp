@@ -29,6 +29,7 @@ void SwitchMode(TDecoder& d) {
     if (m.RequestedMode == kModePicture && !StartPicture(d)) m.Ended = 1;
   }
   m.CurrentMode = m.RequestedMode;
+  if (m.CurrentMode >= 0 && m.CurrentMode <= kModePicture) m.ModesSeen |= (u8)(1u << m.CurrentMode);
 }
 
 }  // namespace
@@ -46,6 +47,7 @@ void ResetBlockModes(TBlockModes& modes) {
   modes.DeltaDist = modes.DeltaTotal = modes.DeltaStep = modes.DeltaRow = modes.DeltaCol = 0;
   modes.DeltaAcc = 0;
   modes.Ended = 0;
+  modes.ModesSeen = 0;
 }
 
 void ReadModeChange(TBitInput& in, TBlockModes& modes) {

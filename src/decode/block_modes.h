@@ -28,6 +28,7 @@ struct TBlockModes {
   // The data cannot go on (a delta block that cannot be completed, a picture
   // row too wide for memory): the entry ends short and fails its check.
   u8 Ended;
+  u8 ModesSeen;  // bit m set once mode m (0..7) has delivered, for listings
   TPredictorTables Aux;
   TSoundState Sound;
   TPictureState Picture;

@@ -25,7 +25,7 @@ printf 'files = "modes-payload"\n[settings]\nProductName = "Modes test"\nDefault
 listing=$("$QUORVIX" list "$E2E_OUT/modes.exe")
 log "$listing"
 for f in mono8.wav stereo16.wav mono16.wav zlib1.dll; do
-  grep -F "$f" <<<"$listing" | grep -q lzm || fail "$f is not packed with method 2"
+  grep -F "$f" <<<"$listing" | grep -qE " 2 \((calls|sound)\)" || fail "$f is not packed with method 2"
 done
 
 run_to_end "$E2E_OUT/modes.exe" 60 /auto

@@ -20,6 +20,8 @@ struct BuildArguments {
 int RunBuild(const BuildArguments& args);
 // codePage: how the package's texts and names are shown (converted to UTF-8).
 int RunInfo(const std::string& package, int codePage);
-int RunList(const std::string& package, int codePage);
+// Method-2 entries are decoded to name the modes they use (encrypted ones
+// only with the password from passwordFile).
+int RunList(const std::string& package, int codePage, const std::string& passwordFile = "");
 // passwordFile: a file whose first line is the password (empty: none).
 int RunTest(const std::string& package, int codePage, const std::string& passwordFile);

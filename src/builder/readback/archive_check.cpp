@@ -103,6 +103,7 @@ ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) 
     EntryCheck entry;
     entry.name.assign(Header.FileName(), Header.NameSize());
     entry.encrypted = Header.Has(FlagEncrypted);
+    entry.method = Header.Method();
     if (entry.encrypted && password.empty()) {
       entry.problem = "encrypted; give the password with --password-file FILE";
       check.entries.push_back(entry);
@@ -110,6 +111,7 @@ ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) 
     }
     if (entry.encrypted) InitCipher();
     entry.problem = DecodeEntry(*decoder, buffer).problem;
+    if (entry.method == kMethodLzModes) entry.modesSeen = decoder->Modes.ModesSeen;
     check.entries.push_back(entry);
     // A wrong key turns the data into noise that may stop the decoder; the
     // walk goes on, since the next header does not depend on it.

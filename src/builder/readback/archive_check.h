@@ -11,6 +11,8 @@ struct EntryCheck {
   std::string name;     // as stored (OEM code page)
   std::string problem;  // empty when the entry decoded to its size and CRC
   bool encrypted = false;
+  u8 method = 0;
+  u8 modesSeen = 0;  // method 2: bit m for every block mode m the entry used
 };
 
 struct ArchiveCheck {
