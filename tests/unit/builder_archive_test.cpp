@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -303,6 +306,53 @@ TEST(BuilderArchive, EveryPackingDecodesToTheSameBytes) {
     ArchiveCheck check = CheckArchive(f.project.output);
     EXPECT_EQ(check.entries.size(), 7u);
     EXPECT_EQ(check.fault, "");
+    for (const EntryCheck& e : check.entries) EXPECT_EQ(e.problem, "") << e.name;
+  }
+}
+
+// An 8-bit mono PCM WAV file of a slow tone with a little noise.
+std::string ToneWav(int samples) {
+  auto le = [](u32 v, int n) {
+    std::string s;
+    for (int k = 0; k < n; k++) s += (char)(v >> (8 * k));
+    return s;
+  };
+  std::string wav = "RIFF" + le(36 + samples, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(11025, 4) +
+                    le(11025, 4) + le(1, 2) + le(8, 2) + "data" + le(samples, 4);
+  u32 x = 1;
+  for (int i = 0; i < samples; i++) wav += (char)(128 + (int)(100 * std::sin(i * 0.01)) + (int)((x = x * 69069 + 1) >> 30));
+  return wav;
+}
+
+TEST(BuilderArchive, MethodSettingChoosesPerEntry) {
+  // Text, noise that LZ77 shrinks by under 1% and a sound: auto packs each
+  // its own way and stores the noise; 1 and 2 pack whatever shrinks; every
+  // package decodes.
+  std::string noise;
+  u32 x = 7;
+  for (int i = 0; i < 100000; i++) noise += (char)((x = x * 1103515245 + 12345) >> 24);
+  noise += std::string(900, '\0');
+  struct Case {
+    int method;
+    int text, noise, sound;  // the method each entry gets
+  } cases[] = {{kMethodAuto, 1, 0, 2}, {0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    PackageFixture f;
+    std::string text;
+    for (int i = 0; i < 2000; i++) text += "entry " + std::to_string(i % 97) + " of the list\r\n";
+    f.dir.Write("payload/text.txt", text);
+    f.dir.Write("payload/noise.bin", noise);
+    f.dir.Write("payload/tone.wav", ToneWav(40000));
+    f.project.method = c.method;
+    WritePackage(f.project, PackageOptions());
+    ArchiveWalk walk = WalkArchive(f.project.output, ReadPackageSettings(f.project.output).archiveStart);
+    std::map<std::string, int> method;
+    for (const ListedEntry& e : walk.entries) method[e.name] = e.method;
+    EXPECT_EQ(method["text.txt"], c.text);
+    EXPECT_EQ(method["noise.bin"], c.noise);
+    EXPECT_EQ(method["tone.wav"], c.sound);
+    ArchiveCheck check = CheckArchive(f.project.output);
     for (const EntryCheck& e : check.entries) EXPECT_EQ(e.problem, "") << e.name;
   }
 }
