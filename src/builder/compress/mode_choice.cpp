@@ -80,20 +80,68 @@ std::vector<uint8_t> CompressAsSound(const uint8_t* data, size_t size) {
   return WriteModeStream(data, 0, size, plan, CompressOptions()).packed;
 }
 
+namespace {
+
+const size_t kProbeBytes = 1 << 18;
+// A mode that packs its probe this much smaller than LZ77 is taken without
+// packing the whole entry both ways; one this much larger is not tried.
+const double kSureWin = 0.9;
+const double kSureLoss = 1.05;
+
+enum class Verdict { Take, Skip, Try };
+
+// Packs a piece from the middle of the plan's main segment both ways. Only
+// for large entries without history: a solid archive's history can make
+// plain LZ77 win where a piece alone cannot show it.
+Verdict Probe(const uint8_t* entry, size_t historyLength, const std::vector<Segment>& plan,
+              const CompressOptions& options) {
+  if (historyLength > 0) return Verdict::Try;
+  const Segment* main = nullptr;
+  for (const Segment& s : plan)
+    if (s.mode != kModeLz) main = main ? main : &s;
+  if (!main || main->end - main->begin < 2 * kProbeBytes) return Verdict::Try;
+  size_t unit = main->mode == kModePicture ? (size_t)main->width : main->mode == kModeDelta ? (size_t)main->distance : 4;
+  size_t n = kProbeBytes / unit * unit;
+  if (n == 0) return Verdict::Try;
+  size_t from = main->begin + (main->end - main->begin - n) / 2 / unit * unit;
+  Segment piece = *main;
+  piece.begin = 0;
+  piece.end = n;
+  size_t modes = WriteModeStream(entry + from, 0, n, {piece}, options).packed.size();
+  size_t plain = CompressLz(entry + from, 0, n, options).size();
+  if ((double)modes < kSureWin * (double)plain) return Verdict::Take;
+  if ((double)modes > kSureLoss * (double)plain) return Verdict::Skip;
+  return Verdict::Try;
+}
+
+}  // namespace
+
 PackedEntry CompressEntry(const uint8_t* data, size_t historyLength, size_t totalLength,
                           const CompressOptions& options, bool allowModes) {
   PackedEntry best;
-  best.packed = CompressLz(data, historyLength, totalLength, options);
-  if (!allowModes) return best;
+  bool packed = false, plainNeeded = true;
   const uint8_t* entry = data + historyLength;
   size_t size = totalLength - historyLength;
-  for (const std::vector<Segment>& plan : CandidatePlans(entry, size, options)) {
-    ModeStream stream = WriteModeStream(data, historyLength, totalLength, plan, options);
-    if (stream.packed.size() >= best.packed.size()) continue;
-    best.method = kMethodLzModes;
-    best.packed.swap(stream.packed);
-    best.modes = ModeNames(plan);
-    best.dictionaryBytes.swap(stream.dictionaryBytes);
+  if (allowModes) {
+    for (const std::vector<Segment>& plan : CandidatePlans(entry, size, options)) {
+      Verdict verdict = Probe(entry, historyLength, plan, options);
+      if (verdict == Verdict::Skip) continue;
+      if (verdict == Verdict::Take) plainNeeded = false;
+      ModeStream stream = WriteModeStream(data, historyLength, totalLength, plan, options);
+      if (packed && stream.packed.size() >= best.packed.size()) continue;
+      packed = true;
+      best.method = kMethodLzModes;
+      best.packed.swap(stream.packed);
+      best.modes = ModeNames(plan);
+      best.dictionaryBytes.swap(stream.dictionaryBytes);
+    }
+  }
+  if (plainNeeded) {
+    std::vector<uint8_t> plain = CompressLz(data, historyLength, totalLength, options);
+    if (!packed || plain.size() <= best.packed.size()) {
+      best = PackedEntry();
+      best.packed.swap(plain);
+    }
   }
   return best;
 }
