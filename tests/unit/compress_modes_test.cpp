@@ -390,6 +390,7 @@ TEST(ModeChoice, EachKindOfEntryGetsItsMode) {
     const char* modes;
   } cases[] = {
       {"a WAV file", Wav(16, 2, Samples(20000, 16, 2, 1), false), 2, "sound"},
+      {"a WAV file long enough to be probed", Wav(16, 2, Samples(160000, 16, 2, 4), true), 2, "sound"},
       {"a bitmap", Bmp(200, 100, 24, false), 2, "picture"},
       {"a table", Records(20000, 12), 2, "delta"},
       {"text", text, 1, ""},
