@@ -142,6 +142,23 @@ std::vector<uint8_t> Records(size_t count, int recordSize) {
   return v;
 }
 
+// A program image: the headers of a 32-bit PE file with one code section,
+// code, a table of 8-byte records, more code.
+std::vector<uint8_t> ProgramWithTable() {
+  std::vector<uint8_t> v(0x200, 0);
+  v[0] = 'M';
+  v[1] = 'Z';
+  v[0x3C] = 0x80;
+  std::memcpy(&v[0x80], "PE\0\0", 4);
+  v[0x84] = 0x4C;  // i386
+  v[0x85] = 0x01;
+  v[0x86] = 1;     // one section, no optional header
+  v[0x98 + 39] = 0x60;  // executable code
+  for (const std::vector<uint8_t>& part : {CallHeavy(40000, 1), Records(4000, 8), CallHeavy(40000, 2)})
+    v.insert(v.end(), part.begin(), part.end());
+  return v;
+}
+
 void ExpectRoundTrip(const std::vector<uint8_t>& packed, const std::vector<uint8_t>& data) {
   DecoderRun run(12);
   std::vector<uint8_t> out;
@@ -284,6 +301,21 @@ TEST(DeltaEncoding, FindsTheRecordSizeOfTablesAndNothingInText) {
   EXPECT_EQ(FindDeltaDistance(table.data(), 1000, options), 0) << "too short to be worth a look";
 }
 
+TEST(DeltaEncoding, FindsATableInsideAProgram) {
+  std::vector<uint8_t> program = ProgramWithTable();
+  const size_t tableStart = 0x200 + 40000, tableEnd = tableStart + 32000;
+  std::vector<DeltaRegion> regions = FindDeltaRegions(program.data(), program.size());
+  ASSERT_FALSE(regions.empty());
+  for (const DeltaRegion& r : regions) {
+    EXPECT_GE(r.begin + 8192, tableStart);
+    EXPECT_LE(r.end, tableEnd + 8192);
+    EXPECT_TRUE(r.distance == 4 || r.distance == 8) << r.distance;
+    EXPECT_EQ((r.end - r.begin) % (size_t)r.distance, 0u);
+  }
+  std::vector<uint8_t> code = CallHeavy(100000, 5);
+  EXPECT_TRUE(FindDeltaRegions(code.data(), code.size()).empty());
+}
+
 TEST(PictureEncoding, RowsOfEveryPlaneCountRoundTrip) {
   // Widths that are not a whole number of pixels, one-row pictures and
   // pictures with more than one context table in use.
@@ -393,6 +425,7 @@ TEST(ModeChoice, EachKindOfEntryGetsItsMode) {
       {"a WAV file long enough to be probed", Wav(16, 2, Samples(160000, 16, 2, 4), true), 2, "sound"},
       {"a bitmap", Bmp(200, 100, 24, false), 2, "picture"},
       {"a table", Records(20000, 12), 2, "delta"},
+      {"a program with a table", ProgramWithTable(), 2, "calls, delta"},
       {"text", text, 1, ""},
   };
   for (const Case& c : cases) {

@@ -89,3 +89,39 @@ int FindDeltaDistance(const uint8_t* data, size_t size, const CompressOptions& o
   }
   return bestDistance;
 }
+
+namespace {
+
+const size_t kRegionWindow = 8192;
+const int kRegionDistances[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
+// A window joins a region when its differences need this share of the bits
+// of its plain bytes (both counted order-0), or less.
+const double kRegionGain = 0.7;
+const size_t kMinRegion = 2 * kRegionWindow;
+
+}  // namespace
+
+std::vector<DeltaRegion> FindDeltaRegions(const uint8_t* data, size_t size) {
+  std::vector<DeltaRegion> regions;
+  for (size_t at = 0; at + kRegionWindow <= size; at += kRegionWindow) {
+    double plain = EntropyBits(data + at, kRegionWindow);
+    double best = kRegionGain * plain;
+    int bestDistance = 0;
+    for (int d : kRegionDistances) {
+      std::vector<uint8_t> coded = DeltaCoded(data + at, kRegionWindow, d);
+      double bits = EntropyBits(coded.data(), coded.size());
+      if (bits < best) best = bits, bestDistance = d;
+    }
+    if (!bestDistance) continue;
+    if (!regions.empty() && regions.back().end == at && regions.back().distance == bestDistance)
+      regions.back().end = at + kRegionWindow;
+    else
+      regions.push_back({at, at + kRegionWindow, bestDistance});
+  }
+  std::vector<DeltaRegion> kept;
+  for (DeltaRegion r : regions) {
+    r.end -= (r.end - r.begin) % (size_t)r.distance;
+    if (r.end - r.begin >= kMinRegion) kept.push_back(r);
+  }
+  return kept;
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "builder/compress/compress.h"
 
@@ -19,3 +20,12 @@ void EncodeDeltaBlock(const uint8_t* block, size_t size, int distance, uint8_t& 
 // The record size that makes a sample of the data pack smallest through delta
 // blocks, or 0 when plain LZ77 packs it as well.
 int FindDeltaDistance(const uint8_t* data, size_t size, const CompressOptions& options);
+
+// Stretches inside a larger file (tables in a program, say) whose bytes
+// become much more predictable as differences between records: each a whole
+// number of records of `distance` bytes, in order, not overlapping.
+struct DeltaRegion {
+  size_t begin, end;
+  int distance;
+};
+std::vector<DeltaRegion> FindDeltaRegions(const uint8_t* data, size_t size);

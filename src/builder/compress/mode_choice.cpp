@@ -27,16 +27,43 @@ std::vector<Segment> SoundPlan(const uint8_t* entry, size_t size) {
   return Around(sound, size);
 }
 
+// The delta regions as delta segments, the stretches between them as `filler`.
+std::vector<Segment> WithDeltaRegions(const std::vector<DeltaRegion>& regions, size_t size, Segment filler) {
+  std::vector<Segment> plan;
+  size_t at = 0;
+  auto fill = [&](size_t to) {
+    if (to <= at) return;
+    filler.begin = at;
+    filler.end = to;
+    plan.push_back(filler);
+  };
+  for (const DeltaRegion& r : regions) {
+    fill(r.begin);
+    Segment delta;
+    delta.mode = kModeDelta;
+    delta.begin = r.begin;
+    delta.end = r.end;
+    delta.distance = r.distance;
+    plan.push_back(delta);
+    at = r.end;
+  }
+  fill(size);
+  return plan;
+}
+
 }  // namespace
 
 std::vector<std::vector<Segment>> CandidatePlans(const uint8_t* entry, size_t size, const CompressOptions& options) {
   std::vector<std::vector<Segment>> plans;
-  if (LooksLikeX86Code(entry, size)) {
+  bool code = LooksLikeX86Code(entry, size);
+  if (code) {
     Segment calls;
     calls.mode = kModeCalls;
     calls.end = size;
     calls.setting = kCallSetting32;
     plans.push_back({calls});
+    std::vector<DeltaRegion> regions = FindDeltaRegions(entry, size);
+    if (!regions.empty()) plans.push_back(WithDeltaRegions(regions, size, calls));
   }
   std::vector<Segment> sound = SoundPlan(entry, size);
   if (!sound.empty()) plans.push_back(sound);
@@ -58,6 +85,9 @@ std::vector<std::vector<Segment>> CandidatePlans(const uint8_t* entry, size_t si
       delta.distance = distance;
       delta.end = size - size % (size_t)distance;
       plans.push_back(Around(delta, size));
+    } else {
+      std::vector<DeltaRegion> regions = FindDeltaRegions(entry, size);
+      if (!regions.empty()) plans.push_back(WithDeltaRegions(regions, size, Segment()));
     }
   }
   return plans;
