@@ -245,9 +245,32 @@ TEST(SoundEncoding, WavFilesOfEveryFormatRoundTripSmallerThanLz) {
     SCOPED_TRACE(::testing::Message() << c.bits << " bits, " << c.channels << " channels" << (c.quiet ? " (quiet)" : ""));
     std::vector<uint8_t> wav = Wav(c.bits, c.channels, Samples(30001, c.bits, c.channels, 9, c.quiet), c.trailer);
     EXPECT_EQ(FindWavLayout(wav.data(), wav.size()).mode, c.mode);
+    std::vector<uint8_t> extensible = wav;
+    extensible[20] = 0xFE, extensible[21] = 0xFF;  // the format tag, with no room for a sub-format
+    EXPECT_EQ(FindWavLayout(extensible.data(), extensible.size()).mode, 0);
     std::vector<uint8_t> packed = CompressAsSound(wav.data(), wav.size());
     ExpectRoundTrip(packed, wav);
     EXPECT_LT(packed.size(), CompressLz(wav.data(), 0, wav.size(), options).size());
+  }
+}
+
+TEST(SoundEncoding, ExtensibleHeadersWithPcmSamples) {
+  std::vector<uint8_t> samples = Samples(1000, 16, 2, 3);
+  for (uint8_t subFormat : {1, 3}) {  // PCM, floating point
+    std::vector<uint8_t> wav = Wav(16, 2, samples, false);
+    std::vector<uint8_t> fmt(wav.begin() + 20, wav.begin() + 36);
+    fmt[0] = 0xFE, fmt[1] = 0xFF;
+    Put(fmt, 22, 2);                       // extra bytes
+    Put(fmt, 16, 2);                       // valid bits
+    Put(fmt, 3, 4);                        // channel mask
+    Put(fmt, subFormat, 2);                // the sub-format GUID's first bytes
+    fmt.resize(40, 0);
+    wav.erase(wav.begin() + 20, wav.begin() + 36);
+    wav.insert(wav.begin() + 20, fmt.begin(), fmt.end());
+    wav[16] = 40;                          // the fmt chunk's length
+    WavLayout layout = FindWavLayout(wav.data(), wav.size());
+    EXPECT_EQ(layout.mode != 0, subFormat == 1);
+    EXPECT_EQ(layout.dataStart, subFormat == 1 ? 68u : 0u);
   }
 }
 

@@ -212,7 +212,11 @@ WavLayout FindWavLayout(const uint8_t* data, size_t size) {
     uint32_t length = Le(data + at + 4, 4);
     size_t body = at + 8;
     if (memcmp(data + at, "fmt ", 4) == 0 && length >= 16 && body + 16 <= size) {
-      pcm = Le(data + body, 2) == 1;
+      const uint32_t kPcm = 1, kExtensible = 0xFFFE;
+      uint32_t format = Le(data + body, 2);
+      // The extensible header names its sample format in its sub-format's first two bytes.
+      if (format == kExtensible && length >= 40 && body + 40 <= size) format = Le(data + body + 24, 2);
+      pcm = format == kPcm;
       channels = (int)Le(data + body + 2, 2);
       bits = (int)Le(data + body + 14, 2);
     } else if (memcmp(data + at, "data", 4) == 0) {
