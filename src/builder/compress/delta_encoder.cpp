@@ -92,7 +92,7 @@ int FindDeltaDistance(const uint8_t* data, size_t size, const CompressOptions& o
 
 namespace {
 
-const size_t kRegionWindow = 8192;
+const size_t kRegionWindow = 2048;
 const int kRegionDistances[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
 // A window joins a region when its differences need this share of the bits
 // of its plain bytes (both counted order-0), or less.
