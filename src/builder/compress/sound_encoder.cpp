@@ -195,10 +195,12 @@ uint32_t Le(const uint8_t* p, int width) {
 const size_t kLayoutSample = 1 << 18;
 
 // 16-bit stereo: modes 5 and 6 both give each of the four bytes of a frame a
-// channel; which pairing predicts better depends on the recording.
+// channel; which pairing predicts better depends on the recording. A piece
+// from the middle decides (the start is often silence).
 int LowOrHighShared(const uint8_t* samples, size_t size) {
   size_t n = std::min(size, kLayoutSample) & ~(size_t)3;
-  return SoundSegmentBits(samples, n, 6) < SoundSegmentBits(samples, n, 5) ? 6 : 5;
+  const uint8_t* piece = samples + ((size - n) / 2 & ~(size_t)3);
+  return SoundSegmentBits(piece, n, 6) < SoundSegmentBits(piece, n, 5) ? 6 : 5;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ size_t SoundSegmentBits(const uint8_t* data, size_t size, int mode);
 // Sound layout of a PCM WAV file: the mode for its sample format (0 if none
 // fits) and where its sample data starts and ends. 16-bit stereo fits two
 // layouts (5: the low bytes share a channel, 6: the high bytes do); the one
-// whose first second or so packs smaller is taken.
+// whose piece from the middle packs smaller is taken.
 struct WavLayout {
   int mode = 0;
   size_t dataStart = 0, dataEnd = 0;
