@@ -53,7 +53,11 @@ int RunList(const std::string& packageName, int codePage, const std::string& pas
     if (anyModes && walk.fault.empty()) {
       std::string password;
       if (!passwordFile.empty()) password = PasswordForPackage(ReadPasswordFile(passwordFile), codePage, passwordFile);
-      decoded = CheckArchive(package, password).entries;
+      try {
+        decoded = CheckArchive(package, password).entries;
+      } catch (const BuildFailure&) {
+        // The listing stands without the modes; `quorvix test` reports why.
+      }
       WipeString(password);
     }
     fmt::print("{:>12} {:>12} {:<18} {:<6} {:<19} {:<8} {}\n", "Size", "Packed", "Method", "Window", "Date", "CRC",
