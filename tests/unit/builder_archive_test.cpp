@@ -11,6 +11,7 @@
 #include "builder/archive/block_headers.h"
 #include "builder/archive/crc_helpers.h"
 #include "builder/archive/file_meta.h"
+#include "builder/commands/commands.h"
 #include "builder/readback/archive_check.h"
 #include "builder/readback/package_reader.h"
 #include "builder/package/package_writer.h"
@@ -354,6 +355,32 @@ TEST(BuilderArchive, MethodSettingChoosesPerEntry) {
     EXPECT_EQ(method["tone.wav"], c.sound);
     ArchiveCheck check = CheckArchive(f.project.output);
     for (const EntryCheck& e : check.entries) EXPECT_EQ(e.problem, "") << e.name;
+  }
+}
+
+TEST(BuilderArchive, ListNamesMethodsAndModes) {
+  // Encrypted, the modes show only with the password.
+  for (bool encrypted : {false, true}) {
+    SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+    PackageFixture f;
+    f.dir.Write("payload/tone.wav", ToneWav(40000));
+    f.dir.Write("password.txt", "secret\n");
+    PackageOptions options;
+    if (encrypted) options.password = "secret";
+    WritePackage(f.project, options);
+    for (bool withPassword : {false, true}) {
+      if (withPassword && !encrypted) continue;
+      ::testing::internal::CaptureStdout();
+      int status = RunList(f.project.output.string(), 936, withPassword ? (f.dir / "password.txt").string() : "");
+      std::fflush(stdout);
+      std::string listing = ::testing::internal::GetCapturedStdout();
+      EXPECT_EQ(status, 0);
+      bool modesShown = !encrypted || withPassword;
+      EXPECT_THAT(listing, HasSubstr(modesShown ? " 2 (sound) " : " 2 "));
+      EXPECT_THAT(listing, HasSubstr(" stored "));  // b.txt: three bytes
+      EXPECT_THAT(listing, HasSubstr(" 1 "));       // A/inner.bin
+      EXPECT_THAT(listing, HasSubstr(" folder "));
+    }
   }
 }
 
