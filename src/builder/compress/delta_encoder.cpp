@@ -17,13 +17,28 @@ const int kWideDistances[] = {72, 80, 96, 112, 128, 160, 192, 224, 255};
 const double kPromise = 0.9;
 const int kFinalists = 3;
 
-double EntropyBits(const uint8_t* data, size_t size) {
-  size_t counts[256] = {};
-  for (size_t i = 0; i < size; i++) counts[data[i]]++;
+// Order-0 bits of n bytes with these counts.
+double EntropyBits(const uint32_t* counts, size_t n) {
   double bits = 0;
-  for (size_t c : counts)
-    if (c) bits -= (double)c * std::log2((double)c / (double)size);
+  for (int b = 0; b < 256; b++)
+    if (counts[b]) bits -= (double)counts[b] * std::log2((double)counts[b] / (double)n);
   return bits;
+}
+
+double EntropyBits(const uint8_t* data, size_t size) {
+  uint32_t counts[256] = {};
+  for (size_t i = 0; i < size; i++) counts[data[i]]++;
+  return EntropyBits(counts, size);
+}
+
+// Order-0 bits of the bytes as differences to the byte `distance` before,
+// scaled to all n bytes: what the delta blocks' rows cost, near enough, at
+// the price of one pass.
+double DifferenceBits(const uint8_t* data, size_t n, int distance) {
+  uint32_t counts[256] = {};
+  for (size_t i = (size_t)distance; i < n; i++) counts[(uint8_t)(data[i] - data[i - (size_t)distance])]++;
+  size_t counted = n - (size_t)distance;
+  return EntropyBits(counts, counted) * (double)n / (double)counted;
 }
 
 // The sample as the delta segment's LZ77 stream would carry it.
@@ -69,8 +84,7 @@ int FindDeltaDistance(const uint8_t* data, size_t size, const CompressOptions& o
   std::vector<std::pair<double, int>> ranked;
   for (int d : distances) {
     if ((size_t)d * 16 > sampleSize) break;
-    std::vector<uint8_t> coded = DeltaCoded(sample, sampleSize, d);
-    ranked.push_back({EntropyBits(coded.data(), coded.size()) * (double)sampleSize / (double)coded.size(), d});
+    ranked.push_back({DifferenceBits(sample, sampleSize, d), d});
   }
   std::sort(ranked.begin(), ranked.end());
   if (ranked.empty() || ranked[0].first > kPromise * plain) return 0;
@@ -108,8 +122,7 @@ std::vector<DeltaRegion> FindDeltaRegions(const uint8_t* data, size_t size) {
     double best = kRegionGain * plain;
     int bestDistance = 0;
     for (int d : kRegionDistances) {
-      std::vector<uint8_t> coded = DeltaCoded(data + at, kRegionWindow, d);
-      double bits = EntropyBits(coded.data(), coded.size());
+      double bits = DifferenceBits(data + at, kRegionWindow, d);
       if (bits < best) best = bits, bestDistance = d;
     }
     if (!bestDistance) continue;

@@ -8,6 +8,8 @@
 
 namespace {
 
+const int kRecordSearchLevel = 5;
+
 // [0, begin) as plain LZ77, the middle as `middle`, the rest plain again.
 std::vector<Segment> Around(Segment middle, size_t size) {
   std::vector<Segment> plan;
@@ -55,15 +57,19 @@ std::vector<Segment> WithDeltaRegions(const std::vector<DeltaRegion>& regions, s
 
 std::vector<std::vector<Segment>> CandidatePlans(const uint8_t* entry, size_t size, const CompressOptions& options) {
   std::vector<std::vector<Segment>> plans;
-  bool code = LooksLikeX86Code(entry, size);
-  if (code) {
+  // Looking for records costs a pass per record size: only where packing
+  // small counts for more than packing fast.
+  bool seekRecords = options.level >= kRecordSearchLevel;
+  if (LooksLikeX86Code(entry, size)) {
     Segment calls;
     calls.mode = kModeCalls;
     calls.end = size;
     calls.setting = kCallSetting32;
-    plans.push_back({calls});
-    std::vector<DeltaRegion> regions = FindDeltaRegions(entry, size);
-    if (!regions.empty()) plans.push_back(WithDeltaRegions(regions, size, calls));
+    // Tables found in a program are worth their delta blocks nearly always;
+    // one plan keeps packing it to twice, not three times.
+    std::vector<DeltaRegion> regions;
+    if (seekRecords) regions = FindDeltaRegions(entry, size);
+    plans.push_back(regions.empty() ? std::vector<Segment>{calls} : WithDeltaRegions(regions, size, calls));
   }
   std::vector<Segment> sound = SoundPlan(entry, size);
   if (!sound.empty()) plans.push_back(sound);
@@ -77,7 +83,7 @@ std::vector<std::vector<Segment>> CandidatePlans(const uint8_t* entry, size_t si
     picture.planes = bmp.planes;
     plans.push_back(Around(picture, size));
   }
-  if (plans.empty()) {
+  if (plans.empty() && seekRecords) {
     int distance = FindDeltaDistance(entry, size, options);
     if (distance) {
       Segment delta;
