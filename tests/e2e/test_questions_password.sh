@@ -10,7 +10,10 @@ seq 1 3000 >"$payload/a.txt"
 echo "bee" >"$payload/b.txt"
 head -c 20000 /dev/urandom >"$payload/c.bin"
 printf 'open sesame\n' >"$E2E_OUT/password.txt"
-make_question_package secret 'password_file = "password.txt"' 'ProductName = "Secret test"
+# Method 1: a wrong key turns any LZ77 stream into bytes of the stored size
+# that fail their CRC (a method-2 stream may also end short).
+make_question_package secret 'password_file = "password.txt"
+method = 1' 'ProductName = "Secret test"
 DefaultDir = "C:\\qxsecret"'
 "$QUORVIX" test "$E2E_OUT/secret.exe" --password-file "$E2E_OUT/password.txt" >"$E2E_OUT/quorvix-test.txt" ||
   fail "quorvix test with the right password: $(cat "$E2E_OUT/quorvix-test.txt")"
