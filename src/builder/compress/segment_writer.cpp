@@ -11,6 +11,8 @@
 
 namespace {
 
+const size_t kLzPiece = (size_t)4 << 20;
+
 bool IsLz(int mode) { return mode == kModeLz || mode == kModeDelta || mode == kModeCalls; }
 bool IsSound(int mode) { return mode >= kModeSoundFirst && mode <= kModeSoundLast; }
 
@@ -95,7 +97,12 @@ ModeStream WriteModeStream(const uint8_t* data, size_t historyLength, size_t tot
         }
       }
     } else if (IsLz(s.mode)) {
-      parser.Parse(h + s.begin, h + s.end, run);
+      // In pieces, each written out as blocks, so that a large program's
+      // tokens never pile up (blocks may end anywhere inside an LZ77 segment).
+      for (size_t at = s.begin; at < s.end; at += kLzPiece) {
+        parser.Parse(h + at, h + std::min(s.end, at + kLzPiece), run);
+        if (at + kLzPiece < s.end) flush();
+      }
     } else {
       // The sound and picture coders read their own bits right after the
       // change: the token run ends there, with its block.
