@@ -15,6 +15,7 @@ const u32 kEntryLiteral = 1u << 31;
 const u32 kEntryTwoLiterals = 1u << 30;
 const u32 kEntryCareful = 1u << 29;  // the mode change: left to the careful loop
 const i32 kEntrySymbolShift = 8;
+const i32 kEntrySecondShift = 16;  // the second literal
 // Length fast-table entry: symbol in the low 9 bits, width above.
 const i32 kLengthWidthShift = 9;
 const u32 kLengthSymbolMask = (1u << kLengthWidthShift) - 1;
@@ -24,6 +25,8 @@ const u32 kLengthSymbolMask = (1u << kLengthWidthShift) - 1;
 const i32 kFastInputBytes = 8;
 // Room the fast loop's word copies need past a match's end.
 const i32 kCopyOvershoot = 16;
+// A fast turn takes at most three lookups of two literals each.
+const i32 kTurnSymbols = 6;
 
 void BuildFastTables(TLzTables& t) {
   u32 widest = 0;
@@ -37,7 +40,7 @@ void BuildFastTables(TLzTables& t) {
       u32 s2 = t.MainTable[(i << w) & kTableMask];
       u32 w2 = t.MainWidths[s2];
       if (w <= (u32)kLzTableBits && s2 < (u32)kSymRecent && w + w2 <= (u32)kLzTableBits)
-        entry = kEntryLiteral | kEntryTwoLiterals | s2 << 16 | s << kEntrySymbolShift | (w + w2);
+        entry = kEntryLiteral | kEntryTwoLiterals | s2 << kEntrySecondShift | s << kEntrySymbolShift | (w + w2);
     } else {
       entry = s << kEntrySymbolShift | w;
       if (s == (u32)kSymModeChange) entry |= kEntryCareful;
@@ -225,9 +228,27 @@ inline u8* CopyInWords(u8* out, u32 distance, i32 length) {
   return end;
 }
 
+// Takes the literals of one main-table entry: one, or two where both codes fit
+// in the index.
+inline void TakeLiterals(u32 entry, u64& bits, i32& count, u8*& out, u32& left) {
+  u32 w = entry & 0xFF;
+  bits <<= w;
+  count -= (i32)w;
+  out[0] = (u8)(entry >> kEntrySymbolShift);
+  if (entry & kEntryTwoLiterals) {
+    out[1] = (u8)(entry >> kEntrySecondShift);
+    out += 2;
+    left -= 2;
+  } else {
+    out += 1;
+    left -= 1;
+  }
+}
+
 // Symbols while the input holds 8 more bytes, the output stays clear of the
-// step's limit and the dictionary's end, and the block has two symbols left:
-// so no test inside needs to look at any of them again. Returns the new
+// step's limit and the dictionary's end, and the block has a turn's symbols
+// left: so no test inside a turn needs to look at any of them. A turn is one
+// refill and either up to three literal lookups or one match. Returns the new
 // dictionary position.
 i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
   const TLzTables& t = d.Tables;
@@ -240,7 +261,7 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
   const u8* next = in.Next;
   const u8* const inEnd = in.End - kFastInputBytes;
 
-  if (!(out < outEnd && next <= inEnd && left >= 2)) return pos;
+  if (!(out < outEnd && next <= inEnd && left >= (u32)kTurnSymbols)) return pos;
   RefillFast(bits, count, next);
   // The next entry is looked up as soon as the bits of this symbol are
   // consumed, so the lookup overlaps the refill and the copy.
@@ -248,38 +269,18 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
   for (;;) {
     RefillFast(bits, count, next);
     if (entry & kEntryLiteral) {
-      u32 w = entry & 0xFF;
-      bits <<= w;
-      count -= (i32)w;
-      out[0] = (u8)(entry >> kEntrySymbolShift);
-      if (entry & kEntryTwoLiterals) {
-        out[1] = (u8)(entry >> 16);
-        out += 2;
-        left -= 2;
-      } else {
-        out += 1;
-        left -= 1;
-      }
+      // Three lookups take at most 33 of the 56 bits and leave 11 for the next.
+      TakeLiterals(entry, bits, count, out, left);
       entry = t.MainFast[bits >> kTableShift];
-      if (!(out < outEnd && left >= 2)) break;
-      // A refill leaves bits for two literal lookups.
       if (entry & kEntryLiteral) {
-        w = entry & 0xFF;
-        bits <<= w;
-        count -= (i32)w;
-        out[0] = (u8)(entry >> kEntrySymbolShift);
-        if (entry & kEntryTwoLiterals) {
-          out[1] = (u8)(entry >> 16);
-          out += 2;
-          left -= 2;
-        } else {
-          out += 1;
-          left -= 1;
-        }
+        TakeLiterals(entry, bits, count, out, left);
         entry = t.MainFast[bits >> kTableShift];
-        if (!(out < outEnd && left >= 2)) break;
+        if (entry & kEntryLiteral) {
+          TakeLiterals(entry, bits, count, out, left);
+          entry = t.MainFast[bits >> kTableShift];
+        }
       }
-      if (next <= inEnd) continue;
+      if (out < outEnd && next <= inEnd && left >= (u32)kTurnSymbols) continue;
       break;
     }
     if (entry & kEntryCareful) break;
@@ -320,7 +321,7 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
       i32 at = (i32)(out - dict);
       out = dict + CopyMatch(dict, d.DictSize, d.DictMask, at, distance, length);
     }
-    if (!(out < outEnd && next <= inEnd && left >= 2)) break;
+    if (!(out < outEnd && next <= inEnd && left >= (u32)kTurnSymbols)) break;
   }
   in.BitBuffer = bits;
   in.BitCount = count;
@@ -366,13 +367,13 @@ void DecodeLz(TDecoder& d) {
       }
     }
     if (in.Overrun) break;
-    // Two literals may follow each other inside the fast loop, so it stops one
-    // byte short of the step's limit.
-    i32 room = limit - 1 - produced;
+    // A fast turn may write six literals, so it starts only while all six
+    // still fall below the step's limit.
+    i32 room = limit - (kTurnSymbols - 1) - produced;
     if (room > fastDictEnd - pos) room = fastDictEnd - pos;
-    // A block with fewer than two symbols left (or a count of 0 just read)
-    // takes its next symbol the careful way.
-    if (room > 0 && left >= 2 && t.FastUsable) {
+    // A block with less than a turn's symbols left (or a count of 0 just
+    // read) takes its next symbol the careful way.
+    if (room > 0 && left >= (u32)kTurnSymbols && t.FastUsable) {
       i32 end = FastLoop(d, recent, pos, pos + room, left);
       produced += end - pos;
       pos = end;
