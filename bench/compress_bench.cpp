@@ -2,12 +2,16 @@
 // against gzip -9 (zlib level 9), xz -9e (the xz command) and zstd -19
 // (libzstd), on the benchmark corpus; the gzip data also decoded by
 // libdeflate. Times are processor time. Every file is one entry, as an
-// installer packs it. All figures come from the same run.
+// installer packs it. All figures come from the same run. Our decoding is
+// timed twice: every file as `quorvix build` packs it by default (level 6,
+// method 1 or 2, stored when it would not shrink), and every file as a
+// level-9 LZ77 stream (the Huffman loop alone).
 //
 // usage: qxbench CORPUS_DIR [--quick] [--decode] [--cache DIR]
 //   --quick   no xz, shorter timing runs
-//   --decode  only what the decoding speeds need (level 9; sizes of the rest are 0)
-//   --cache   keep the level-9 packings in DIR and reuse them
+//   --decode  only what the decoding speeds need (level 9 and the default
+//             packing; sizes of the rest are 0)
+//   --cache   keep the level-9 and default packings in DIR and reuse them
 #include <fmt/format.h>
 #include <libdeflate.h>
 #include <zlib.h>

@@ -27,6 +27,53 @@ const i32 kFastInputBytes = 8;
 const i32 kCopyOvershoot = 16;
 // A fast turn takes at most three lookups of two literals each.
 const i32 kTurnSymbols = 6;
+// Building the fast tables costs about as much as decoding a few hundred
+// symbols the careful way.
+const i32 kFastTableMinSymbols = 64;
+const i32 kFastTableMinBytes = 256;
+
+// Main symbols above the literals, by symbol - 256: the new distance's value
+// without its extra bits and the number of extra bits (0 for the recent
+// distances, 0 and 1, and for the new distances 0 and 1).
+struct TMatchCode {
+  u32 Base;
+  u32 ExtraBits;
+};
+const i32 kRecentCodes = kSymNewDist - kSymRecent;
+// 256..259, 260..282 and the spare entry 284's place after the mode change.
+const TMatchCode kMatchCodes[kMainSymbols + 1 - kSymRecent] = {
+    {0, 0},
+    {0, 0},
+    {0, 0},
+    {0, 0},
+    {0, 0},
+    {1, 0},
+    {2, 1},
+    {4, 2},
+    {8, 3},
+    {16, 4},
+    {32, 5},
+    {64, 6},
+    {128, 7},
+    {256, 8},
+    {512, 9},
+    {1024, 10},
+    {2048, 11},
+    {4096, 12},
+    {8192, 13},
+    {16384, 14},
+    {32768, 15},
+    {65536, 16},
+    {131072, 17},
+    {262144, 18},
+    {524288, 19},
+    {1048576, 20},
+    {2097152, 21},
+    {4194304, 22},
+    {8388608, 23}};
+
+inline i32 NewDistanceBaseFree(u32 v) { return 2 + (v > 255) + (v > 8191); }
+inline i32 RecentBaseFree(u32 k) { return 2 + (k >= 2); }
 
 void BuildFastTables(TLzTables& t) {
   u32 widest = 0;
@@ -153,6 +200,20 @@ struct Recent {
     d[2] = d[1];
     d[1] = d[0];
     d[0] = v;
+  }
+  // The distance of a match code (0..3 recent, 4 and above new: `fresh`),
+  // moved to the front, the others sliding back over its old slot (the
+  // oldest for a new one).
+  u32 Select(u32 code, u32 fresh) {
+    u32 isNew = code >= (u32)kRecentCodes;
+    u32 k = isNew ? 3 : code;
+    u32 old = k == 0 ? d[0] : k == 1 ? d[1] : k == 2 ? d[2] : d[3];
+    u32 v = isNew ? fresh : old;
+    d[3] = k >= 3 ? d[2] : d[3];
+    d[2] = k >= 2 ? d[1] : d[2];
+    d[1] = k >= 1 ? d[0] : d[1];
+    d[0] = v;
+    return v;
   }
   u32 Take(i32 k) {
     u32 v = d[k];
@@ -288,26 +349,15 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
     bits <<= w;
     count -= (i32)w;
     left -= 1;
-    u32 s = entry >> kEntrySymbolShift;
-    u32 v;
-    i32 base;
-    if (s >= (u32)kSymNewDist) {
-      i32 b = (i32)s - kSymNewDist;
-      if (b <= 1) {
-        v = (u32)b;
-      } else {
-        i32 n = b - 1;
-        v = (1u << n) | (u32)(bits >> (64 - n));
-        bits <<= n;
-        count -= n;
-      }
-      recent.Push(v);
-      base = NewDistanceBase(v);
-    } else {
-      i32 k = (i32)s - kSymRecent;
-      v = recent.Take(k);
-      base = RecentBase(k);
-    }
+    // Recent and new distances take the same path, so that which of them
+    // comes next costs no mispredicted branch.
+    u32 code = (entry >> kEntrySymbolShift) - (u32)kSymRecent;
+    u32 n = kMatchCodes[code].ExtraBits;
+    u32 fresh = kMatchCodes[code].Base + (u32)((bits >> 1) >> (63 - n));
+    bits <<= n;
+    count -= (i32)n;
+    u32 v = recent.Select(code, fresh);
+    i32 base = code >= (u32)kRecentCodes ? NewDistanceBaseFree(v) : RecentBaseFree(code);
     u32 lengthEntry = t.LengthFast[bits >> kTableShift];
     u32 lw = lengthEntry >> kLengthWidthShift;
     bits <<= lw;
@@ -336,7 +386,7 @@ bool ReadLzTables(TDecoder& d) {
   if (!ReadWidths(d.Bits, d.Work, kLzTableBits, t.MainTable, t.MainWidths, kMainSymbols)) return false;
   if (!ReadWidths(d.Bits, d.Work, kLzTableBits, t.LengthTable, t.LengthWidths, kLengthSymbols)) return false;
   d.SymbolsLeft = (i32)ReadBits(d.Bits, kSymbolCountBits);
-  BuildFastTables(t);
+  t.FastBuilt = 0;
   return true;
 }
 
@@ -373,7 +423,12 @@ void DecodeLz(TDecoder& d) {
     if (room > fastDictEnd - pos) room = fastDictEnd - pos;
     // A block with less than a turn's symbols left (or a count of 0 just
     // read) takes its next symbol the careful way.
-    if (room > 0 && left >= (u32)kTurnSymbols && t.FastUsable) {
+    // The fast tables are built once a block has enough left to repay them.
+    if (!t.FastBuilt && room >= kFastTableMinBytes && left >= (u32)kFastTableMinSymbols) {
+      BuildFastTables(t);
+      t.FastBuilt = 1;
+    }
+    if (room > 0 && left >= (u32)kTurnSymbols && t.FastBuilt && t.FastUsable) {
       i32 end = FastLoop(d, recent, pos, pos + room, left);
       produced += end - pos;
       pos = end;
