@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -193,20 +194,20 @@ void ZstdDecodeRun(const std::vector<Entry>& entries, Bytes& out) {
   ZSTD_freeDCtx(dctx);
 }
 
-// Runs fn at least three times and until minSeconds have passed; returns the
-// fastest run's seconds, the one least disturbed by the neighbours on a
-// shared machine.
-template <class Fn>
-double Timed(Fn fn, double minSeconds) {
-  double best = 1e30;
-  int runs = 0;
+// Runs every decoder once per round, in turn, for at least five rounds and
+// until minSeconds have passed per decoder; returns each one's fastest
+// round, the one least disturbed by the neighbours on a shared machine.
+// Taking turns gives every decoder the same share of quiet and busy moments.
+std::vector<double> TimedInTurn(const std::vector<std::function<void()>>& decoders, double minSeconds) {
+  std::vector<double> best(decoders.size(), 1e30);
   auto start = Clock::now();
-  do {
-    auto run = Clock::now();
-    fn();
-    best = std::min(best, Seconds(run));
-    runs++;
-  } while (runs < 3 || Seconds(start) < minSeconds);
+  for (int round = 0; round < 5 || Seconds(start) < minSeconds * (double)decoders.size(); round++) {
+    for (size_t k = 0; k < decoders.size(); k++) {
+      auto run = Clock::now();
+      decoders[k]();
+      best[k] = std::min(best[k], Seconds(run));
+    }
+  }
   return best;
 }
 
@@ -310,11 +311,17 @@ Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::
   Bytes out(largest);
 
   double mb = row.original / 1e6, minSeconds = options.quick ? 0.3 : 1.0;
-  row.decodeOurs = mb / Timed([&] { OurDecodeRun(entries, crcs, true); }, minSeconds);
-  row.decodeOursMethod1 = mb / Timed([&] { OurDecodeRun(entries, crcs, false); }, minSeconds);
-  row.decodeZlib = mb / Timed([&] { ZlibDecodeRun(entries, out); }, minSeconds);
-  row.decodeLibdeflate = mb / Timed([&] { LibdeflateDecodeRun(entries, out); }, minSeconds);
-  row.decodeZstd = mb / Timed([&] { ZstdDecodeRun(entries, out); }, minSeconds);
+  std::vector<double> seconds = TimedInTurn({[&] { OurDecodeRun(entries, crcs, true); },
+                                             [&] { OurDecodeRun(entries, crcs, false); },
+                                             [&] { ZlibDecodeRun(entries, out); },
+                                             [&] { LibdeflateDecodeRun(entries, out); },
+                                             [&] { ZstdDecodeRun(entries, out); }},
+                                            minSeconds);
+  row.decodeOurs = mb / seconds[0];
+  row.decodeOursMethod1 = mb / seconds[1];
+  row.decodeZlib = mb / seconds[2];
+  row.decodeLibdeflate = mb / seconds[3];
+  row.decodeZstd = mb / seconds[4];
   return row;
 }
 
