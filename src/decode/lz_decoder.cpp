@@ -32,15 +32,15 @@ const i32 kTurnSymbols = 6;
 const i32 kFastTableMinSymbols = 64;
 const i32 kFastTableMinBytes = 256;
 
-// Main symbols above the literals, by symbol - 256: the new distance's value
-// without its extra bits and the number of extra bits (0 for the recent
-// distances, 0 and 1, and for the new distances 0 and 1).
+// Main symbols above the literals, by symbol - 256: a new distance's value
+// without its extra bits, and the number of extra bits. The recent distances
+// (256..259) and the new distances 0 and 1 take none.
 struct TMatchCode {
   u32 Base;
   u32 ExtraBits;
 };
 const i32 kRecentCodes = kSymNewDist - kSymRecent;
-// 256..259, 260..282 and the spare entry 284's place after the mode change.
+// Up to the spare symbol 284 that a cut count of widths may give a width.
 const TMatchCode kMatchCodes[kMainSymbols + 1 - kSymRecent] = {
     {0, 0},
     {0, 0},
