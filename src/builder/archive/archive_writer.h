@@ -10,6 +10,7 @@
 #include "builder/archive/block_headers.h"
 #include "builder/archive/entry_cipher.h"
 #include "common/types.h"
+#include "decode/format.h"
 
 struct ArchiveOptions {
   int method = 0;          // 0 stored, 1 compressed (entries that do not shrink are stored)
@@ -37,6 +38,15 @@ struct WrittenEntry {
   u64 dataStart = 0;
 };
 
+// A file's header fields and the bytes that follow its header (packed, or
+// the file itself when packing would not make it smaller; not yet enciphered).
+struct PackedFile {
+  FileHeaderFields fields;
+  std::vector<u8> bytes;
+};
+
+struct PackedEntry;
+
 class ArchiveWriter {
  public:
   // Called with the number of unpacked bytes consumed since the last call.
@@ -49,6 +59,12 @@ class ArchiveWriter {
   void AddFile(const EntryInfo& entry, const std::filesystem::path& source,
                const Progress& progress = nullptr);
   void AddBytes(const EntryInfo& entry, const std::vector<u8>& data);
+  // In an archive that packs entries apart (compressed, not solid), a file
+  // may be read and packed on any thread with PackFile, several at once, and
+  // added afterwards, in the entries' order, with AddPacked.
+  bool PacksEntriesApart() const { return options_.method == kMethodLz && !options_.solid; }
+  PackedFile PackFile(const EntryInfo& entry, const std::filesystem::path& source) const;
+  void AddPacked(PackedFile& file);
   // Closes the archive: the end block, when announced. Call once, after the last entry.
   void Finish();
 
@@ -59,7 +75,12 @@ class ArchiveWriter {
   void WriteStoredStream(const EntryInfo& entry, const std::filesystem::path& source,
                          const Progress& progress);
   void WriteEntry(FileHeaderFields& fields, const u8* data, size_t size);
-  bool TryCompress(FileHeaderFields& fields, size_t size, std::vector<u8>& packed);
+  // The header and the data after it, in the archive's order.
+  void EmitEntry(FileHeaderFields& fields, const u8* data, size_t size);
+  void SetPlainFields(FileHeaderFields& fields, const u8* data, size_t size) const;
+  // Packs window[history, total); false when that would not make it smaller.
+  bool TryCompress(FileHeaderFields& fields, const u8* window, size_t history, size_t total,
+                   PackedEntry& entry) const;
   void RememberHistory();
   FileHeaderFields FieldsFor(const EntryInfo& entry) const;
   void Put(const void* data, size_t count);
