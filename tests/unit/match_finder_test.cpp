@@ -1,6 +1,6 @@
 // The match finders against a brute-force search: every reported match is
 // real and within the window, lengths rise, and with the search depth
-// unbounded the tree finds the longest match there is.
+// unbounded the tree (and the history's chains) find the longest match there is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,13 +35,15 @@ TEST(MatchFinder, TreeFindsTheLongestAndOnlyRealMatches) {
   struct Case {
     const char* kind;
     uint32_t maxDistance;
+    size_t history;  // bytes before the entry, in the history chains
   };
-  for (Case c : {Case{"few letters", 4095}, Case{"long runs", 1023}, Case{"repeated block", 65535},
-                 Case{"few letters", 300}}) {
+  for (Case c : {Case{"few letters", 4095, 0}, Case{"long runs", 1023, 0}, Case{"repeated block", 65535, 0},
+                 Case{"few letters", 300, 0}, Case{"repeated block", 4095, 2500}, Case{"long runs", 1023, 2000}}) {
     std::vector<uint8_t> data = Sample(c.kind, 6000, c.maxDistance);
     MatchFinder finder(data.data(), data.size(), c.maxDistance, {1 << 30, kMaxMatch, true, true});
+    finder.InsertHistory(0, c.history);
     Match found[MatchFinder::kMaxMatches];
-    for (size_t pos = 0; pos < data.size(); pos++) {
+    for (size_t pos = c.history; pos < data.size(); pos++) {
       // Every third position only inserted, as inside a long match.
       if (pos % 3 == 1) {
         finder.Insert(pos);

@@ -98,8 +98,7 @@ void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
   uint32_t maxDistance = window - 1;
 
   MatchFinder finder(data, totalLength, maxDistance, plan.parse.finder);
-  for (size_t pos = historyLength > window ? historyLength - window : 0; pos < historyLength; pos++)
-    finder.Insert(pos);
+  finder.InsertHistory(historyLength > window ? historyLength - window : 0, historyLength);
 
   ParseState state{data, totalLength, maxDistance, &finder, RecentDistances()};
   Encoder encoder(sink, plan.splitBlocks);

@@ -70,6 +70,10 @@ void MatchFinder::Rebase() {
   shift(head4_);
   shift(head3_);
   shift(head2_);
+  shift(historyHead_);
+  if (historyChain_)
+    for (size_t i = 0; i < chainSize_; i++)
+      historyChain_[i] = historyChain_[i] > kRebaseStep ? historyChain_[i] - kRebaseStep : 0;
   for (size_t i = 0; i < chainLinks_; i++) chain_[i] = chain_[i] > kRebaseStep ? chain_[i] - kRebaseStep : 0;
   base_ += kRebaseStep;
 }
@@ -86,6 +90,51 @@ void MatchFinder::Insert(size_t pos) {
     head4_[h] = (uint32_t)(pos - base_ + 1);
   }
   UpdateShortHeads(pos);
+}
+
+void MatchFinder::InsertHistory(size_t from, size_t to) {
+  if (!config_.binaryTree) {
+    for (size_t pos = from; pos < to; pos++) Insert(pos);
+    return;
+  }
+  if (!historyChain_) {
+    historyHead_.assign(head4_.size(), 0);
+    historyChain_.reset(new uint32_t[chainSize_]);
+  }
+  // Short matches reach 8192 bytes back at most.
+  size_t shortFrom = to > 8192 ? to - 8192 : 0;
+  for (size_t pos = from; pos < to && pos + 4 <= end_; pos++) {
+    while (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();
+    uint32_t h = Hash4(pos);
+    historyChain_[pos & windowMask_] = historyHead_[h];
+    historyHead_[h] = (uint32_t)(pos - base_ + 1);
+    historyEnd_ = pos + 1;
+    if (pos >= shortFrom) UpdateShortHeads(pos);
+  }
+}
+
+// History candidates are farther than any in the tree: only longer matches count.
+int MatchFinder::HistorySearch(size_t pos, uint32_t maxLength, Match* out, int found, uint32_t& best) {
+  if (pos - (historyEnd_ - 1) > maxDistance_ || best >= maxLength || best >= (uint32_t)config_.niceLength)
+    return found;
+  const uint8_t* here = data_ + pos;
+  uint32_t stamp = historyHead_[Hash4(pos)];
+  for (int depth = config_.chainDepth; stamp && depth > 0; depth--) {
+    size_t candidate = base_ + stamp - 1;
+    if (pos - candidate > maxDistance_) break;
+    if (here[best] == data_[candidate + best]) {
+      uint32_t len = MatchLength(here, data_ + candidate, maxLength);
+      if (len > best) {
+        best = len;
+        Report(out, found, {len, (uint32_t)(pos - candidate)});
+        if (len >= maxLength || len >= (uint32_t)config_.niceLength) break;
+      }
+    }
+    uint32_t next = historyChain_[candidate & windowMask_];
+    if (next >= stamp) break;  // the link was overwritten by a newer position
+    stamp = next;
+  }
+  return found;
 }
 
 void MatchFinder::UpdateShortHeads(size_t pos) {
@@ -206,6 +255,7 @@ int MatchFinder::FindAll(size_t pos, uint32_t maxLength, Match* out) {
         while (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();
         found = TreeWalk(pos, maxLength, out, found, best);
       }
+      if (historyEnd_) found = HistorySearch(pos, maxLength, out, found, best);
       UpdateShortHeads(pos);
       return found;
     }

@@ -46,6 +46,13 @@ class MatchFinder {
   // Adds position pos to the chains (positions must come in increasing order).
   void Insert(size_t pos);
 
+  // Adds the positions [from, to) of the history (the bytes before the entry,
+  // which the decoder already holds), before any of the entry's. With trees,
+  // history goes into plain chains instead, searched after the tree for
+  // longer matches: a solid archive's history is a whole window long for
+  // every entry, and a chain link costs far less than a tree descent.
+  void InsertHistory(size_t from, size_t to);
+
   // Matches at pos with strictly increasing lengths (each the nearest found
   // for its length), up to maxLength; inserts pos. Returns the count.
   int FindAll(size_t pos, uint32_t maxLength, Match* out);
@@ -65,6 +72,7 @@ class MatchFinder {
   // The last bytes of the input: compared without the tree's ordering, not inserted.
   int TailSearch(size_t pos, uint32_t maxLength, Match* out, int found, uint32_t& best);
   void UpdateShortHeads(size_t pos);
+  int HistorySearch(size_t pos, uint32_t maxLength, Match* out, int found, uint32_t& best);
 
   const uint8_t* data_;
   size_t end_;
@@ -81,4 +89,8 @@ class MatchFinder {
   std::unique_ptr<uint32_t[]> chain_;
   size_t chainSize_;
   size_t chainLinks_;
+  // Trees only: the chains of the history positions, below historyEnd_.
+  size_t historyEnd_ = 0;
+  std::vector<uint32_t> historyHead_;
+  std::unique_ptr<uint32_t[]> historyChain_;
 };
