@@ -27,7 +27,7 @@ const LevelPlan kLevels[9] = {
     {{{16, 64, true}, false, 1}, true, true, 12},
     {{{32, 128, true}, false, 2}, true, true, 12},
     {{{96, 192, true}, false, 2}, true, true, 12},
-    {{{48, 128, true, true}, false, 2}, true, true, 12},
+    {{{48, 128, true, true}, false, 1}, true, true, 12},
 };
 
 const size_t kLazyChunk = 1 << 18;
