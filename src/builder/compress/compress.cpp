@@ -24,9 +24,9 @@ const LevelPlan kLevels[9] = {
     {{{8, 32, false}, true, 0}, false, false, 12},
     {{{24, 64, false}, true, 0}, false, true, 12},
     {{{64, 128, false}, true, 0}, false, true, 12},
-    {{{16, 64, true}, false, 1}, true, true, 12},
-    {{{32, 128, true}, false, 2}, true, true, 12},
-    {{{96, 192, true}, false, 2}, true, true, 12},
+    {{{12, 48, true, true}, false, 1}, true, true, 12},
+    {{{24, 64, true, true}, false, 1}, true, true, 12},
+    {{{32, 96, true, true}, false, 1}, true, true, 12},
     {{{48, 128, true, true}, false, 1}, true, true, 12},
 };
 
