@@ -29,6 +29,7 @@ ArchiveWriter::ArchiveWriter(std::ostream& out, const ArchiveOptions& options)
   if (options_.method != 0 && options_.method != 1)
     Fail("", "method", fmt::format("method {} is not available", options_.method),
          "use method 0 (stored) or 1 (compressed)");
+  EnsureCrcTable();  // before PackFile runs on several threads
   start_ = out_.tellp();
   std::vector<u8> main = EncodeMainHeader(MainFlags(), options_.pictureArchive, options_.endBlock);
   Put(main.data(), main.size());
