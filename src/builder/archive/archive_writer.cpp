@@ -134,6 +134,7 @@ bool ArchiveWriter::TryCompress(FileHeaderFields& fields, const u8* window, size
   CompressOptions compress;
   compress.level = options_.level;
   compress.maxDictExponent = options_.dictExponent;
+  compress.findMatchesAside = options_.findMatchesAside;
   entry = CompressEntry(window, history, total, compress);
   if (entry.packed.size() >= total - history) return false;
   fields.method = (u8)entry.method;

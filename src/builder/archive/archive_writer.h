@@ -20,6 +20,9 @@ struct ArchiveOptions {
   bool narrowHeaders = false;  // 32-bit size fields (older layout; tests)
   bool pictureArchive = false;  // the picture archive's main-header marker
   EntryCipher* cipher = nullptr;  // set: every file entry is encrypted with it
+  // The compressor's match finder runs on a thread of its own (for entries
+  // packed one after another, when there are cores to spare).
+  bool findMatchesAside = false;
   // Announce an end block in the main header and write it in Finish, so that
   // readers see when the archive was cut short.
   bool endBlock = false;

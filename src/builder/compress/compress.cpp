@@ -5,6 +5,7 @@
 
 #include "builder/compress/bit_writer.h"
 #include "builder/compress/block_writer.h"
+#include "builder/compress/chunk_match_source.h"
 #include "builder/compress/parse.h"
 
 namespace {
@@ -108,9 +109,11 @@ void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
     InitialPrices(prices);
     ParseConfig firstChunk = plan.parse;
     firstChunk.passes = std::max(2, plan.parse.passes);  // the start prices are only a guess
+    ChunkMatchSource matches(finder, plan.parse, historyLength, totalLength, kOptimalChunk,
+                             options.findMatchesAside);
     for (size_t pos = historyLength; pos < totalLength;) {
       size_t to = std::min(totalLength, pos + kOptimalChunk);
-      ParseOptimal(state, pos == historyLength ? firstChunk : plan.parse, pos, to, prices,
+      ParseOptimal(state, pos == historyLength ? firstChunk : plan.parse, pos, to, matches.Next(), prices,
                    encoder.Pending());
       encoder.FlushIfFull();
       pos = to;

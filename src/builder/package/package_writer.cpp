@@ -216,6 +216,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     archive.method = project.method;
     archive.level = project.level;
     archive.solid = project.solid;
+    archive.findMatchesAside = project.solid && PackingThreads() > 1;
     archive.narrowHeaders = options.narrowHeaders;
     std::unique_ptr<EntryCipher> cipher;
     if (!options.password.empty()) cipher.reset(new EntryCipher(options.password));
