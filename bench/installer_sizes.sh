@@ -17,9 +17,16 @@ CATEGORIES=(pe text audio bmp compressed)
 mkdir -p "$WORK"
 WORK=$(cd "$WORK" && pwd)
 
+TIMES=$WORK/times.txt
+: >"$TIMES"
+timed() {  # label, command... (its output goes to stdout; times to $TIMES)
+  local label=$1; shift
+  /usr/bin/time -a -o "$TIMES" -f "$label %e s wall, %U s user, %S s system" "$@"
+}
+
 command -v makensis >/dev/null || { echo "makensis is missing: run ./run setup" >&2; exit 1; }
 
-# payload/<name>: the files an installer packs (links to the corpus); an
+# payload/<name>: the files an installer packs (copied from the corpus); an
 # empty folder for the empty installers.
 stage() {  # name, categories...
   local name=$1; shift
@@ -28,17 +35,20 @@ stage() {  # name, categories...
   for c in "$@"; do cp -rL "$CORPUS/$c" "$WORK/$name/payload/$c"; done
 }
 
-ours() {  # name -> package size
-  local dir=$WORK/$1
-  cat >"$dir/project.toml" <<EOF
+project() {  # name: the project file of our package
+  cat >"$WORK/$1/project.toml" <<EOF
 files = "payload"
 method = 1
 level = 9
 solid = true
 stub = "$STUB"
 EOF
-  "$QUORVIX" build "$dir/project.toml" -o "$dir/ours.exe" -q
-  stat -c %s "$dir/ours.exe"
+}
+
+ours() {  # name -> package size
+  project "$1"
+  "$QUORVIX" build "$WORK/$1/project.toml" -o "$WORK/$1/ours.exe" -q
+  stat -c %s "$WORK/$1/ours.exe"
 }
 
 nsis() {  # name, compressor line -> installer size
@@ -58,7 +68,7 @@ Section
   File /nonfatal /r "payload/*"
 SectionEnd
 EOF
-  (cd "$dir" && makensis -V1 "$tag.nsi" >/dev/null)
+  (cd "$dir" && ${TIMED:+timed "$TIMED"} makensis -V1 "$tag.nsi" >/dev/null)
   stat -c %s "$dir/$tag.exe"
 }
 
@@ -105,17 +115,15 @@ present=()
 for c in "${CATEGORIES[@]}"; do [ -d "$CORPUS/$c" ] && present+=("$c"); done
 stage all "${present[@]}"
 original=$(find -L "$WORK/all/payload" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
-start=$(date +%s.%N)
-q=$(ours all)
-ours_seconds=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+project all
+q=$(timed "ours" "$QUORVIX" build "$WORK/all/project.toml" -o "$WORK/all/ours.exe" -q && stat -c %s "$WORK/all/ours.exe")
 "$QUORVIX" test "$WORK/all/ours.exe" >/dev/null
-start=$(date +%s.%N)
-l=$(nsis all "/SOLID lzma")
-lzma_seconds=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+l=$(TIMED="NSIS /SOLID lzma" nsis all "/SOLID lzma")
 z=$(nsis all "zlib")
 g=$(per_file "gzip -9 -c" "$WORK/all/payload")
 x=$(per_file "xz -9e -T1 -c" "$WORK/all/payload")
 row "**total** (one installer, stub counted)" "$original" "$q" "$l" "$z" "$g" "$x"
 echo
 echo "Stubs and headers of an empty installer: ours $empty_ours, NSIS lzma $empty_lzma, NSIS zlib $empty_zlib bytes."
-echo "Whole corpus, wall time on this machine: ours $ours_seconds s, NSIS /SOLID lzma $lzma_seconds s."
+echo "Whole corpus, packing times on this machine:"
+sed 's/^/- /' "$TIMES"
