@@ -2,12 +2,16 @@
 // against gzip -9 (zlib level 9), xz -9e (the xz command) and zstd -19
 // (libzstd), on the benchmark corpus; the gzip data also decoded by
 // libdeflate. Times are processor time. Every file is one entry, as an
-// installer packs it. All figures come from the same run.
+// installer packs it. All figures come from the same run. Our decoding is
+// timed twice: every file as `quorvix build` packs it by default (level 6,
+// method 1 or 2, stored when it would not shrink), and every file as a
+// level-9 LZ77 stream (the Huffman loop alone).
 //
 // usage: qxbench CORPUS_DIR [--quick] [--decode] [--cache DIR]
 //   --quick   no xz, shorter timing runs
-//   --decode  only what the decoding speeds need (level 9; sizes of the rest are 0)
-//   --cache   keep the level-9 packings in DIR and reuse them
+//   --decode  only what the decoding speeds need (level 9 and the default
+//             packing; sizes of the rest are 0)
+//   --cache   keep the level-9 and default packings in DIR and reuse them
 #include <fmt/format.h>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -20,11 +24,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "builder/compress/compress.h"
+#include "builder/compress/mode_choice.h"
 #include "common/crc32.h"
 #include "decode/decoder.h"
 
@@ -92,6 +98,8 @@ struct Entry {
   fs::path path;
   Bytes data;
   Bytes packed9;  // our level 9, decoded for the speed figures
+  Bytes asBuilt;   // as `quorvix build` packs it by default, decoded for the speed figures
+  u8 asBuiltMethod = kMethodLz;
   Bytes gzipped, zstd19;
 };
 
@@ -100,6 +108,7 @@ struct Row {
   size_t ours[3] = {}, gzip = 0, xz = 0, zstd = 0;
   double encodeSeconds[3] = {};
   double decodeOurs = 0, decodeZlib = 0, decodeZstd = 0, decodeLibdeflate = 0;  // MB/s
+  double decodeOursMethod1 = 0;  // MB/s, every file through LZ77 at level 9
 };
 
 const int kOurLevels[3] = {1, 6, 9};
@@ -117,15 +126,18 @@ std::vector<u32> ExpectedCrcs(const std::vector<Entry>& entries) {
 
 // One extraction run through the stub's decoder: set up the dictionary once,
 // then every entry chunk by chunk with its CRC, as the stub does, its packed
-// bytes coming from memory as the others' do.
-void OurDecodeRun(const std::vector<Entry>& entries, const std::vector<u32>& crcs) {
+// bytes coming from memory as the others' do. `asBuilt` decodes each entry
+// as the builder packs it by default (stored, LZ77 or method 2); otherwise
+// every entry is the level-9 LZ77 stream, which times the Huffman loop alone.
+void OurDecodeRun(const std::vector<Entry>& entries, const std::vector<u32>& crcs, bool asBuilt) {
   static uint8_t chunk[kChunkSize];
   static TDecoder decoder;
   BeginDecoding(decoder, kMaxLzDictExponent);
   for (size_t i = 0; i < entries.size(); i++) {
     const Entry& e = entries[i];
-    MemorySource source(e.packed9.data(), e.packed9.size());
-    StartFile(decoder, kMethodLz, e.data.size(), &source);
+    const Bytes& packed = asBuilt ? e.asBuilt : e.packed9;
+    MemorySource source(packed.data(), packed.size());
+    StartFile(decoder, asBuilt ? e.asBuiltMethod : kMethodLz, e.data.size(), &source);
     size_t got = 0;
     const u8* bytes;
     for (i32 n; (n = DecodeChunk(decoder, chunk, kChunkSize, &bytes)) > 0;) got += (size_t)n;
@@ -182,20 +194,20 @@ void ZstdDecodeRun(const std::vector<Entry>& entries, Bytes& out) {
   ZSTD_freeDCtx(dctx);
 }
 
-// Runs fn at least three times and until minSeconds have passed; returns the
-// fastest run's seconds, the one least disturbed by the neighbours on a
-// shared machine.
-template <class Fn>
-double Timed(Fn fn, double minSeconds) {
-  double best = 1e30;
-  int runs = 0;
+// Runs every decoder once per round, in turn, for at least five rounds and
+// until minSeconds have passed per decoder; returns each one's fastest
+// round, the one least disturbed by the neighbours on a shared machine.
+// Taking turns gives every decoder the same share of quiet and busy moments.
+std::vector<double> TimedInTurn(const std::vector<std::function<void()>>& decoders, double minSeconds) {
+  std::vector<double> best(decoders.size(), 1e30);
   auto start = Clock::now();
-  do {
-    auto run = Clock::now();
-    fn();
-    best = std::min(best, Seconds(run));
-    runs++;
-  } while (runs < 3 || Seconds(start) < minSeconds);
+  for (int round = 0; round < 5 || Seconds(start) < minSeconds * (double)decoders.size(); round++) {
+    for (size_t k = 0; k < decoders.size(); k++) {
+      auto run = Clock::now();
+      decoders[k]();
+      best[k] = std::min(best[k], Seconds(run));
+    }
+  }
   return best;
 }
 
@@ -227,6 +239,41 @@ Bytes PackLevel9(const Entry& e, const fs::path& corpus, const Options& options,
   return packed;
 }
 
+// The entry as `quorvix build` writes it with its default settings: level 6,
+// LZ77 or method 2 (call filter, sound), whichever is smallest, and stored
+// when that would not be smaller than the file (as the archive writer
+// decides). Cached like level 9, the method in the first byte.
+Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options, u8& method) {
+  fs::path cached;
+  if (!options.cache.empty()) {
+    cached = options.cache / (fs::relative(e.path, corpus).string() + ".qxd");
+    std::error_code ec;
+    if (fs::exists(cached, ec) && fs::last_write_time(cached) >= fs::last_write_time(e.path)) {
+      Bytes bytes = ReadFile(cached);
+      if (!bytes.empty()) {
+        method = bytes[0];
+        return Bytes(bytes.begin() + 1, bytes.end());
+      }
+    }
+  }
+  PackedEntry packed = CompressEntry(e.data.data(), 0, e.data.size(), CompressOptions{});
+  Bytes result;
+  if (packed.packed.size() >= e.data.size()) {
+    method = kMethodStored;
+    result = e.data;
+  } else {
+    method = (u8)packed.method;
+    result.swap(packed.packed);
+  }
+  if (!cached.empty()) {
+    Bytes file(1, method);
+    file.insert(file.end(), result.begin(), result.end());
+    fs::create_directories(cached.parent_path());
+    WriteFile(cached, file);
+  }
+  return result;
+}
+
 Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::path& corpus,
             const Options& options) {
   Row row;
@@ -247,6 +294,7 @@ Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::
       row.encodeSeconds[k] += Seconds(start);
       row.ours[k] += packed.size();
     }
+    e.asBuilt = PackAsBuilt(e, corpus, options, e.asBuiltMethod);
     e.gzipped = Gzip(e.data);
     row.gzip += e.gzipped.size();
     e.zstd19 = Zstd(e.data, 19);
@@ -263,10 +311,17 @@ Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::
   Bytes out(largest);
 
   double mb = row.original / 1e6, minSeconds = options.quick ? 0.3 : 1.0;
-  row.decodeOurs = mb / Timed([&] { OurDecodeRun(entries, crcs); }, minSeconds);
-  row.decodeZlib = mb / Timed([&] { ZlibDecodeRun(entries, out); }, minSeconds);
-  row.decodeLibdeflate = mb / Timed([&] { LibdeflateDecodeRun(entries, out); }, minSeconds);
-  row.decodeZstd = mb / Timed([&] { ZstdDecodeRun(entries, out); }, minSeconds);
+  std::vector<double> seconds = TimedInTurn({[&] { OurDecodeRun(entries, crcs, true); },
+                                             [&] { OurDecodeRun(entries, crcs, false); },
+                                             [&] { ZlibDecodeRun(entries, out); },
+                                             [&] { LibdeflateDecodeRun(entries, out); },
+                                             [&] { ZstdDecodeRun(entries, out); }},
+                                            minSeconds);
+  row.decodeOurs = mb / seconds[0];
+  row.decodeOursMethod1 = mb / seconds[1];
+  row.decodeZlib = mb / seconds[2];
+  row.decodeLibdeflate = mb / seconds[3];
+  row.decodeZstd = mb / seconds[4];
   return row;
 }
 
@@ -280,6 +335,7 @@ void Add(Row& total, const Row& r) {
   total.zstd += r.zstd;
   // Decoding speeds add up as times.
   total.decodeOurs += mb / r.decodeOurs;
+  total.decodeOursMethod1 += mb / r.decodeOursMethod1;
   total.decodeZlib += mb / r.decodeZlib;
   total.decodeZstd += mb / r.decodeZstd;
   total.decodeLibdeflate += mb / r.decodeLibdeflate;
@@ -297,17 +353,20 @@ void PrintTables(const std::vector<std::pair<std::string, Row>>& rows) {
                 ratio(r.zstd));
   }
   std::printf("\nSpeed (MB/s of unpacked data, one thread)\n");
-  std::printf("| category | pack -1 | pack -6 | pack -9 | unpack ours (-9 data) | unpack zlib | unpack libdeflate | unpack zstd | ours / zlib | ours / libdeflate |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  // Unpacking: "ours" as the builder packs by default, "LZ77 -9" every file
+  // through the Huffman loop; zlib and libdeflate on the gzip -9 data.
+  std::printf("| category | pack -1 | pack -6 | pack -9 | unpack ours | unpack ours LZ77 -9 | unpack zlib | unpack libdeflate | unpack zstd | ours / zlib | LZ77 -9 / zlib | ours / libdeflate | LZ77 -9 / libdeflate |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const auto& [name, r] : rows) {
     double mb = r.original / 1e6;
     // Packings not done (or all taken from the cache) show as "-".
     auto pack = [&](int k) {
       return r.encodeSeconds[k] > 0 ? fmt::format("{:.2f}", mb / r.encodeSeconds[k]) : std::string("-");
     };
-    std::printf("| %s | %s | %s | %s | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f |\n", name.c_str(), pack(0).c_str(),
-                pack(1).c_str(), pack(2).c_str(), r.decodeOurs, r.decodeZlib, r.decodeLibdeflate, r.decodeZstd,
-                r.decodeOurs / r.decodeZlib, r.decodeOurs / r.decodeLibdeflate);
+    std::printf("| %s | %s | %s | %s | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f | %.2f | %.2f |\n", name.c_str(),
+                pack(0).c_str(), pack(1).c_str(), pack(2).c_str(), r.decodeOurs, r.decodeOursMethod1, r.decodeZlib,
+                r.decodeLibdeflate, r.decodeZstd, r.decodeOurs / r.decodeZlib, r.decodeOursMethod1 / r.decodeZlib,
+                r.decodeOurs / r.decodeLibdeflate, r.decodeOursMethod1 / r.decodeLibdeflate);
   }
 }
 
@@ -354,6 +413,7 @@ int main(int argc, char** argv) {
   }
   double mb = total.original / 1e6;
   total.decodeOurs = mb / total.decodeOurs;
+  total.decodeOursMethod1 = mb / total.decodeOursMethod1;
   total.decodeZlib = mb / total.decodeZlib;
   total.decodeZstd = mb / total.decodeZstd;
   total.decodeLibdeflate = mb / total.decodeLibdeflate;

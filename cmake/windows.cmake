@@ -12,18 +12,35 @@ endforeach()
 
 # No -fdata-sections: with it MinGW's GCC puts zero-initialised globals (the
 # decoder's and extraction's buffers) into .data$NAME, where they take file space.
-set(STUB_FLAGS -Os -fno-exceptions -fno-rtti -ffunction-sections
+# Link-time optimisation lets the linker inline and drop across files: about
+# 6 KB of the i686 stub.
+set(STUB_FLAGS -Os -flto -fno-exceptions -fno-rtti -ffunction-sections
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector)
-set(STUB_LINK -static -s -mwindows -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat)
+# Without the C runtime's start-up files (startup/win32/program_entry.cpp).
+# Linked with symbols: scripts/check-stub.sh lists the largest functions, then
+# strips the file.
+set(STUB_LINK -Os -flto=2 -static -mwindows -nostartfiles
+    -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat)
+# The entry point is named, or link-time optimisation would drop it and
+# everything it reaches. The run-time libraries come first among the stub's
+# libraries: linked only at the end, as the compiler driver adds them, ld 2.40
+# crashes resolving the entry point's references after link-time optimisation.
+set(STUB_RUNTIME_LIBS mingw32 gcc mingwex msvcrt)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  list(APPEND STUB_LINK -Wl,--high-entropy-va)
+  list(APPEND STUB_LINK -Wl,--high-entropy-va -Wl,-e,WinMainCRTStartup)
+else()
+  list(APPEND STUB_LINK -Wl,-e,_WinMainCRTStartup)
+  # 32-bit Windows only promises a 4-byte aligned stack, and the stub uses no
+  # SSE: keeping 16-byte alignment costs an adjustment in every call.
+  list(APPEND STUB_FLAGS -mpreferred-stack-boundary=2)
+  list(APPEND STUB_LINK -mpreferred-stack-boundary=2)
 endif()
 
 # The decoder's inner loops and the check value decide how long an
 # installation takes: they are built for speed, the rest for size.
 set_source_files_properties(${SRC}/decode/lz_decoder.cpp ${SRC}/decode/bit_input.cpp
                             ${SRC}/decode/huffman.cpp ${SRC}/common/crc32.cpp
-                            PROPERTIES COMPILE_OPTIONS -O2)
+                            PROPERTIES COMPILE_OPTIONS "-O2;-fno-lto")
 
 add_executable(setup ${CORE_SOURCES} ${PLATFORM_SOURCES} ${STUB_WIN32_SOURCES}
                ${SRC}/dialogs/resources/stub.rc)
@@ -31,7 +48,7 @@ target_include_directories(setup PRIVATE ${SRC})
 target_compile_options(setup PRIVATE ${WARNINGS} $<$<COMPILE_LANGUAGE:CXX>:${STUB_FLAGS}>)
 target_compile_definitions(setup PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX QX_STUB)
 target_link_options(setup PRIVATE ${STUB_LINK})
-target_link_libraries(setup PRIVATE comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+target_link_libraries(setup PRIVATE ${STUB_RUNTIME_LIBS} comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
 set_target_properties(setup PROPERTIES OUTPUT_NAME setup)
 add_custom_command(TARGET setup POST_BUILD
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-stub.sh $<TARGET_FILE:setup> ${CMAKE_SYSTEM_PROCESSOR}
@@ -92,10 +109,9 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(STUB_PICTURES_DIR ${CMAKE_BINARY_DIR}/stub-pictures)
 set(STUB_PICTURES ${STUB_PICTURES_DIR}/wizard_side.bmp ${STUB_PICTURES_DIR}/header_picture.bmp
     ${STUB_PICTURES_DIR}/progress.avi ${STUB_PICTURES_DIR}/setup_32_32bit.icon
-    ${STUB_PICTURES_DIR}/setup_16_32bit.icon)
+    ${STUB_PICTURES_DIR}/setup_16_32bit.icon ${STUB_PICTURES_DIR}/setup_16.icon)
 foreach(icon setup destination replace password volume)
-  list(APPEND STUB_PICTURES ${STUB_PICTURES_DIR}/${icon}_32.icon
-       ${STUB_PICTURES_DIR}/${icon}_16.icon ${STUB_PICTURES_DIR}/${icon}.group)
+  list(APPEND STUB_PICTURES ${STUB_PICTURES_DIR}/${icon}_32.icon ${STUB_PICTURES_DIR}/${icon}.group)
 endforeach()
 file(GLOB STUB_PICTURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/resources/*.py)
 add_custom_command(OUTPUT ${STUB_PICTURES}
@@ -133,7 +149,7 @@ add_executable(uninstall ${UNINSTALL_SOURCES}
   ${SRC}/platform/win32/system_lookups_win32.cpp
   ${SRC}/startup/command_line.cpp ${SRC}/startup/path_text.cpp ${SRC}/startup/registry_macros.cpp
   ${SRC}/startup/windows_version.cpp ${SRC}/startup/win32/windows_version_win32.cpp
-  ${SRC}/startup/win32/runtime.cpp
+  ${SRC}/startup/win32/runtime.cpp ${SRC}/startup/win32/program_entry.cpp
   ${SRC}/extract/entry_names.cpp ${SRC}/extract/message_format.cpp
   ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/replace_names.cpp
   ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
@@ -143,7 +159,7 @@ target_include_directories(uninstall PRIVATE ${SRC})
 target_compile_options(uninstall PRIVATE ${WARNINGS} $<$<COMPILE_LANGUAGE:CXX>:${STUB_FLAGS}>)
 target_compile_definitions(uninstall PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX QX_STUB)
 target_link_options(uninstall PRIVATE ${STUB_LINK})
-target_link_libraries(uninstall PRIVATE comctl32 shell32 advapi32 user32 kernel32)
+target_link_libraries(uninstall PRIVATE ${STUB_RUNTIME_LIBS} comctl32 shell32 advapi32 user32 kernel32)
 add_dependencies(uninstall stub_pictures)
 set_source_files_properties(${SRC}/uninstall/resources/uninstall.rc PROPERTIES
   INCLUDE_DIRECTORIES ${STUB_PICTURES_DIR}

@@ -9,7 +9,10 @@
 
 namespace {
 
-TDecoder Decoder;
+// One decoder per dictionary size, so that a run reuses the dictionary of
+// its size (cleared) instead of allocating one: the allocation stays exactly
+// as large as the run's dictionary, for the address checks.
+TDecoder Decoders[4];
 u8 Chunk[kChunkSize];
 
 }  // namespace
@@ -22,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
   i32 chunkSize = 260 + 64 * (data[4] % 252);  // at most kChunkSize
   MemorySource source(data + 5, size - 5);
 
+  TDecoder& Decoder = Decoders[exponent];
   BeginDecoding(Decoder, exponent);
   StartFile(Decoder, method, origSize, &source);
   u64 total = 0;

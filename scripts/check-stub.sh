@@ -1,21 +1,48 @@
 #!/usr/bin/env bash
-# Prints the stub's size and fails the build when the stub breaks one of its
+# Runs after the stub is linked (with its symbols): lists its largest functions,
+# strips it, prints its size and fails the build when the stub breaks one of its
 # rules: the plain data-block signature must not occur in the image in any letter
 # case (the search would stop at it), the image must stay small, and the C++
 # library's containers and exception machinery must stay out of it.
+#
+#   check-stub.sh STUB.exe ARCH     (ARCH: i686 or x86_64)
 set -euo pipefail
 stub=$1 arch=$2
 # A stub that breaks a rule is removed, so that the next build does not take it as up to date.
 trap '[ $? -eq 0 ] || rm -f "$stub"' EXIT
+
+# Where the bytes go: every function by size into STUB-functions.txt, the
+# largest few on the screen.
+functions=${stub%.exe}-functions.txt
+"$arch-w64-mingw32-nm" --size-sort --reverse-sort -S -C "$stub" |
+  awk '$3 ~ /^[tT]$/ { size = 0; for (i = 1; i <= length($2); i++)
+                         size = size * 16 + index("0123456789abcdef", substr($2, i, 1)) - 1
+                       $1 = $2 = $3 = ""; sub(/^ +/, ""); printf "%7d  %s\n", size, $0 }' >"$functions"
+echo "largest functions of $(basename "$stub") ($arch; all in $functions):"
+head -8 "$functions"
+# Without the C runtime's start-up code nothing applies run-time
+# pseudo-relocations (for DLL data reached without dllimport): there must be none.
+pseudo=$("$arch-w64-mingw32-nm" "$stub" | awk '$3 ~ /^_?_RUNTIME_PSEUDO_RELOC_LIST(_END)?__$/ { print $1 }' | sort -u | wc -l)
+if [ "$pseudo" -gt 1 ]; then
+  echo "error: $stub needs run-time pseudo-relocations, which its start-up code does not apply" >&2
+  echo "hint: declare DLL data with __declspec(dllimport), or reach it through a function" >&2
+  exit 1
+fi
+# A section name longer than 8 characters would need a symbol string table
+# behind the image; the linker's own stripping shortens it the same way.
+"$arch-w64-mingw32-objcopy" --strip-all --rename-section .eh_frame=.eh_fram "$stub"
+
+# The whole file counts: code and data, and the resources (dialogs, pictures,
+# the animation), which are shown apart because they shrink by other means.
 size=$(stat -c %s "$stub")
-# The resources (dialogs, pictures, the animation) are data the stub must carry;
-# the limit below is for everything else.
 resources=0
 while read -r _ name hex _; do
   [ "$name" = .rsrc ] && resources=$((16#$hex))
 done < <("$arch-w64-mingw32-objdump" -h "$stub" 2>/dev/null | grep -E '^ +[0-9]+ ')
 code=$((size - resources))
-echo "stub ($arch): $size bytes ($(( (size + 1023) / 1024 )) KB), of which resources $resources, code and data $code"
+goal=98304
+echo "$(basename "$stub") ($arch): $size bytes ($(( (size + 1023) / 1024 )) KB; goal $((goal / 1024)) KB)," \
+     "of which resources $resources, code and data $code"
 if LC_ALL=C grep -a -i -q -F 'Qx7!dB' "$stub"; then
   echo "error: the plain data-block signature occurs in $stub" >&2
   exit 1
@@ -26,11 +53,13 @@ if [ "$size" -ge 500000 ]; then
   echo "error: $stub is $size bytes; its data block must start within 500,000 bytes" >&2
   exit 1
 fi
-# With every part of the installer in, the code and data came to 117 KB; the
-# limit keeps them from growing while the stub is being made smaller.
-if [ "$arch" = i686 ] && [ "$code" -ge 122880 ]; then
-  echo "error: the code and data of $stub take $code bytes, the limit is 120 KB" >&2
-  echo "hint: keep std::string, std::vector and iostreams out of the stub's code" >&2
+# The goal for the release stub is 96 KB in all. It stands at 136 KB; until it
+# gets there the limit is a ratchet just above the present size, so that it
+# can only shrink.
+limit=$((140 * 1024))
+if [ "$arch" = i686 ] && [ "$size" -gt "$limit" ]; then
+  echo "error: $stub takes $size bytes, the limit is $((limit / 1024)) KB (the goal $((goal / 1024)) KB)" >&2
+  echo "hint: see the largest functions above; keep std::string, std::vector and iostreams out of the stub" >&2
   exit 1
 fi
 # A DLL the stub imports is loaded before its first line runs, from beside the

@@ -19,7 +19,11 @@ for target in fuzz/*.cpp; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
-  if "$dir/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  limits=()
+  # The decoder's output is at most 8 KB a run; a kilobyte of packed data
+  # reaches all of it, and longer inputs only read more tables.
+  [ "$name" = decoder_fuzz ] && limits=(-max_len=1024)
+  if "$dir/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${limits[@]}" \
        -print_final_stats=1 -artifact_prefix="$dir/crashes/$name-" "$corpus" "${seeds[@]}" >"$dir/$name.log" 2>&1; then
     passed=$((passed + 1)); echo "fuzz $name: ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$dir/$name.log" | awk '{print $2}') runs)"
   else

@@ -4,6 +4,23 @@
 
 namespace {
 
+// Reverses the bytes of each 32-bit word, two words at a time where it can.
+void TurnWords(u8* p, i32 words) {
+  for (; words >= 2; words -= 2, p += 8) {
+    u64 pair;
+    memcpy(&pair, p, 8);
+    pair = __builtin_bswap64(pair);
+    pair = pair >> 32 | pair << 32;
+    memcpy(p, &pair, 8);
+  }
+  if (words) {
+    u32 word;
+    memcpy(&word, p, 4);
+    word = __builtin_bswap32(word);
+    memcpy(p, &word, 4);
+  }
+}
+
 // Moves the bytes not yet loaded to the front, asks the source for more and
 // turns the new whole words into stream order. A word split by a short
 // delivery waits for its other bytes; once the source has no more, the last
@@ -25,14 +42,7 @@ void FillWindow(TBitInput& in) {
     memset(in.Window + filled, 0, 3);
     raw = (raw + 3) & ~3;
   }
-  u8* p = in.Window + ordered;
-  for (i32 w = 0; w < raw / 4; w++, p += 4) {
-    u32 word = GetLe32(p);
-    p[0] = (u8)(word >> 24);
-    p[1] = (u8)(word >> 16);
-    p[2] = (u8)(word >> 8);
-    p[3] = (u8)word;
-  }
+  TurnWords(in.Window + ordered, raw / 4);
   in.OrderedEnd = ordered + (raw & ~3);
   in.FilledEnd = in.SourceDone ? in.OrderedEnd : filled;
   if (in.SourceDone) {

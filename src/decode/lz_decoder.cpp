@@ -15,6 +15,7 @@ const u32 kEntryLiteral = 1u << 31;
 const u32 kEntryTwoLiterals = 1u << 30;
 const u32 kEntryCareful = 1u << 29;  // the mode change: left to the careful loop
 const i32 kEntrySymbolShift = 8;
+const i32 kEntrySecondShift = 16;  // the second literal
 // Length fast-table entry: symbol in the low 9 bits, width above.
 const i32 kLengthWidthShift = 9;
 const u32 kLengthSymbolMask = (1u << kLengthWidthShift) - 1;
@@ -24,6 +25,55 @@ const u32 kLengthSymbolMask = (1u << kLengthWidthShift) - 1;
 const i32 kFastInputBytes = 8;
 // Room the fast loop's word copies need past a match's end.
 const i32 kCopyOvershoot = 16;
+// A fast turn takes at most three lookups of two literals each.
+const i32 kTurnSymbols = 6;
+// Building the fast tables costs about as much as decoding a few hundred
+// symbols the careful way.
+const i32 kFastTableMinSymbols = 64;
+const i32 kFastTableMinBytes = 256;
+
+// Main symbols above the literals, by symbol - 256: a new distance's value
+// without its extra bits, and the number of extra bits. The recent distances
+// (256..259) and the new distances 0 and 1 take none.
+struct TMatchCode {
+  u32 Base;
+  u32 ExtraBits;
+};
+const i32 kRecentCodes = kSymNewDist - kSymRecent;
+// Up to the spare symbol 284 that a cut count of widths may give a width.
+const TMatchCode kMatchCodes[kMainSymbols + 1 - kSymRecent] = {
+    {0, 0},
+    {0, 0},
+    {0, 0},
+    {0, 0},
+    {0, 0},
+    {1, 0},
+    {2, 1},
+    {4, 2},
+    {8, 3},
+    {16, 4},
+    {32, 5},
+    {64, 6},
+    {128, 7},
+    {256, 8},
+    {512, 9},
+    {1024, 10},
+    {2048, 11},
+    {4096, 12},
+    {8192, 13},
+    {16384, 14},
+    {32768, 15},
+    {65536, 16},
+    {131072, 17},
+    {262144, 18},
+    {524288, 19},
+    {1048576, 20},
+    {2097152, 21},
+    {4194304, 22},
+    {8388608, 23}};
+
+inline i32 NewDistanceBaseFree(u32 v) { return 2 + (v > 255) + (v > 8191); }
+inline i32 RecentBaseFree(u32 k) { return 2 + (k >= 2); }
 
 void BuildFastTables(TLzTables& t) {
   u32 widest = 0;
@@ -37,7 +87,7 @@ void BuildFastTables(TLzTables& t) {
       u32 s2 = t.MainTable[(i << w) & kTableMask];
       u32 w2 = t.MainWidths[s2];
       if (w <= (u32)kLzTableBits && s2 < (u32)kSymRecent && w + w2 <= (u32)kLzTableBits)
-        entry = kEntryLiteral | kEntryTwoLiterals | s2 << 16 | s << kEntrySymbolShift | (w + w2);
+        entry = kEntryLiteral | kEntryTwoLiterals | s2 << kEntrySecondShift | s << kEntrySymbolShift | (w + w2);
     } else {
       entry = s << kEntrySymbolShift | w;
       if (s == (u32)kSymModeChange) entry |= kEntryCareful;
@@ -151,6 +201,20 @@ struct Recent {
     d[1] = d[0];
     d[0] = v;
   }
+  // The distance of a match code (0..3 recent, 4 and above new: `fresh`),
+  // moved to the front, the others sliding back over its old slot (the
+  // oldest for a new one).
+  u32 Select(u32 code, u32 fresh) {
+    u32 isNew = code >= (u32)kRecentCodes;
+    u32 k = isNew ? 3 : code;
+    u32 old = k == 0 ? d[0] : k == 1 ? d[1] : k == 2 ? d[2] : d[3];
+    u32 v = isNew ? fresh : old;
+    d[3] = k >= 3 ? d[2] : d[3];
+    d[2] = k >= 2 ? d[1] : d[2];
+    d[1] = k >= 1 ? d[0] : d[1];
+    d[0] = v;
+    return v;
+  }
   u32 Take(i32 k) {
     u32 v = d[k];
     // Spelled out, so the four stay in registers.
@@ -225,9 +289,27 @@ inline u8* CopyInWords(u8* out, u32 distance, i32 length) {
   return end;
 }
 
+// Takes the literals of one main-table entry: one, or two where both codes fit
+// in the index.
+inline void TakeLiterals(u32 entry, u64& bits, i32& count, u8*& out, u32& left) {
+  u32 w = entry & 0xFF;
+  bits <<= w;
+  count -= (i32)w;
+  out[0] = (u8)(entry >> kEntrySymbolShift);
+  if (entry & kEntryTwoLiterals) {
+    out[1] = (u8)(entry >> kEntrySecondShift);
+    out += 2;
+    left -= 2;
+  } else {
+    out += 1;
+    left -= 1;
+  }
+}
+
 // Symbols while the input holds 8 more bytes, the output stays clear of the
-// step's limit and the dictionary's end, and the block has two symbols left:
-// so no test inside needs to look at any of them again. Returns the new
+// step's limit and the dictionary's end, and the block has a turn's symbols
+// left: so no test inside a turn needs to look at any of them. A turn is one
+// refill and either up to three literal lookups or one match. Returns the new
 // dictionary position.
 i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
   const TLzTables& t = d.Tables;
@@ -240,7 +322,7 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
   const u8* next = in.Next;
   const u8* const inEnd = in.End - kFastInputBytes;
 
-  if (!(out < outEnd && next <= inEnd && left >= 2)) return pos;
+  if (!(out < outEnd && next <= inEnd && left >= (u32)kTurnSymbols)) return pos;
   RefillFast(bits, count, next);
   // The next entry is looked up as soon as the bits of this symbol are
   // consumed, so the lookup overlaps the refill and the copy.
@@ -248,38 +330,18 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
   for (;;) {
     RefillFast(bits, count, next);
     if (entry & kEntryLiteral) {
-      u32 w = entry & 0xFF;
-      bits <<= w;
-      count -= (i32)w;
-      out[0] = (u8)(entry >> kEntrySymbolShift);
-      if (entry & kEntryTwoLiterals) {
-        out[1] = (u8)(entry >> 16);
-        out += 2;
-        left -= 2;
-      } else {
-        out += 1;
-        left -= 1;
-      }
+      // Three lookups take at most 33 of the 56 bits and leave 11 for the next.
+      TakeLiterals(entry, bits, count, out, left);
       entry = t.MainFast[bits >> kTableShift];
-      if (!(out < outEnd && left >= 2)) break;
-      // A refill leaves bits for two literal lookups.
       if (entry & kEntryLiteral) {
-        w = entry & 0xFF;
-        bits <<= w;
-        count -= (i32)w;
-        out[0] = (u8)(entry >> kEntrySymbolShift);
-        if (entry & kEntryTwoLiterals) {
-          out[1] = (u8)(entry >> 16);
-          out += 2;
-          left -= 2;
-        } else {
-          out += 1;
-          left -= 1;
-        }
+        TakeLiterals(entry, bits, count, out, left);
         entry = t.MainFast[bits >> kTableShift];
-        if (!(out < outEnd && left >= 2)) break;
+        if (entry & kEntryLiteral) {
+          TakeLiterals(entry, bits, count, out, left);
+          entry = t.MainFast[bits >> kTableShift];
+        }
       }
-      if (next <= inEnd) continue;
+      if (out < outEnd && next <= inEnd && left >= (u32)kTurnSymbols) continue;
       break;
     }
     if (entry & kEntryCareful) break;
@@ -287,26 +349,15 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
     bits <<= w;
     count -= (i32)w;
     left -= 1;
-    u32 s = entry >> kEntrySymbolShift;
-    u32 v;
-    i32 base;
-    if (s >= (u32)kSymNewDist) {
-      i32 b = (i32)s - kSymNewDist;
-      if (b <= 1) {
-        v = (u32)b;
-      } else {
-        i32 n = b - 1;
-        v = (1u << n) | (u32)(bits >> (64 - n));
-        bits <<= n;
-        count -= n;
-      }
-      recent.Push(v);
-      base = NewDistanceBase(v);
-    } else {
-      i32 k = (i32)s - kSymRecent;
-      v = recent.Take(k);
-      base = RecentBase(k);
-    }
+    // Recent and new distances take the same path, so that which of them
+    // comes next costs no mispredicted branch.
+    u32 code = (entry >> kEntrySymbolShift) - (u32)kSymRecent;
+    u32 n = kMatchCodes[code].ExtraBits;
+    u32 fresh = kMatchCodes[code].Base + (u32)((bits >> 1) >> (63 - n));
+    bits <<= n;
+    count -= (i32)n;
+    u32 v = recent.Select(code, fresh);
+    i32 base = code >= (u32)kRecentCodes ? NewDistanceBaseFree(v) : RecentBaseFree(code);
     u32 lengthEntry = t.LengthFast[bits >> kTableShift];
     u32 lw = lengthEntry >> kLengthWidthShift;
     bits <<= lw;
@@ -320,7 +371,7 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
       i32 at = (i32)(out - dict);
       out = dict + CopyMatch(dict, d.DictSize, d.DictMask, at, distance, length);
     }
-    if (!(out < outEnd && next <= inEnd && left >= 2)) break;
+    if (!(out < outEnd && next <= inEnd && left >= (u32)kTurnSymbols)) break;
   }
   in.BitBuffer = bits;
   in.BitCount = count;
@@ -335,7 +386,7 @@ bool ReadLzTables(TDecoder& d) {
   if (!ReadWidths(d.Bits, d.Work, kLzTableBits, t.MainTable, t.MainWidths, kMainSymbols)) return false;
   if (!ReadWidths(d.Bits, d.Work, kLzTableBits, t.LengthTable, t.LengthWidths, kLengthSymbols)) return false;
   d.SymbolsLeft = (i32)ReadBits(d.Bits, kSymbolCountBits);
-  BuildFastTables(t);
+  t.FastBuilt = 0;
   return true;
 }
 
@@ -366,13 +417,18 @@ void DecodeLz(TDecoder& d) {
       }
     }
     if (in.Overrun) break;
-    // Two literals may follow each other inside the fast loop, so it stops one
-    // byte short of the step's limit.
-    i32 room = limit - 1 - produced;
+    // A fast turn may write six literals, so it starts only while all six
+    // still fall below the step's limit.
+    i32 room = limit - (kTurnSymbols - 1) - produced;
     if (room > fastDictEnd - pos) room = fastDictEnd - pos;
-    // A block with fewer than two symbols left (or a count of 0 just read)
-    // takes its next symbol the careful way.
-    if (room > 0 && left >= 2 && t.FastUsable) {
+    // A block with less than a turn's symbols left (or a count of 0 just
+    // read) takes its next symbol the careful way.
+    // The fast tables are built once a block has enough left to repay them.
+    if (!t.FastBuilt && room >= kFastTableMinBytes && left >= (u32)kFastTableMinSymbols) {
+      BuildFastTables(t);
+      t.FastBuilt = 1;
+    }
+    if (room > 0 && left >= (u32)kTurnSymbols && t.FastBuilt && t.FastUsable) {
       i32 end = FastLoop(d, recent, pos, pos + room, left);
       produced += end - pos;
       pos = end;

@@ -24,6 +24,7 @@ struct TLzTables {
   // No entry of either table consumes more than kLzTableBits bits, as every
   // sound block's tables; damaged ones go the careful way.
   u8 FastUsable;
+  u8 FastBuilt;  // MainFast and LengthFast are those of the current block
 };
 
 bool ReadLzTables(TDecoder& d);

@@ -10,6 +10,16 @@ namespace {
 
 bool IsBranch(u8 b) { return b == kCallOpcode || b == kJumpOpcode; }
 
+// Whether any of the 8 bytes at p is 0xE8 or 0xE9: with the low bit set both
+// become 0xE9, and a byte equal to it turns to zero.
+bool HasBranchOpcode(const u8* p) {
+  const u64 ones = 0x0101010101010101ull;
+  u64 x;
+  memcpy(&x, p, 8);
+  u64 v = (x | ones) ^ (ones * kJumpOpcode);
+  return ((v - ones) & ~v & (ones << 7)) != 0;
+}
+
 void SubtractLe(u8* at, u32 value, i32 width) {
   u32 word = 0;
   for (i32 k = 0; k < width; k++) word |= (u32)at[k] << (8 * k);
@@ -24,6 +34,12 @@ void SubtractLe(u8* at, u32 value, i32 width) {
 i32 TranslateCalls(u8* buffer, i32 n, u32 outputPos, i32 setting) {
   i32 i = 0;
   while (i < n - 4) {
+    // Most of a program's bytes are neither opcode: eight at a time are
+    // passed over while none of them is 0xE8 or 0xE9.
+    if (i + 8 <= n - 4 && !HasBranchOpcode(buffer + i)) {
+      i += 8;
+      continue;
+    }
     u32 p = outputPos + (u32)i;
     if (buffer[i] == kCallOpcode && setting != 0) {
       SubtractLe(buffer + i + 1, p, 4);

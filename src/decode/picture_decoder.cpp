@@ -60,7 +60,7 @@ void DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictu
   u8 a = 0, b = 0, c = 0, decoded = 0;
   if (planeMode == 1 || planeMode == 2) a = b = c = decoded = kPlaneOffset;
   u8 dr = Above(prev, plane, planeMode);  // above-right of the pixel before the first
-  for (i32 x = plane; x < p.Width; x += p.Planes) {
+  for (i32 x = plane; x < p.Width && !d.Bits.Overrun; x += p.Planes) {
     c = a;
     a = dr;
     b = decoded;

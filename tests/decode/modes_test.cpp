@@ -2,6 +2,7 @@
 // and picture segments between LZ77 ones, and the ways damaged data must end.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +157,25 @@ TEST(CallFilter, OpcodesAcrossChunkEndsAndAtTheEntryEnd) {
       if (i % 50 == 49) s.Match(99, 30);
     }
     s.Literals(Bytes{0xE8, 0x12});
+    ExpectDecodes(s.Packed(), Unfilter(s.Out(), 0, setting));
+  }
+}
+
+TEST(CallFilter, SparseOpcodesAmongLookalikeBytes) {
+  // Long stretches without an opcode are passed over eight bytes at a time:
+  // bytes one bit away from 0xE8/0xE9 must not count as opcodes, and an
+  // opcode at any place of such a stretch, or near the entry's end, must.
+  const u8 lookalikes[] = {0xE0, 0xEA, 0xEC, 0x68, 0x69, 0xF8, 0xC8, 0xA9, 0x00, 0xFF};
+  for (u32 setting : {0u, 1u}) {
+    SCOPED_TRACE(setting);
+    std::mt19937 rng(setting + 5);
+    LzScript s;
+    s.Raw(ToCalls(setting).AfterModeChange());
+    for (int i = 0; i < 3000; i++) {
+      bool opcode = rng() % 23 == 0;
+      s.Literals(Bytes{opcode ? (u8)(0xE8 + rng() % 2) : lookalikes[rng() % 10]});
+    }
+    s.Literals(Bytes{0xEA, 0xE8, 1, 2, 3, 0xE9, 4});
     ExpectDecodes(s.Packed(), Unfilter(s.Out(), 0, setting));
   }
 }

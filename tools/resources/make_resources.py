@@ -17,16 +17,19 @@ import pictures  # noqa: E402
 from raster import flatten, nearest  # noqa: E402
 
 # RT_ICON identifiers of the icon images, and the groups that use them.
-# Icon 101 and MAINICON show the same picture and share its images. Every
-# icon has 16-colour images at 32 and 16 pixels; the program's own icon also
-# has 32-bit ones with soft edges, which Windows prefers where it can.
+# Icon 101 and MAINICON show the same picture and share its images. The
+# program's own icon has 16-colour images at 32 and 16 pixels (the 16-pixel
+# one for the title bar, the taskbar and Explorer's lists) and 32-bit ones
+# with soft edges, which Windows prefers where it can. The other icons are
+# only ever drawn by the dialogs' icon controls, at the system's icon size of
+# 32 pixels, so they carry no 16-pixel image.
 ICONS = [
-    # (file stem, drawing, RT_ICON ids: 32 and 16 pixels in 16 colours, then in 32 bits)
-    ("setup", pictures.icon_setup, (1, 2, 11, 12)),
-    ("destination", pictures.icon_destination, (3, 4)),
-    ("replace", pictures.icon_replace, (5, 6)),
-    ("password", pictures.icon_password, (7, 8)),
-    ("volume", pictures.icon_volume, (9, 10)),
+    # (file stem, drawing, sizes, RT_ICON ids: the sizes in 16 colours, then in 32 bits)
+    ("setup", pictures.icon_setup, (32, 16), (1, 2, 11, 12)),
+    ("destination", pictures.icon_destination, (32,), (3,)),
+    ("replace", pictures.icon_replace, (32,), (5,)),
+    ("password", pictures.icon_password, (32,), (7,)),
+    ("volume", pictures.icon_volume, (32,), (9,)),
 ]
 
 
@@ -96,12 +99,12 @@ def main():
     write(out, "header_picture.bmp", bitmap(pictures.header_picture(), pictures.HEADER_PALETTE))
     write(out, "progress.avi", animation())
 
-    for stem, draw, ids in ICONS:
+    for stem, draw, sizes, ids in ICONS:
         images = []  # (size, bits per pixel, bytes, file name)
-        for size in (32, 16):
+        for size in sizes:
             images.append((size, 4, icon_image(draw(size)), f"{stem}_{size}.icon"))
-        if len(ids) > 2:
-            for size in (32, 16):
+        if len(ids) > len(sizes):
+            for size in sizes:
                 data = formats.icon_image_rgba(size, draw(size).pixels())
                 images.append((size, 32, data, f"{stem}_{size}_32bit.icon"))
         for _, _, data, name in images:
