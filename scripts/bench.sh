@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # ./run bench: packed sizes and speeds against gzip, xz and zstd on the shared
-# corpus. The corpus is assembled once into build/corpus and kept.
+# corpus, then whole installers of it against the NSIS compiler's. The corpus
+# is assembled once into build/corpus and kept.
 # Pass --quick to skip xz (the slowest) and shorten the timing runs; --decode
 # to measure only the decoding speeds; --cache DIR to keep the slow level-9
-# packings in DIR between runs (e.g. --cache build/bench-cache).
+# packings in DIR between runs (e.g. --cache build/bench-cache). The
+# installers are compared unless --quick or --decode is given;
+# --installers compares only them.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 CORPUS=build/corpus
+STUB=build/i686/setup.exe
 
 if [ ! -f "$CORPUS/MANIFEST.txt" ]; then
   echo "== assembling the benchmark corpus (once) into $CORPUS"
@@ -15,7 +19,26 @@ if [ ! -f "$CORPUS/MANIFEST.txt" ]; then
   ../shared/bench/make-corpus.sh "$CORPUS"
 fi
 
-echo "== building the benchmark"
-cmake --build build/native -j "$(nproc 2>/dev/null || echo 2)" --target qxbench >/dev/null
-echo "== measuring (each file packed as one entry; this takes a few minutes)"
-build/native/qxbench "$CORPUS" "$@" | tee build/bench-results.md
+entries=1 installers=1 args=()
+for a in "$@"; do
+  case "$a" in
+    --installers) entries=0 ;;
+    --quick|--decode) installers=0; args+=("$a") ;;
+    *) args+=("$a") ;;
+  esac
+done
+
+if [ "$entries" = 1 ]; then
+  echo "== building the benchmark"
+  cmake --build build/native -j "$(nproc 2>/dev/null || echo 2)" --target qxbench >/dev/null
+  echo "== measuring (each file packed as one entry; this takes a few minutes)"
+  build/native/qxbench "$CORPUS" "${args[@]}" | tee build/bench-results.md
+fi
+
+if [ "$installers" = 1 ]; then
+  echo "== whole installers: ours (solid, level 9) against NSIS (a few minutes more)"
+  cmake --build build/native -j "$(nproc 2>/dev/null || echo 2)" --target quorvix >/dev/null
+  [ -f "$STUB" ] || cmake --build build/i686 -j "$(nproc 2>/dev/null || echo 2)" --target setup >/dev/null
+  bench/installer_sizes.sh "$CORPUS" build/native/quorvix "$STUB" build/bench-installers \
+    | tee build/bench-installers.md
+fi

@@ -12,6 +12,7 @@ PACKAGES=(
   libtomlplusplus-dev libcli11-dev libfmt-dev libstb-dev
   zlib1g-dev libzstd-dev libdeflate-dev zstd xz-utils gzip python3
   osslsigncode openssl
+  nsis time
 )
 
 missing=()

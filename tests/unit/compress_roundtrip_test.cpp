@@ -116,6 +116,24 @@ TEST(CompressRoundTrip, HistoryIsReferencedButNotSent) {
   }
 }
 
+// The finder on its own thread, a chunk ahead, hands the parser the same
+// matches: the output is the same bytes, with and without history.
+TEST(CompressRoundTrip, MatchesFoundAsideGiveTheSameBytes) {
+  std::vector<uint8_t> data = TextLike(150000, 8);
+  std::vector<uint8_t> binary = SomeBinary(300000);
+  data.insert(data.end(), binary.begin(), binary.end());
+  for (int level : {6, 9}) {
+    for (size_t history : {(size_t)0, (size_t)100000}) {
+      CompressOptions options;
+      options.level = level;
+      std::vector<uint8_t> plain = CompressLz(data.data(), history, data.size(), options);
+      options.findMatchesAside = true;
+      EXPECT_EQ(CompressLz(data.data(), history, data.size(), options), plain)
+          << "level " << level << " history " << history;
+    }
+  }
+}
+
 TEST(CompressRoundTrip, SolidRunOfManySmallEntries) {
   std::vector<uint8_t> all = TextLike(60000, 6);
   for (int level : {1, 9}) {

@@ -12,11 +12,24 @@
 
 using namespace ArchiveFormat;
 
+namespace {
+
+std::vector<u8> ReadWholeFile(const std::filesystem::path& source) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) Fail(source.string(), "", "cannot read the file", "check its permissions");
+  std::vector<u8> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) Fail(source.string(), "", "reading the file failed", "check the disk");
+  return data;
+}
+
+}  // namespace
+
 ArchiveWriter::ArchiveWriter(std::ostream& out, const ArchiveOptions& options)
     : out_(out), options_(options) {
   if (options_.method != kMethodAuto && (options_.method < kMethodStored || options_.method > kMethodLzModes))
     Fail("", "method", fmt::format("method {} is not available", options_.method),
          "use method 0 (stored), 1, 2 or auto");
+  EnsureCrcTable();  // before PackFile runs on several threads
   start_ = out_.tellp();
   std::vector<u8> main = EncodeMainHeader(MainFlags(), options_.pictureArchive, options_.endBlock);
   Put(main.data(), main.size());
@@ -55,21 +68,44 @@ void ArchiveWriter::AddBytes(const EntryInfo& entry, const std::vector<u8>& data
   WriteEntry(fields, data.data(), data.size());
 }
 
-void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t size) {
+void ArchiveWriter::SetPlainFields(FileHeaderFields& fields, const u8* data, size_t size) const {
   fields.size = fields.packedSize = size;
   fields.crc = CrcOf(data, size);
   if (options_.narrowHeaders && size > 0xFFFFFFFFu)
     Fail(fields.name, "", "the entry is too large for 32-bit headers", "use the 64-bit header layout");
-  std::vector<u8> packed;
+}
+
+void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t size) {
+  SetPlainFields(fields, data, size);
+  PackedEntry entry;
   if (options_.method != kMethodStored && size > 0) {
     window_.resize(historyLength_);
     window_.insert(window_.end(), data, data + size);
-    if (TryCompress(fields, size, packed)) {
-      data = packed.data();
-      size = packed.size();
+    if (TryCompress(fields, window_.data(), historyLength_, window_.size(), entry)) {
+      data = entry.packed.data();
+      size = entry.packed.size();
+      // The stub's dictionary holds what the entry's LZ77 segments decoded to.
+      if (!entry.dictionaryBytes.empty())
+        std::copy(entry.dictionaryBytes.begin(), entry.dictionaryBytes.end(),
+                  window_.begin() + (std::ptrdiff_t)historyLength_);
     }
     RememberHistory();
   }
+  EmitEntry(fields, data, size);
+}
+
+PackedFile ArchiveWriter::PackFile(const EntryInfo& entry, const std::filesystem::path& source) const {
+  PackedFile file{FieldsFor(entry), ReadWholeFile(source)};
+  SetPlainFields(file.fields, file.bytes.data(), file.bytes.size());
+  PackedEntry packed;
+  if (!file.bytes.empty() && TryCompress(file.fields, file.bytes.data(), 0, file.bytes.size(), packed))
+    file.bytes.swap(packed.packed);
+  return file;
+}
+
+void ArchiveWriter::AddPacked(PackedFile& file) { EmitEntry(file.fields, file.bytes.data(), file.bytes.size()); }
+
+void ArchiveWriter::EmitEntry(FileHeaderFields& fields, const u8* data, size_t size) {
   bool encrypted = options_.cipher && !(fields.attributes & kAttrFolder);
   if (encrypted) {
     fields.extraFlags |= FlagEncrypted;
@@ -93,26 +129,23 @@ void ArchiveWriter::PutPacked(const u8* data, size_t size) {
   Put(blocks.data(), blocks.size());
 }
 
-// Packs the entry at the end of window_; false when that would not make it smaller.
-bool ArchiveWriter::TryCompress(FileHeaderFields& fields, size_t size, std::vector<u8>& packed) {
+bool ArchiveWriter::TryCompress(FileHeaderFields& fields, const u8* window, size_t history, size_t total,
+                                PackedEntry& entry) const {
   CompressOptions compress;
   compress.level = options_.level;
   compress.maxDictExponent = options_.dictExponent;
-  PackedEntry entry = CompressEntry(window_.data(), historyLength_, window_.size(), compress,
-                                    options_.method != kMethodLz);
+  compress.findMatchesAside = options_.findMatchesAside;
+  entry = CompressEntry(window, history, total, compress, options_.method != kMethodLz);
+  size_t size = total - history;
   if (entry.packed.size() >= size) return false;
   // Saving less than 1% is not worth a decoding at install time.
   if (options_.method == kMethodAuto && (size - entry.packed.size()) * 100 < size) return false;
   // A plain LZ77 stream reads the same under method 2.
   if (options_.method == kMethodLzModes) entry.method = kMethodLzModes;
-  packed.swap(entry.packed);
-  // The stub's dictionary holds what the entry's LZ77 segments decoded to.
-  if (!entry.dictionaryBytes.empty())
-    std::copy(entry.dictionaryBytes.begin(), entry.dictionaryBytes.end(), window_.begin() + (std::ptrdiff_t)historyLength_);
   fields.method = (u8)entry.method;
   fields.quality = (u8)options_.level;
-  fields.methodParams = (u16)EntryDictExponent(historyLength_, window_.size(), compress);
-  fields.packedSize = packed.size();
+  fields.methodParams = (u16)EntryDictExponent(history, total, compress);
+  fields.packedSize = entry.packed.size();
   return true;
 }
 
@@ -132,10 +165,7 @@ void ArchiveWriter::RememberHistory() {
 void ArchiveWriter::AddFile(const EntryInfo& entry, const std::filesystem::path& source,
                             const Progress& progress) {
   if (options_.method == kMethodStored) return WriteStoredStream(entry, source, progress);
-  std::ifstream in(source, std::ios::binary);
-  if (!in) Fail(source.string(), "", "cannot read the file", "check its permissions");
-  std::vector<u8> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) Fail(source.string(), "", "reading the file failed", "check the disk");
+  std::vector<u8> data = ReadWholeFile(source);
   AddBytes(entry, data);
   if (progress) progress(data.size());
 }

@@ -11,6 +11,7 @@
 #include "builder/archive/entry_cipher.h"
 #include "builder/archive/method_setting.h"
 #include "common/types.h"
+#include "decode/format.h"
 
 struct ArchiveOptions {
   // 0 stored, 1 LZ77, 2 LZ77 and the block modes (with 1 and 2 an entry
@@ -22,6 +23,9 @@ struct ArchiveOptions {
   bool narrowHeaders = false;  // 32-bit size fields (older layout; tests)
   bool pictureArchive = false;  // the picture archive's main-header marker
   EntryCipher* cipher = nullptr;  // set: every file entry is encrypted with it
+  // The compressor's match finder runs on a thread of its own (for entries
+  // packed one after another, when there are cores to spare).
+  bool findMatchesAside = false;
   // Announce an end block in the main header and write it in Finish, so that
   // readers see when the archive was cut short.
   bool endBlock = false;
@@ -40,6 +44,15 @@ struct WrittenEntry {
   u64 dataStart = 0;
 };
 
+// A file's header fields and the bytes that follow its header (packed, or
+// the file itself when packing would not make it smaller; not yet enciphered).
+struct PackedFile {
+  FileHeaderFields fields;
+  std::vector<u8> bytes;
+};
+
+struct PackedEntry;
+
 class ArchiveWriter {
  public:
   // Called with the number of unpacked bytes consumed since the last call.
@@ -52,6 +65,12 @@ class ArchiveWriter {
   void AddFile(const EntryInfo& entry, const std::filesystem::path& source,
                const Progress& progress = nullptr);
   void AddBytes(const EntryInfo& entry, const std::vector<u8>& data);
+  // In an archive that packs entries apart (compressed, not solid), a file
+  // may be read and packed on any thread with PackFile, several at once, and
+  // added afterwards, in the entries' order, with AddPacked.
+  bool PacksEntriesApart() const { return options_.method != kMethodStored && !options_.solid; }
+  PackedFile PackFile(const EntryInfo& entry, const std::filesystem::path& source) const;
+  void AddPacked(PackedFile& file);
   // Closes the archive: the end block, when announced. Call once, after the last entry.
   void Finish();
 
@@ -62,7 +81,12 @@ class ArchiveWriter {
   void WriteStoredStream(const EntryInfo& entry, const std::filesystem::path& source,
                          const Progress& progress);
   void WriteEntry(FileHeaderFields& fields, const u8* data, size_t size);
-  bool TryCompress(FileHeaderFields& fields, size_t size, std::vector<u8>& packed);
+  // The header and the data after it, in the archive's order.
+  void EmitEntry(FileHeaderFields& fields, const u8* data, size_t size);
+  void SetPlainFields(FileHeaderFields& fields, const u8* data, size_t size) const;
+  // Packs window[history, total); false when that would not make it smaller.
+  bool TryCompress(FileHeaderFields& fields, const u8* window, size_t history, size_t total,
+                   PackedEntry& entry) const;
   void RememberHistory();
   FileHeaderFields FieldsFor(const EntryInfo& entry) const;
   void Put(const void* data, size_t count);

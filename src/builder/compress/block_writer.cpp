@@ -8,7 +8,7 @@
 
 namespace {
 
-const size_t kMinSplitBlock = 2048;
+const size_t kMinSplitBlock = 512;
 
 void Count(const LzToken* tokens, size_t count, uint32_t* mainFreq, uint32_t* lengthFreq) {
   std::fill(mainFreq, mainFreq + kMainSymbols, 0);
@@ -26,17 +26,23 @@ int LastUsed(const uint8_t* lengths, int alphabet) {
   return last;
 }
 
-// Splits [tokens, tokens+count) in halves while the halves cost less.
+// Splits [tokens, tokens+count) in two where that costs least, at one of a
+// few evenly spaced points, and each part again while splitting pays.
 void WriteSplit(BitWriter& out, const LzToken* tokens, size_t count, size_t wholeBits) {
+  const int kPoints = 8;
+  size_t bestAt = 0, bestLeft = 0, bestRight = 0;
   if (count >= 2 * kMinSplitBlock) {
-    size_t half = count / 2;
-    size_t leftBits = BlockBits(tokens, half);
-    size_t rightBits = BlockBits(tokens + half, count - half);
-    if (leftBits + rightBits < wholeBits) {
-      WriteSplit(out, tokens, half, leftBits);
-      WriteSplit(out, tokens + half, count - half, rightBits);
-      return;
+    for (int k = 1; k < kPoints; k++) {
+      size_t at = count * k / kPoints;
+      if (at < kMinSplitBlock || count - at < kMinSplitBlock) continue;
+      size_t left = BlockBits(tokens, at), right = BlockBits(tokens + at, count - at);
+      if (!bestAt || left + right < bestLeft + bestRight) bestAt = at, bestLeft = left, bestRight = right;
     }
+  }
+  if (bestAt && bestLeft + bestRight < wholeBits) {
+    WriteSplit(out, tokens, bestAt, bestLeft);
+    WriteSplit(out, tokens + bestAt, count - bestAt, bestRight);
+    return;
   }
   WriteBlock(out, tokens, count);
 }

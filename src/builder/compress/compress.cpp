@@ -5,6 +5,7 @@
 
 #include "builder/compress/bit_writer.h"
 #include "builder/compress/block_writer.h"
+#include "builder/compress/chunk_match_source.h"
 #include "builder/compress/parse.h"
 
 namespace {
@@ -24,10 +25,10 @@ const LevelPlan kLevels[9] = {
     {{{8, 32, false}, true, 0}, false, false, 12},
     {{{24, 64, false}, true, 0}, false, true, 12},
     {{{64, 128, false}, true, 0}, false, true, 12},
-    {{{16, 64, true}, false, 1}, true, true, 12},
-    {{{32, 128, true}, false, 2}, true, true, 12},
-    {{{96, 192, true}, false, 2}, true, true, 12},
-    {{{192, 258, true}, false, 3}, true, true, 12},
+    {{{12, 48, true, true}, false, 1}, true, true, 12},
+    {{{24, 64, true, true}, false, 1}, true, true, 12},
+    {{{32, 96, true, true}, false, 1}, true, true, 12},
+    {{{48, 128, true, true}, false, 1}, true, true, 12},
 };
 
 const size_t kLazyChunk = 1 << 18;
@@ -98,8 +99,7 @@ void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
   uint32_t maxDistance = window - 1;
 
   MatchFinder finder(data, totalLength, maxDistance, plan.parse.finder);
-  for (size_t pos = historyLength > window ? historyLength - window : 0; pos < historyLength; pos++)
-    finder.Insert(pos);
+  finder.InsertHistory(historyLength > window ? historyLength - window : 0, historyLength);
 
   ParseState state{data, totalLength, maxDistance, &finder, RecentDistances()};
   Encoder encoder(sink, plan.splitBlocks);
@@ -109,9 +109,11 @@ void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
     InitialPrices(prices);
     ParseConfig firstChunk = plan.parse;
     firstChunk.passes = std::max(2, plan.parse.passes);  // the start prices are only a guess
+    ChunkMatchSource matches(finder, plan.parse, historyLength, totalLength, kOptimalChunk,
+                             options.findMatchesAside);
     for (size_t pos = historyLength; pos < totalLength;) {
       size_t to = std::min(totalLength, pos + kOptimalChunk);
-      ParseOptimal(state, pos == historyLength ? firstChunk : plan.parse, pos, to, prices,
+      ParseOptimal(state, pos == historyLength ? firstChunk : plan.parse, pos, to, matches.Next(), prices,
                    encoder.Pending());
       encoder.FlushIfFull();
       pos = to;
@@ -142,7 +144,8 @@ struct LzSegmentParser::Impl {
         finder(data, totalLength, window - 1, plan.parse.finder),
         state{data, totalLength, window - 1, &finder, RecentDistances()} {
     InitialPrices(prices);
-    InsertUpTo(historyLength);
+    finder.InsertHistory(historyLength > window ? historyLength - window : 0, historyLength);
+    inserted = historyLength;
   }
 
   // Positions the parser skipped (sound, pictures) join the chains as far
@@ -160,6 +163,7 @@ struct LzSegmentParser::Impl {
   MatchFinder finder;
   ParseState state;
   SymbolPrices prices;
+  ChunkMatches matches;
   size_t inserted = 0;
   bool first = true;
 };
@@ -182,7 +186,8 @@ void LzSegmentParser::Parse(size_t from, size_t to, std::vector<LzToken>& out) {
       ParseConfig config = m.plan.parse;
       if (m.first) config.passes = std::max(2, config.passes);
       m.first = false;
-      ParseOptimal(m.state, config, pos, end, m.prices, out);
+      FindChunkMatches(m.finder, config, pos, end, m.matches);
+      ParseOptimal(m.state, config, pos, end, m.matches, m.prices, out);
       pos = end;
     }
   } else {

@@ -16,6 +16,9 @@ struct CompressOptions {
   // 12 (4 MB) is the most the format allows. A smaller value bounds the
   // memory the stub needs for the whole archive.
   int maxDictExponent = 12;
+  // Levels 6 to 9: find the matches on a thread of their own, a chunk ahead
+  // of the parse (the same output; for callers that pack one entry at a time).
+  bool findMatchesAside = false;
 };
 
 const int kMaxLzDictExponent = 12;

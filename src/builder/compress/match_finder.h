@@ -1,7 +1,10 @@
 // Finds earlier occurrences of the bytes at a position within the window:
-// hash chains over 4-byte prefixes, plus the latest 3-byte and 2-byte
+// hash chains over 4-byte prefixes (fast levels), or per 4-byte hash a binary
+// search tree of the window's positions ordered by the bytes that follow
+// them (high levels: every match length is found in one descent, and long
+// repeats cost no more than short ones), plus the latest 3-byte and 2-byte
 // occurrences for the short matches that only near distances allow.
-// Memory: a chain link per window byte and fixed head tables.
+// Memory: a chain link (or two tree links) per window byte and fixed head tables.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,7 @@ struct MatchFinderConfig {
   int chainDepth;    // candidates examined per position
   int niceLength;    // a match this long ends the search
   bool shortMatches; // look for 2- and 3-byte matches too
+  bool binaryTree = false;  // trees instead of chains (FindAll and Insert only)
 };
 
 // Bytes equal at a and b, up to limit.
@@ -42,6 +46,13 @@ class MatchFinder {
   // Adds position pos to the chains (positions must come in increasing order).
   void Insert(size_t pos);
 
+  // Adds the positions [from, to) of the history (the bytes before the entry,
+  // which the decoder already holds), before any of the entry's. With trees,
+  // history goes into plain chains instead, searched after the tree for
+  // longer matches: a solid archive's history is a whole window long for
+  // every entry, and a chain link costs far less than a tree descent.
+  void InsertHistory(size_t from, size_t to);
+
   // Matches at pos with strictly increasing lengths (each the nearest found
   // for its length), up to maxLength; inserts pos. Returns the count.
   int FindAll(size_t pos, uint32_t maxLength, Match* out);
@@ -56,6 +67,12 @@ class MatchFinder {
   uint32_t Hash3(uint32_t three) const;  // of the low 3 bytes
   uint32_t Hash2(uint32_t three) const;  // of the low 2 bytes
   void Rebase();
+  // Walks pos's tree, re-rooting it at pos; reports matches when out is set.
+  int TreeWalk(size_t pos, uint32_t maxLength, Match* out, int found, uint32_t& best);
+  // The last bytes of the input: compared without the tree's ordering, not inserted.
+  int TailSearch(size_t pos, uint32_t maxLength, Match* out, int found, uint32_t& best);
+  void UpdateShortHeads(size_t pos);
+  int HistorySearch(size_t pos, uint32_t maxLength, Match* out, int found, uint32_t& best);
 
   const uint8_t* data_;
   size_t end_;
@@ -68,6 +85,12 @@ class MatchFinder {
   int shortBits_ = 0;
   std::vector<uint32_t> head4_, head3_, head2_;
   // Never cleared: a link is only read for a position that wrote it.
+  // Trees: links 2i (smaller) and 2i+1 (greater) belong to position i.
   std::unique_ptr<uint32_t[]> chain_;
   size_t chainSize_;
+  size_t chainLinks_;
+  // Trees only: the chains of the history positions, below historyEnd_.
+  size_t historyEnd_ = 0;
+  std::vector<uint32_t> historyHead_;
+  std::unique_ptr<uint32_t[]> historyChain_;
 };

@@ -42,5 +42,17 @@ struct SymbolPrices {
 void InitialPrices(SymbolPrices& prices);
 void PricesFromTokens(const LzToken* tokens, size_t count, SymbolPrices& prices);
 
+// What the finder reports for every position of a chunk, found once and
+// read by every pass of the parse.
+struct ChunkMatches {
+  std::vector<uint32_t> first;  // per position: index into list; one more at the end
+  std::vector<Match> list;
+};
+
+// Runs the finder over data[from, to). Inside a match of at least niceLength
+// positions are only added to the finder.
+void FindChunkMatches(MatchFinder& finder, const ParseConfig& config, size_t from, size_t to,
+                      ChunkMatches& matches);
+
 void ParseOptimal(ParseState& state, const ParseConfig& config, size_t from, size_t to,
-                  SymbolPrices& prices, std::vector<LzToken>& out);
+                  const ChunkMatches& matches, SymbolPrices& prices, std::vector<LzToken>& out);

@@ -22,14 +22,9 @@ struct Node {
   RecentDistances recentAfter;
 };
 
-struct ChunkMatches {
-  std::vector<uint32_t> first;  // per position: index into list; one more at the end
-  std::vector<Match> list;
-};
+}  // namespace
 
-// The finder runs once per chunk; the passes reuse what it found. Inside a
-// match of at least niceLength only the chains are fed.
-void FindChunkMatches(ParseState& s, const ParseConfig& config, size_t from, size_t to,
+void FindChunkMatches(MatchFinder& finder, const ParseConfig& config, size_t from, size_t to,
                       ChunkMatches& m) {
   size_t n = to - from;
   m.first.assign(n + 1, 0);
@@ -39,11 +34,11 @@ void FindChunkMatches(ParseState& s, const ParseConfig& config, size_t from, siz
   for (size_t pos = from; pos < to; pos++) {
     m.first[pos - from] = (uint32_t)m.list.size();
     if (pos < skipUntil) {
-      s.finder->Insert(pos);
+      finder.Insert(pos);
       continue;
     }
     uint32_t room = (uint32_t)std::min<size_t>(kMaxMatch, to - pos);
-    int count = s.finder->FindAll(pos, room, found);
+    int count = finder.FindAll(pos, room, found);
     for (int k = 0; k < count; k++) {
       uint32_t v = found[k].distance - 1;
       uint32_t len = std::min<uint32_t>(found[k].length, MaxLengthFor(NewDistanceBase(v)));
@@ -54,6 +49,8 @@ void FindChunkMatches(ParseState& s, const ParseConfig& config, size_t from, siz
   }
   m.first[n] = (uint32_t)m.list.size();
 }
+
+namespace {
 
 class ChunkParser {
  public:
@@ -188,12 +185,10 @@ void PricesFromTokens(const LzToken* tokens, size_t count, SymbolPrices& prices)
 }
 
 void ParseOptimal(ParseState& s, const ParseConfig& config, size_t from, size_t to,
-                  SymbolPrices& prices, std::vector<LzToken>& out) {
+                  const ChunkMatches& matches, SymbolPrices& prices, std::vector<LzToken>& out) {
   if (from >= to) return;
   // Kept from chunk to chunk: fresh megabytes per chunk cost more than the parse.
-  thread_local ChunkMatches matches;
   thread_local std::vector<Node> nodes;
-  FindChunkMatches(s, config, from, to, matches);
   ChunkParser parser(s, config, from, to, matches, nodes);
   const RecentDistances start = s.recent;
   size_t mark = out.size();

@@ -12,6 +12,7 @@
 #include "archive/volumes.h"
 #include "builder/archive/payload.h"
 #include "builder/package/data_block_writer.h"
+#include "builder/package/parallel_packing.h"
 #include "builder/package/picture_archive.h"
 #include "builder/package/uninstaller_entry.h"
 #include "builder/package/volume_split.h"
@@ -215,6 +216,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     archive.method = project.method;
     archive.level = project.level;
     archive.solid = project.solid;
+    archive.findMatchesAside = project.solid && PackingThreads() > 1;
     archive.narrowHeaders = options.narrowHeaders;
     std::unique_ptr<EntryCipher> cipher;
     if (!options.password.empty()) cipher.reset(new EntryCipher(options.password));
@@ -225,15 +227,37 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     // their own main header, so the set goes without one.
     archive.endBlock = project.volumeSize == 0;
     ArchiveWriter writer(out, archive);
-    for (const PayloadEntry& e : entries) {
-      bar.SetLabel(e.displayName);
+    auto counted = [&](const PayloadEntry& e) {
       if (e.folder) {
-        writer.AddFolder(e.info);
         summary.folders++;
       } else {
-        writer.AddFile(e.info, e.source, [&](u64 n) { bar.Advance(n); });
         summary.files++;
         summary.payloadBytes += e.size;
+      }
+    };
+    if (writer.PacksEntriesApart()) {
+      PackInOrder(
+          entries.size(), PackingThreads(),
+          [&](size_t i) { return entries[i].folder ? PackedFile{} : writer.PackFile(entries[i].info, entries[i].source); },
+          [&](size_t i, PackedFile& file) {
+            const PayloadEntry& e = entries[i];
+            bar.SetLabel(e.displayName);
+            if (e.folder) {
+              writer.AddFolder(e.info);
+            } else {
+              writer.AddPacked(file);
+              bar.Advance(e.size);
+            }
+            counted(e);
+          });
+    } else {
+      for (const PayloadEntry& e : entries) {
+        bar.SetLabel(e.displayName);
+        if (e.folder)
+          writer.AddFolder(e.info);
+        else
+          writer.AddFile(e.info, e.source, [&](u64 n) { bar.Advance(n); });
+        counted(e);
       }
     }
     writer.Finish();
