@@ -38,7 +38,7 @@ stage() {  # name, categories...
 project() {  # name: the project file of our package
   cat >"$WORK/$1/project.toml" <<EOF
 files = "payload"
-method = 1
+method = "auto"
 level = 9
 solid = true
 stub = "$STUB"
