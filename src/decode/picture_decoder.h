@@ -4,15 +4,9 @@
 #pragma once
 #include "common/types.h"
 #include "decode/format.h"
+#include "decode/picture_model.h"
 
 struct TDecoder;
-
-struct TPictureContext {
-  u8 Count;
-  u8 Predictor;  // 0 above, 1 left, 2 their mean, 3 above + left - above-left
-  u16 Sum;       // of the residuals' magnitudes
-  u8 Cost[4];    // of each predictor, recently
-};
 
 struct TPictureState {
   i32 Width;   // bytes per row

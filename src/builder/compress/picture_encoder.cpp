@@ -8,44 +8,12 @@
 #include <vector>
 
 #include "decode/format.h"
+#include "decode/picture_model.h"
 #include "decode/predictor_tables.h"
 
 namespace {
 
-const uint16_t kStartSum = 4;
-const uint8_t kCountLimit = 128;
-const uint8_t kCostLimit = 128;
-const int kPlaneOffset = 0x80;
 const int kPlaneModes = 3;  // mode 3 (keep the buffer's byte) is never worth sending
-
-struct Context {
-  uint8_t count = 0;
-  uint8_t predictor = 0;
-  uint16_t sum = kStartSum;
-  uint8_t cost[4] = {0, 0, 0, 0};
-};
-
-int Quantise(int v) {
-  if (v <= -21) return -4;
-  if (v <= -7) return -3;
-  if (v <= -3) return -2;
-  if (v <= -1) return -1;
-  if (v == 0) return 0;
-  if (v <= 2) return 1;
-  if (v <= 6) return 2;
-  if (v <= 20) return 3;
-  return 4;
-}
-
-uint8_t FromPlaneBefore(int planeMode, uint8_t before) {
-  if (planeMode == 1) return (uint8_t)(before - kPlaneOffset);
-  return (uint8_t)(((before * 11) >> 4) - kPlaneOffset);
-}
-
-uint8_t Above(const uint8_t* prev, long y, int planeMode) {
-  if (planeMode != 1 && planeMode != 2) return prev[y];
-  return (uint8_t)(prev[y] - FromPlaneBefore(planeMode, prev[y - 1]));
-}
 
 void PutNumber(BitWriter* out, uint32_t v, int k) {
   out->Put(v, k);
@@ -57,6 +25,8 @@ class PictureCoder {
  public:
   PictureCoder(int width, int planes) : width_(width), planes_(planes) {
     BuildPredictorTables(aux_);
+    for (auto& table : contexts_)
+      for (TPictureContext& e : table) ResetPictureContext(e);
     size_t line = 2 * (size_t)planes + (size_t)width;
     lines_.assign(2 * line, 0);
     cur_ = lines_.data() + planes;
@@ -66,7 +36,7 @@ class PictureCoder {
   // One row: planes after the first in the plane mode that costs least.
   void Row(BitWriter& out, const uint8_t* row) {
     for (int plane = 0; plane < planes_; plane++) {
-      Context* table = contexts_[plane == 0 ? 0 : 1];
+      TPictureContext* table = contexts_[plane == 0 ? 0 : 1];
       int planeMode = 0;
       if (plane > 0) {
         uint64_t best = UINT64_MAX;
@@ -85,59 +55,32 @@ class PictureCoder {
  private:
   // Codes one plane of the row (out = nullptr: only counts its bits) and
   // leaves its bytes in the current line, as the decoder does.
-  uint64_t Plane(BitWriter* out, const uint8_t* row, int plane, int planeMode, Context* table) {
+  uint64_t Plane(BitWriter* out, const uint8_t* row, int plane, int planeMode, TPictureContext* table) {
     const uint8_t* prev = prev_;
     uint8_t* cur = cur_;
     uint8_t a = 0, b = 0, c = 0, decoded = 0;
     if (planeMode == 1 || planeMode == 2) a = b = c = decoded = kPlaneOffset;
-    uint8_t dr = Above(prev, plane, planeMode);
+    uint8_t dr = AboveInPlaneMode(prev, plane, planeMode);
     uint64_t bits = 0;
-    for (long x = plane; x < width_; x += planes_) {
+    for (int x = plane; x < width_; x += planes_) {
       c = a;
       a = dr;
       b = decoded;
-      dr = Above(prev, x + planes_, planeMode);
-      int ctx = 81 * Quantise(dr - a) + 9 * Quantise(a - c) + Quantise(c - b);
-      Context& e = table[ctx < 0 ? -ctx : ctx];
-      e.count += 1;
-      unsigned mean = e.sum / e.count;
-      int k = aux_.BitLengths[mean > 255 ? 255 : mean];
-      int prediction;
-      switch (e.predictor) {
-        case 0: prediction = a; break;
-        case 1: prediction = b; break;
-        case 2: prediction = (a + b) >> 1; break;
-        default: prediction = a + b - c; break;
-      }
+      dr = AboveInPlaneMode(prev, x + planes_, planeMode);
+      TPictureContext& e = table[PictureContextIndex(dr, a, c, b)];
+      e.Count += 1;
+      int k = PictureNumberBits(e, aux_);
       uint8_t want = row[x];
       if (planeMode != 0) want = (uint8_t)(want - FromPlaneBefore(planeMode, cur[x - 1]));
-      int r = (int8_t)(uint8_t)(want - prediction);
+      int r = (int8_t)(uint8_t)(want - PredictPictureByte(e, a, b, c));
       uint32_t v = r >= 0 ? (uint32_t)(2 * r) : (uint32_t)(-2 * r - 1);
       bits += (uint64_t)k + (v >> k) + 1;
       if (out) PutNumber(out, v, k);
       decoded = want;
-      UpdateCosts(e, decoded, a, b, c);
-      e.sum = (uint16_t)(e.sum + std::abs(r));
-      if (e.count == kCountLimit) {
-        e.count = kCountLimit / 2;
-        e.sum >>= 1;
-      }
+      AdaptPictureContext(e, decoded, a, b, c, r, aux_);
       cur[x] = row[x];
     }
     return bits;
-  }
-
-  void UpdateCosts(Context& e, uint8_t decoded, uint8_t a, uint8_t b, uint8_t c) {
-    e.cost[0] = (uint8_t)(e.cost[0] + aux_.ZigzagBits[(uint8_t)(decoded - a)]);
-    e.cost[1] = (uint8_t)(e.cost[1] + aux_.ZigzagBits[(uint8_t)(decoded - b)]);
-    e.cost[2] = (uint8_t)(e.cost[2] + aux_.ZigzagBits[(uint8_t)(decoded - ((a + b) >> 1))]);
-    e.cost[3] = (uint8_t)(e.cost[3] + aux_.ZigzagBits[(uint8_t)(decoded - (a + b - c))]);
-    uint8_t best = 0;
-    for (uint8_t k = 1; k < 4; k++)
-      if (e.cost[k] < e.cost[best]) best = k;
-    e.predictor = best;
-    if (e.cost[0] >= kCostLimit || e.cost[1] >= kCostLimit || e.cost[2] >= kCostLimit || e.cost[3] >= kCostLimit)
-      for (int k = 0; k < 4; k++) e.cost[k] >>= 1;
   }
 
   int width_, planes_;
@@ -145,8 +88,8 @@ class PictureCoder {
   std::vector<uint8_t> lines_;
   uint8_t* cur_;
   uint8_t* prev_;
-  Context contexts_[2][kPictureContexts];
-  Context trial_[kPictureContexts];
+  TPictureContext contexts_[2][kPictureContexts];
+  TPictureContext trial_[kPictureContexts];
 };
 
 void PutNumberOf(BitWriter& out, uint32_t v, int k) { PutNumber(&out, v, k); }
