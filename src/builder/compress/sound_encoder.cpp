@@ -8,78 +8,13 @@
 #include "builder/compress/code_table.h"
 #include "builder/compress/huffman.h"
 #include "decode/format.h"
+#include "decode/predictor_tables.h"
+#include "decode/sound_model.h"
 
 namespace {
 
-const uint8_t kChannelOf[4][4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 1, 0, 2}, {1, 0, 2, 0}};
-const int kTableCounts[4] = {3, 6, 9, 9};
-const int kRunTable = 2;
 const int kMaxRun = kSoundRunSymbols;
 const int kMinRun = 2;  // a single zero goes as a value: a run forces the next one to the third table
-
-int BitLength(int v) {
-  int bits = 0;
-  while ((v >> bits) != 0) bits++;
-  return bits;
-}
-
-int AbsBits(uint8_t b) {
-  int v = (int8_t)b;
-  return BitLength(v < 0 ? -v : v);
-}
-
-// The decoder's predictor for one channel, step for step.
-struct Channel {
-  int errA = 0, errB = 0, savedA = 0, savedB = 0;
-  int hist[4] = {0, 0, 0, 0}, coef[4] = {0, 0, 0, 0}, acc[9] = {0};
-  uint32_t count = 0;
-  int last = 0;
-
-  int Linear() const {
-    int sum = 8 * last;
-    for (int k = 0; k < 4; k++) sum += coef[k] * hist[k];
-    return (sum >> 3) & 0xFF;
-  }
-  int Prediction(int lin) const { return errA > errB ? last : lin; }
-
-  void Update(int lin, uint8_t byte) {
-    count += 1;
-    int e = 8 * (int)(int8_t)(uint8_t)(lin - byte);
-    for (int k = 0; k < 4; k++) {
-      acc[2 * k] += std::abs(e - hist[k]);
-      acc[2 * k + 1] += std::abs(e + hist[k]);
-    }
-    acc[8] += std::abs(e);
-    errA += AbsBits((uint8_t)(lin - byte));
-    errB += AbsBits((uint8_t)(last - byte));
-    int diff = (int8_t)(uint8_t)(byte - last);
-    last = byte;
-    if (count % 32 == 0) {
-      int best = 8, smallest = 65535;
-      for (int j = 8; j >= 0; j--)
-        if (acc[j] <= smallest) smallest = acc[j], best = j;
-      std::fill(acc, acc + 9, 0);
-      if (best != 8) {
-        int& c = coef[best / 2];
-        if (best % 2 == 0) {
-          if (c > -17) c -= 1;
-        } else if (c < 17) {
-          c += 1;
-        }
-      }
-      if (count % 256 == 0) {
-        errA -= savedA;
-        savedA = errA;
-        errB -= savedB;
-        savedB = errB;
-      }
-    }
-    hist[3] = hist[2];
-    hist[2] = hist[1];
-    hist[1] = diff - hist[0];
-    hist[0] = diff;
-  }
-};
 
 struct SoundSymbol {
   uint8_t table;
@@ -90,19 +25,21 @@ struct SoundSymbol {
 std::vector<SoundSymbol> SymbolsFor(const uint8_t* data, size_t size, int layout, bool changes) {
   // Residual values (0, -1, 1, -2, ... as 0, 1, 2, 3, ...), from the data alone.
   std::vector<uint16_t> value(size);
-  Channel channels[3];
+  TPredictorTables aux;
+  BuildPredictorTables(aux);
+  TSoundChannel channels[3] = {};
   for (size_t i = 0; i < size; i++) {
-    Channel& ch = channels[kChannelOf[layout][i & 3]];
-    int lin = ch.Linear();
-    uint8_t r = (uint8_t)(data[i] - ch.Prediction(lin));
+    TSoundChannel& ch = channels[kSoundChannelOf[layout][i & 3]];
+    int lin = SoundLinearPrediction(ch);
+    uint8_t r = (uint8_t)(data[i] - SoundPrediction(ch, lin));
     value[i] = r <= 127 ? (uint16_t)(2 * r) : (uint16_t)(2 * (255 - r) + 1);
-    ch.Update(lin, data[i]);
+    UpdateSoundPredictor(aux, ch, lin, data[i]);
   }
   // Zeros that follow each byte in its channel, itself included (up to a run).
   std::vector<uint8_t> zerosFrom(size);
   size_t nextOf[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
   for (size_t i = size; i-- > 0;) {
-    int c = kChannelOf[layout][i & 3];
+    int c = kSoundChannelOf[layout][i & 3];
     int after = nextOf[c] == SIZE_MAX ? 0 : zerosFrom[nextOf[c]];
     zerosFrom[i] = value[i] == 0 ? (uint8_t)std::min(after + 1, kMaxRun) : 0;
     nextOf[c] = i;
@@ -112,12 +49,12 @@ std::vector<SoundSymbol> SymbolsFor(const uint8_t* data, size_t size, int layout
   out.reserve(size + 1);
   int state[3] = {0, 0, 0}, runLeft[3] = {0, 0, 0}, avg[3] = {0, 0, 0}, high[3] = {0, 0, 0};
   for (size_t i = 0; i < size; i++) {
-    int c = kChannelOf[layout][i & 3];
+    int c = kSoundChannelOf[layout][i & 3];
     uint8_t low = (uint8_t)(kSoundTablesPerChannel * c + high[c]);
     if (state[c] == 2) {
       if (--runLeft[c] == 0) state[c] = 1;
     } else if (state[c] == 1) {
-      out.push_back({(uint8_t)(kSoundTablesPerChannel * c + kRunTable), value[i]});
+      out.push_back({(uint8_t)(kSoundTablesPerChannel * c + kSoundRunTable), value[i]});
       state[c] = 0;
     } else if (zerosFrom[i] >= kMinRun) {
       int run = zerosFrom[i];
@@ -127,12 +64,12 @@ std::vector<SoundSymbol> SymbolsFor(const uint8_t* data, size_t size, int layout
     } else {
       out.push_back({low, (uint16_t)(kSoundRunSymbols + value[i])});
       avg[c] = ((avg[c] * 7) >> 3) + value[i];
-      high[c] = avg[c] > 40;
+      high[c] = avg[c] > kSoundHighAverage;
     }
   }
   if (changes) {
-    int c = kChannelOf[layout][size & 3];
-    int t = state[c] == 1 ? kRunTable : high[c];
+    int c = kSoundChannelOf[layout][size & 3];
+    int t = state[c] == 1 ? kSoundRunTable : high[c];
     out.push_back({(uint8_t)(kSoundTablesPerChannel * c + t), (uint16_t)kSoundModeChange});
   }
   return out;
@@ -149,7 +86,7 @@ int LastUsed(const uint8_t* lengths, int alphabet) {
 
 void WriteSoundSegment(BitWriter& out, const uint8_t* data, size_t size, int mode, const ModeChange& next) {
   int layout = mode - kModeSoundFirst;
-  int tables = kTableCounts[layout];
+  int tables = kSoundTableCounts[layout];
   std::vector<SoundSymbol> symbols = SymbolsFor(data, size, layout, next.count > 0);
   // A run that would end past the segment cannot happen: runs count the
   // channel's own zeros inside it. The decoder stops in a run's middle only
