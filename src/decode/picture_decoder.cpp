@@ -57,10 +57,11 @@ bool StartPicture(TDecoder& d) {
   if ((u64)width + 2 * (u64)planes > (u64)kMaxRowBytes) return false;
   i32 line = (i32)(2 * planes + width);
   // One block for both rows, kept and grown rather than allocated anew at
-  // every change into this mode.
-  if (p.LinesCapacity < 2 * line) {
+  // every change into this mode. Never left empty: rows of width 0 and no
+  // planes still point into it.
+  if (!p.Lines || p.LinesCapacity < 2 * line) {
     free(p.Lines);
-    p.Lines = (u8*)malloc((size_t)(2 * line));
+    p.Lines = (u8*)malloc((size_t)(2 * line) + 1);
     p.LinesCapacity = p.Lines ? 2 * line : 0;
     if (!p.Lines) return false;
   }

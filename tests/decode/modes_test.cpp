@@ -449,6 +449,7 @@ TEST(BlockModes, DamagedDataEndsTheEntry) {
       {"mode 255 delivers nothing", ToMode(255), true},
       {"a picture row wider than memory allows", ToMode(7).Put(0, 12).Put(Ones(4200)), true},
       {"a picture of width 0", ToPicture(0, 1).Put(Ones(40)), false},
+      {"a picture of width 0 and no planes", ToPicture(0, 0).Put(Ones(40)), false},
       {"a picture with many planes", ToPicture(5, 300), false},
       {"sound tables from zeros", ToMode(3), false},
       {"a delta block of length 0", ToDelta(3, 0), false},
