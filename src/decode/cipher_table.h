@@ -7,8 +7,13 @@ const i32 kRoundKeys = 18;
 const i32 kSboxWords = 256;
 const i32 kCipherTableWords = kRoundKeys + 4 * kSboxWords;
 
-// The digits of pi as published for this cipher design, unchanged.
-extern const u32 kPiTable[kCipherTableWords];
+// The digits of pi as published for this cipher design, unchanged: the
+// fractional part of pi, kCipherTableWords words. Computed on first use;
+// kPiTable reads like the constant array it once was.
+struct PiTableWords {
+  operator const u32*() const;
+};
+extern const PiTableWords kPiTable;
 
 // Our archives differ from the published table in three words of the first
 // substitution box; every encrypting and decrypting side must use these.
