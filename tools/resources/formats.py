@@ -239,7 +239,8 @@ def avi_file(width, height, palette, frames, microseconds_per_frame):
                        0xFFFFFFFF, 0, 0, 0, width, height)
     # The stream format's image size bounds how much of a frame is decoded:
     # it must cover the largest frame.
-    strf = _info_header(width, height, 8, BI_RLE8, largest, 256) + _palette(palette, 256)
+    # Only the colours the frames use are stored (biClrUsed), not all 256.
+    strf = _info_header(width, height, 8, BI_RLE8, largest, len(palette)) + _palette(palette, len(palette))
     hdrl = _list(b"hdrl", _chunk(b"avih", avih) +
                  _list(b"strl", _chunk(b"strh", strh) + _chunk(b"strf", strf)))
     movi_body = b""
