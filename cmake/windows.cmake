@@ -13,13 +13,13 @@ endforeach()
 # No -fdata-sections: with it MinGW's GCC puts zero-initialised globals (the
 # decoder's and extraction's buffers) into .data$NAME, where they take file space.
 # Link-time optimisation lets the linker inline and drop across files: about
-# 6 KB of the i686 stub.
-set(STUB_FLAGS -Os -flto -fno-exceptions -fno-rtti -ffunction-sections
+# 6 KB of the i686 stub. -Oz is GCC's smallest code, 0.5 KB below -Os.
+set(STUB_FLAGS -Oz -flto -fno-exceptions -fno-rtti -ffunction-sections
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector)
 # Without the C runtime's start-up files (startup/win32/program_entry.cpp).
 # Linked with symbols: scripts/check-stub.sh lists the largest functions, then
 # strips the file.
-set(STUB_LINK -Os -flto=2 -static -mwindows -nostartfiles
+set(STUB_LINK -Oz -flto=2 -static -mwindows -nostartfiles
     -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat)
 # The entry point is named, or link-time optimisation would drop it and
 # everything it reaches. The run-time libraries come first among the stub's
@@ -34,6 +34,16 @@ else()
   # SSE: keeping 16-byte alignment costs an adjustment in every call.
   list(APPEND STUB_FLAGS -mpreferred-stack-boundary=2)
   list(APPEND STUB_LINK -mpreferred-stack-boundary=2)
+  # Arguments pushed rather than stored into a reserved area, which needs
+  # re-adjusting after every call of a Win32 function (they remove their own
+  # arguments): about 9 KB. GCC reserves the area whenever it probes the
+  # stack, so there is no probing. Windows grows the stack one guard page at a
+  # time, which is safe while no frame skips a page: a frame of more than
+  # 4000 bytes, or one of variable size, is an error (use a static buffer).
+  set(STUB_STACK -mno-stack-arg-probe -mno-accumulate-outgoing-args -Werror=frame-larger-than=4000
+      -Werror=vla)
+  list(APPEND STUB_FLAGS ${STUB_STACK})
+  list(APPEND STUB_LINK ${STUB_STACK})
 endif()
 
 # The decoder's inner loops and the check value decide how long an

@@ -11,15 +11,14 @@ const WCHAR kBannerText[] = L"Quorvix!\u00AE Setup";
 
 // The title is text in the system code page. Drawn through the wide-character
 // calls, it shows in that code page's letters whatever character set the font
-// was asked for.
-struct TWideText {
-  WCHAR Chars[2048];
-  int Length;
-  explicit TWideText(const Text& text) {
-    Length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), text.Length(), Chars, 2047);
-    Chars[Length > 0 ? Length : 0] = 0;
-  }
-};
+// was asked for. The buffer is not on the stack, where the stub's functions
+// take less than a page.
+WCHAR WideTitle[2048];
+
+void ConvertTitle(const Text& text) {
+  int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), text.Length(), WideTitle, 2047);
+  WideTitle[length > 0 ? length : 0] = 0;
+}
 
 HFONT CreateTitleFont() {
   TTitleFont titleFont = TitleFontFor(Settings.TitleFont, Settings.TitleFontSize, Settings.TitleFontStyle);
@@ -85,22 +84,22 @@ RECT DrawTitle(HDC dc, const RECT& client) {
   place.top = kTitleMargin;
   place.bottom = kTitleBottom;
 
-  TWideText title(Settings.BackgroundTitle);
+  ConvertTitle(Settings.BackgroundTitle);
   TextPen pen(dc, CreateTitleFont(), colors.TitleShadow);
   // Only the title's own line breaks break it.
   RECT bounds = place;
-  DrawTextW(dc, title.Chars, -1, &bounds, DT_CALCRECT | DT_NOPREFIX);
+  DrawTextW(dc, WideTitle, -1, &bounds, DT_CALCRECT | DT_NOPREFIX);
   place = bounds;
   int d = colors.TitleShadowOffset;
   RECT covered = {bounds.left - d, bounds.top - d, bounds.right, bounds.bottom};
 
   if (Settings.TextShadow) {
-    DrawTextW(dc, title.Chars, -1, &place, DT_NOPREFIX);
+    DrawTextW(dc, WideTitle, -1, &place, DT_NOPREFIX);
     place.left -= d;
     place.top -= d;
   }
   SetTextColor(dc, TitleTextColor(Settings.TitleColor, colors));
-  DrawTextW(dc, title.Chars, -1, &place, DT_NOPREFIX);
+  DrawTextW(dc, WideTitle, -1, &place, DT_NOPREFIX);
   return covered;
 }
 
