@@ -13,13 +13,16 @@ endforeach()
 # No -fdata-sections: with it MinGW's GCC puts zero-initialised globals (the
 # decoder's and extraction's buffers) into .data$NAME, where they take file space.
 # Link-time optimisation lets the linker inline and drop across files: about
-# 6 KB of the i686 stub. -Oz is GCC's smallest code, 0.5 KB below -Os.
-set(STUB_FLAGS -Oz -flto -fno-exceptions -fno-rtti -ffunction-sections
+# 6 KB of the i686 stub. -Oz is GCC's smallest code (0.5 KB below -Os); no
+# frame pointer, 0.5 KB; functions called once not inlined, 2 KB (measured:
+# inlining them into large callers costs more than the calls).
+set(STUB_SIZE -Oz -fomit-frame-pointer -fno-inline-functions-called-once)
+set(STUB_FLAGS ${STUB_SIZE} -flto -fno-exceptions -fno-rtti -ffunction-sections
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector)
 # Without the C runtime's start-up files (startup/win32/program_entry.cpp).
 # Linked with symbols: scripts/check-stub.sh lists the largest functions, then
 # strips the file.
-set(STUB_LINK -Oz -flto=2 -static -mwindows -nostartfiles
+set(STUB_LINK ${STUB_SIZE} -flto=2 -static -mwindows -nostartfiles
     -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat)
 # The entry point is named, or link-time optimisation would drop it and
 # everything it reaches. The run-time libraries come first among the stub's
@@ -47,11 +50,12 @@ else()
 endif()
 
 # The decoder's inner loops and the check value decide how long an
-# installation takes: they are built for speed, the rest for size.
+# installation takes: they are built for speed (with their helpers inlined),
+# the rest for size.
 set_source_files_properties(${SRC}/decode/lz_decoder.cpp ${SRC}/decode/bit_input.cpp
                             ${SRC}/decode/huffman.cpp ${SRC}/decode/lz_filters.cpp
                             ${SRC}/decode/sound_decoder.cpp ${SRC}/common/crc32.cpp
-                            PROPERTIES COMPILE_OPTIONS "-O2;-fno-lto")
+                            PROPERTIES COMPILE_OPTIONS "-O2;-fno-lto;-finline-functions-called-once")
 
 add_executable(setup ${CORE_SOURCES} ${PLATFORM_SOURCES} ${STUB_WIN32_SOURCES}
                ${SRC}/dialogs/resources/stub.rc)
