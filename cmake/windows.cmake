@@ -22,7 +22,7 @@ set(STUB_FLAGS ${STUB_SIZE} -flto -fno-exceptions -fno-rtti -ffunction-sections
 # Without the C runtime's start-up files (startup/win32/program_entry.cpp).
 # Linked with symbols: scripts/check-stub.sh lists the largest functions, then
 # strips the file.
-set(STUB_LINK ${STUB_SIZE} -flto=2 -static -mwindows -nostartfiles
+set(STUB_LINK ${STUB_SIZE} -flto-partition=one -flto=2 -static -mwindows -nostartfiles
     -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat)
 # The entry point is named, or link-time optimisation would drop it and
 # everything it reaches. The run-time libraries come first among the stub's

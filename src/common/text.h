@@ -6,7 +6,7 @@
 
 class Text {
  public:
-  Text() {}
+  constexpr Text() {}
   Text(const char* s);  // NOLINT(google-explicit-constructor): texts come from literals everywhere
   Text(const char* s, i32 length);
   Text(const Text& other);

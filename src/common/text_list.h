@@ -6,7 +6,7 @@
 
 class TextList {
  public:
-  TextList() {}
+  constexpr TextList() {}
   ~TextList();
   TextList(const TextList&) = delete;
   TextList& operator=(const TextList&) = delete;

@@ -9,7 +9,7 @@
 #include "startup/signature.h"
 #include "startup/text_search.h"
 
-TSetupRec Settings;
+TSetupRec Settings = {};  // constant-initialised: no start-up code
 TextList FolderMap;
 bool DataBlockDamaged;
 
