@@ -1,5 +1,6 @@
 #include "background/gradient.h"
 
+#include "common/divide.h"
 #include "platform/system_colors.h"
 
 u32 ResolveColor(i32 value) {
@@ -13,7 +14,7 @@ i32 MulDivRounded(i32 a, i32 b, i32 c) {
   bool negative = (product < 0) != (c < 0);
   u64 magnitude = (u64)(product < 0 ? -product : product);
   u64 divisor = (u64)(c < 0 ? -(i64)c : (i64)c);
-  u64 quotient = (magnitude + divisor / 2) / divisor;
+  u64 quotient = DivideU64(magnitude + divisor / 2, divisor);
   if (quotient > 0x7FFFFFFF) return -1;  // does not fit, as the system reports it
   return negative ? -(i32)quotient : (i32)quotient;
 }

@@ -1,5 +1,7 @@
 #include "extract/message_format.h"
 
+#include "common/divide.h"
+
 namespace {
 
 Text DecimalText(i64 value) {
@@ -7,8 +9,9 @@ Text DecimalText(i64 value) {
   i32 n = 0;
   u64 magnitude = value < 0 ? (u64)0 - (u64)value : (u64)value;
   do {
-    digits[n++] = (char)('0' + magnitude % 10);
-    magnitude /= 10;
+    u64 digit;
+    magnitude = DivideU64(magnitude, 10, &digit);
+    digits[n++] = (char)('0' + digit);
   } while (magnitude != 0);
   Text result;
   if (value < 0) result += '-';
