@@ -159,7 +159,7 @@ endif()
 # uses.
 file(GLOB UNINSTALL_WIN32_SOURCES CONFIGURE_DEPENDS ${SRC}/uninstall/win32/*.cpp)
 add_executable(uninstall ${UNINSTALL_SOURCES}
-  ${SRC}/common/text.cpp ${SRC}/common/text_case.cpp ${SRC}/common/text_list.cpp
+  ${SRC}/common/text.cpp ${SRC}/common/text_case.cpp ${SRC}/common/text_list.cpp ${SRC}/common/divide.cpp
   ${SRC}/platform/win32/file_io_win32.cpp ${SRC}/platform/win32/charset_win32.cpp
   ${SRC}/platform/win32/system_lookups_win32.cpp
   ${SRC}/startup/command_line.cpp ${SRC}/startup/path_text.cpp ${SRC}/startup/registry_macros.cpp
