@@ -30,7 +30,10 @@ bool ReadRegistryString(RegistryRoot root, const char* key, const char* name,
     ok = data.Resize((i32)size) &&
          RegQueryValueExA(handle, name, nullptr, &type, (BYTE*)data.Data(), &size) == ERROR_SUCCESS;
     // The stored terminator, and anything behind it, is not part of the value.
-    if (ok) data.Resize((i32)strnlen(data.c_str(), size));
+    // (memchr: msvcrt.dll has no strnlen before Vista, and the library's copy
+    // brings unwind tables into the stub.)
+    const char* end = ok ? (const char*)memchr(data.c_str(), 0, size) : nullptr;
+    if (end) data.Resize((i32)(end - data.c_str()));
   }
   RegCloseKey(handle);
   if (ok) value = data;

@@ -8,8 +8,6 @@
 #include <stdlib.h>
 
 extern "C" {
-void __main(void);     // runs the static constructors and registers their destructors
-void _fpreset(void);   // the floating-point unit as the usual start-up leaves it
 int __cdecl __set_app_type(int);
 typedef int(__cdecl* ExitFunction)(void);
 ExitFunction __cdecl _onexit(ExitFunction);
@@ -19,12 +17,28 @@ int __cdecl atexit(void (__cdecl* function)(void)) {
   return _onexit(reinterpret_cast<ExitFunction>(function)) ? 0 : -1;
 }
 
+// The static constructors, which the linker lists between a -1 (or a count)
+// and a 0, run last to first. Each registers its object's destructor through
+// atexit; the stub puts nothing into the destructor list.
+typedef void (*StaticConstructor)(void);
+extern StaticConstructor __CTOR_LIST__[];
+
+static void RunStaticConstructors(void) {
+  unsigned long count = (unsigned long)__CTOR_LIST__[0];
+  if (count == (unsigned long)-1)
+    for (count = 0; __CTOR_LIST__[count + 1]; count++) {
+    }
+  for (; count >= 1; count--) __CTOR_LIST__[count]();
+}
+
 // The linker's default entry point for a GUI program.
 void WinMainCRTStartup(void) {
   const int kGuiApplication = 2;  // runtime errors are shown in a message box
   __set_app_type(kGuiApplication);
-  _fpreset();
-  __main();
+  // The floating-point unit as the usual start-up leaves it (the library's
+  // _fpreset is this one instruction, with unwind tables).
+  __asm__ __volatile__("fninit");
+  RunStaticConstructors();
   // WinMain reads its command line and instance itself; exit runs the
   // destructors of the static objects, as returning from main would.
   exit(WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWDEFAULT));
