@@ -5,6 +5,7 @@
 // uses, since it reads its command line and environment through Win32 and
 // msvcrt.dll sets itself up when it is loaded.
 #include <windows.h>
+#include <stdint.h>
 #include <stdlib.h>
 
 extern "C" {
@@ -24,8 +25,8 @@ typedef void (*StaticConstructor)(void);
 extern StaticConstructor __CTOR_LIST__[];
 
 static void RunStaticConstructors(void) {
-  unsigned long count = (unsigned long)__CTOR_LIST__[0];
-  if (count == (unsigned long)-1)
+  uintptr_t count = (uintptr_t)__CTOR_LIST__[0];
+  if (count == (uintptr_t)-1)
     for (count = 0; __CTOR_LIST__[count + 1]; count++) {
     }
   for (; count >= 1; count--) __CTOR_LIST__[count]();
