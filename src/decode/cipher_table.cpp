@@ -1,7 +1,8 @@
 // The cipher's initial table is the fractional part of pi in hexadecimal. It
 // is computed on first use rather than stored, which keeps 4 KB out of the
 // stub: Machin's formula, pi = 16 atan(1/5) - 4 atan(1/239), in fixed point
-// with two guard words, about 0.1 s once for an encrypted package.
+// with two guard words: a few hundredths of a second, once, for an encrypted
+// package.
 #include "decode/cipher_table.h"
 
 #include <string.h>
