@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "decode/decoder.h"
+#include "decode/mode_bits.h"
 
 namespace {
 
@@ -11,29 +12,44 @@ namespace {
 // could have written; they end the entry rather than ask for the memory.
 const i32 kMaxRowBytes = 1 << 24;
 
-void DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictureContext* table) {
+// One plane of a row. The plane mode is a template argument so that the
+// loop carries no test of it: 0 bytes as they are, 1 and 2 as differences to
+// the plane before (PlaneMode 1 for both, Scaled telling them apart), 3
+// decoded but leaving the buffer's byte.
+template <i32 PlaneMode, bool Scaled>
+void DecodePlaneIn(TDecoder& d, TPictureState& p, i32 plane, TPictureContext* table) {
+  const i32 planeMode = PlaneMode == 1 ? (Scaled ? 2 : 1) : PlaneMode;
   const TPredictorTables& aux = d.Modes.Aux;
   const u8* prev = p.Prev;
   u8* cur = p.Cur;
+  const i32 width = p.Width, planes = p.Planes;
+  TModeBits in(d.Bits);
   u8 a = 0, b = 0, c = 0, decoded = 0;
-  if (planeMode == 1 || planeMode == 2) a = b = c = decoded = kPlaneOffset;
+  if (PlaneMode == 1) a = b = c = decoded = kPlaneOffset;
   u8 dr = AboveInPlaneMode(prev, plane, planeMode);  // above-right of the pixel before the first
-  for (i32 x = plane; x < p.Width && !d.Bits.Overrun; x += p.Planes) {
+  for (i32 x = plane; x < width && !in.Overrun; x += planes) {
     c = a;
     a = dr;
     b = decoded;
-    dr = AboveInPlaneMode(prev, x + p.Planes, planeMode);
-    TPictureContext& e = table[PictureContextIndex(dr, a, c, b)];
+    dr = AboveInPlaneMode(prev, x + planes, planeMode);
+    TPictureContext& e = table[PictureContextIndex(aux, dr, a, c, b)];
     e.Count += 1;
-    u32 v = ReadNumber(d.Bits, PictureNumberBits(e, aux)) & 0xFF;
-    i32 r = (v & 1) ? -(i32)(v / 2) - 1 : (i32)(v / 2);
+    u32 v = in.Number(PictureNumberBits(e)) & 0xFF;
+    i32 r = (i32)(v >> 1) ^ -(i32)(v & 1);  // 0, -1, 1, -2, ...
     decoded = (u8)(PredictPictureByte(e, a, b, c) + r);
     AdaptPictureContext(e, decoded, a, b, c, r, aux);
-    if (planeMode == 0)
-      cur[x] = decoded;
-    else if (planeMode == 1 || planeMode == 2)
-      cur[x] = (u8)(decoded + FromPlaneBefore(planeMode, cur[x - 1]));
-    // Plane mode 3 leaves the byte the buffer held.
+    if (PlaneMode == 0) cur[x] = decoded;
+    if (PlaneMode == 1) cur[x] = (u8)(decoded + FromPlaneBefore(planeMode, cur[x - 1]));
+  }
+  in.Save();
+}
+
+void DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictureContext* table) {
+  switch (planeMode) {
+    case 0: DecodePlaneIn<0, false>(d, p, plane, table); break;
+    case 1: DecodePlaneIn<1, false>(d, p, plane, table); break;
+    case 2: DecodePlaneIn<1, true>(d, p, plane, table); break;
+    default: DecodePlaneIn<3, false>(d, p, plane, table); break;
   }
 }
 
@@ -71,7 +87,7 @@ bool StartPicture(TDecoder& d) {
   p.Cur = p.Lines + planes;
   p.Prev = p.Lines + line + planes;
   for (i32 t = 0; t < 2; t++) {
-    for (i32 k = 0; k < kPictureContexts; k++) ResetPictureContext(p.Context[t][k]);
+    for (i32 k = 0; k < kPictureContexts; k++) ResetPictureContext(p.Context[t][k], d.Modes.Aux);
   }
   p.BytesLeft = 0;
   return true;
