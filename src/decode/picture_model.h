@@ -49,8 +49,8 @@ inline i32 PictureContextIndex(const TPredictorTables& aux, u8 dr, u8 a, u8 c, u
 }
 
 inline u8 FromPlaneBefore(i32 planeMode, u8 before) {
-  if (planeMode == 1) return (u8)(before - kPlaneOffset);
-  return (u8)(((before * 11) >> 4) - kPlaneOffset);
+  i32 scaled = (before * 11) >> 4;
+  return (u8)((planeMode == 1 ? before : scaled) - kPlaneOffset);
 }
 
 // A byte of the line above, as the plane mode sees it.
