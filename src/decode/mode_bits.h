@@ -31,13 +31,16 @@ struct TModeBits {
     In.Next = Next;
   }
   void Refill() {
-    if (End - Next >= 8) {
+    if (End - Next >= 8)
       RefillFast(Bits, Count, Next);
-    } else {
-      Save();
-      FillBits(In);
-      Load();
-    }
+    else
+      RefillNearTheEnd();
+  }
+  // Out of line: the loops inline Refill at every read.
+  __attribute__((noinline)) void RefillNearTheEnd() {
+    Save();
+    FillBits(In);
+    Load();
   }
   void Ensure(i32 n) {
     if (Count < n) Refill();

@@ -7,7 +7,9 @@
 
 namespace {
 
-void ReadSoundTables(TDecoder& d, TSoundState& s) {
+// Both out of line: the loop inlines its byte four times.
+__attribute__((noinline)) void ReadSoundTables(TDecoder& d, TSoundState& s, TModeBits& in) {
+  in.Save();
   // A table with an over-full code is used as built: the data is damaged and
   // the entry's check value will say so.
   for (i32 t = 0; t < s.TableCount; t++) {
@@ -19,6 +21,13 @@ void ReadSoundTables(TDecoder& d, TSoundState& s) {
     }
   }
   s.SymbolsLeft = ReadBits(d.Bits, kSymbolCountBits);
+  in.Load();
+}
+
+__attribute__((noinline)) void TakeModeChange(TDecoder& d, TModeBits& in) {
+  in.Save();
+  ReadModeChange(d.Bits, d.Modes);
+  in.Load();
 }
 
 // The next residual of a channel as a byte; false at a mode change.
@@ -32,11 +41,7 @@ __attribute__((always_inline)) inline bool NextResidual(TDecoder& d, TSoundState
     else
       ch.Sym -= 1;
   } else {
-    if (s.SymbolsLeft == 0) {
-      in.Save();
-      ReadSoundTables(d, s);
-      in.Load();
-    }
+    if (s.SymbolsLeft == 0) ReadSoundTables(d, s, in);
     in.Ensure(32);
     u16 entry = tables[ch.State == 1 ? kSoundRunTable : ch.High].Table[in.Bits >> (64 - kSoundTableBits)];
     i32 width = entry >> kSoundWidthShift;
@@ -45,9 +50,7 @@ __attribute__((always_inline)) inline bool NextResidual(TDecoder& d, TSoundState
     s.SymbolsLeft -= 1;  // from a count of 0 it never comes back to 0
     i32 sym = entry & kSoundSymbolMask;
     if (sym == kSoundModeChange) {
-      in.Save();
-      ReadModeChange(d.Bits, d.Modes);
-      in.Load();
+      TakeModeChange(d, in);
       return false;
     }
     if (ch.State == 1) {
@@ -68,8 +71,6 @@ __attribute__((always_inline)) inline bool NextResidual(TDecoder& d, TSoundState
   return true;
 }
 
-// The bytes are stored by the caller, a group at a time: a byte store could
-// alias any of the state, and would make the compiler reload it all.
 __attribute__((always_inline)) inline bool DecodeSoundByte(TDecoder& d, TSoundState& s, TModeBits& in, i32 c, u8& out) {
   TSoundChannel& ch = s.Channel[c];
   u8 residual;
@@ -81,8 +82,10 @@ __attribute__((always_inline)) inline bool DecodeSoundByte(TDecoder& d, TSoundSt
   return true;
 }
 
-// Whole groups of four, each byte's channel taken once per call, then the
-// bytes of a last, partial group.
+// Groups of four, each byte's channel taken once per call; the last group
+// of an entry may be partial. The bytes wait in locals and go out a group at
+// a time: a byte store could alias any of the state and would make the
+// compiler reload it all.
 i32 DecodeSoundGroups(TDecoder& d, u8* buffer, i32 size) {
   TSoundState& s = d.Modes.Sound;
   const u8* channelOf = kSoundChannelOf[s.Layout];
@@ -91,18 +94,19 @@ i32 DecodeSoundGroups(TDecoder& d, u8* buffer, i32 size) {
   i32 i = 0;
   // Past the end of the input nothing is sent: the entry ends short.
   u8 b0, b1, b2, b3;
-  for (; i + 4 <= size; i += 4) {
+  for (; i < size; i += 4) {
+    i32 left = size - i;
     if (in.Overrun || !DecodeSoundByte(d, s, in, c0, b0)) goto done;
-    if (in.Overrun || !DecodeSoundByte(d, s, in, c1, b1)) {
+    if (left == 1 || in.Overrun || !DecodeSoundByte(d, s, in, c1, b1)) {
       buffer[i++] = b0;
       goto done;
     }
-    if (in.Overrun || !DecodeSoundByte(d, s, in, c2, b2)) {
+    if (left == 2 || in.Overrun || !DecodeSoundByte(d, s, in, c2, b2)) {
       buffer[i++] = b0;
       buffer[i++] = b1;
       goto done;
     }
-    if (in.Overrun || !DecodeSoundByte(d, s, in, c3, b3)) {
+    if (left == 3 || in.Overrun || !DecodeSoundByte(d, s, in, c3, b3)) {
       buffer[i++] = b0;
       buffer[i++] = b1;
       buffer[i++] = b2;
@@ -113,8 +117,6 @@ i32 DecodeSoundGroups(TDecoder& d, u8* buffer, i32 size) {
     buffer[i + 2] = b2;
     buffer[i + 3] = b3;
   }
-  for (; i < size && !in.Overrun; i++)
-    if (!DecodeSoundByte(d, s, in, channelOf[i & 3], buffer[i])) break;
 done:
   in.Save();
   return i;
