@@ -14,43 +14,34 @@ const i32 kMaxRowBytes = 1 << 24;
 
 // One plane of a row: its bytes as they are (plane modes 0 and 3, where 3
 // decodes but leaves the buffer's byte) or as differences to the plane
-// before (1 and 2). Which of those is a template argument, so the loop
-// tests nothing per byte that the compiler cannot turn into a select.
-template <bool Difference>
-void DecodePlaneIn(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictureContext* table) {
+// before (1 and 2); the tests of the mode are selects the loop predicts.
+void DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictureContext* table) {
   const TPredictorTables& aux = d.Modes.Aux;
   const u8* prev = p.Prev;
   u8* cur = p.Cur;
   const i32 width = p.Width, planes = p.Planes;
-  const bool keepBuffer = planeMode == 3;
+  const bool difference = planeMode == 1 || planeMode == 2, keepBuffer = planeMode == 3;
   TModeBits in(d.Bits);
   u8 a = 0, b = 0, c = 0, decoded = 0;
-  if (Difference) a = b = c = decoded = kPlaneOffset;
-  u8 dr = Difference ? AboveInPlaneMode(prev, plane, planeMode) : prev[plane];  // above-right of the pixel before the first
+  if (difference) a = b = c = decoded = kPlaneOffset;
+  u8 dr = AboveInPlaneMode(prev, plane, planeMode);  // above-right of the pixel before the first
   for (i32 x = plane; x < width && !in.Overrun; x += planes) {
     c = a;
     a = dr;
     b = decoded;
-    dr = Difference ? AboveInPlaneMode(prev, x + planes, planeMode) : prev[x + planes];
+    dr = AboveInPlaneMode(prev, x + planes, planeMode);
     TPictureContext& e = table[PictureContextIndex(aux, dr, a, c, b)];
     e.Count += 1;
     u32 v = in.Number(PictureNumberBits(e)) & 0xFF;
     i32 r = (i32)(v >> 1) ^ -(i32)(v & 1);  // 0, -1, 1, -2, ...
     decoded = (u8)(PredictPictureByte(e, a, b, c) + r);
     AdaptPictureContext(e, decoded, a, b, c, r, aux);
-    if (Difference)
+    if (difference)
       cur[x] = (u8)(decoded + FromPlaneBefore(planeMode, cur[x - 1]));
     else if (!keepBuffer)
       cur[x] = decoded;
   }
   in.Save();
-}
-
-void DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictureContext* table) {
-  if (planeMode == 1 || planeMode == 2)
-    DecodePlaneIn<true>(d, p, plane, planeMode, table);
-  else
-    DecodePlaneIn<false>(d, p, plane, planeMode, table);
 }
 
 void DecodeRow(TDecoder& d, TPictureState& p) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-// Both out of line: the loop inlines its byte four times.
+// Both out of line: rare, and kept out of the byte loop.
 __attribute__((noinline)) void ReadSoundTables(TDecoder& d, TSoundState& s, TModeBits& in) {
   in.Save();
   // A table with an over-full code is used as built: the data is damaged and
@@ -28,6 +28,13 @@ __attribute__((noinline)) void TakeModeChange(TDecoder& d, TModeBits& in) {
   in.Save();
   ReadModeChange(d.Bits, d.Modes);
   in.Load();
+}
+
+inline void StoreLe32(u8* p, u32 v) {
+  p[0] = (u8)v;
+  p[1] = (u8)(v >> 8);
+  p[2] = (u8)(v >> 16);
+  p[3] = (u8)(v >> 24);
 }
 
 // The next residual of a channel as a byte; false at a mode change.
@@ -82,42 +89,26 @@ __attribute__((always_inline)) inline bool DecodeSoundByte(TDecoder& d, TSoundSt
   return true;
 }
 
-// Groups of four, each byte's channel taken once per call; the last group
-// of an entry may be partial. The bytes wait in locals and go out a group at
-// a time: a byte store could alias any of the state and would make the
-// compiler reload it all.
-i32 DecodeSoundGroups(TDecoder& d, u8* buffer, i32 size) {
+// One copy of the byte's work (the stub pays for every copy). The bytes
+// gather in a word and go out four at a time: a byte store could alias any
+// of the state and would make the compiler reload it all.
+i32 DecodeSoundBytes(TDecoder& d, u8* buffer, i32 size) {
   TSoundState& s = d.Modes.Sound;
   const u8* channelOf = kSoundChannelOf[s.Layout];
-  const i32 c0 = channelOf[0], c1 = channelOf[1], c2 = channelOf[2], c3 = channelOf[3];
   TModeBits in(d.Bits);
+  u32 group = 0;
   i32 i = 0;
   // Past the end of the input nothing is sent: the entry ends short.
-  u8 b0, b1, b2, b3;
-  for (; i < size; i += 4) {
-    i32 left = size - i;
-    if (in.Overrun || !DecodeSoundByte(d, s, in, c0, b0)) goto done;
-    if (left == 1 || in.Overrun || !DecodeSoundByte(d, s, in, c1, b1)) {
-      buffer[i++] = b0;
-      goto done;
+  for (; i < size && !in.Overrun; i++) {
+    u8 byte;
+    if (!DecodeSoundByte(d, s, in, channelOf[i & 3], byte)) break;
+    group |= (u32)byte << (8 * (i & 3));
+    if ((i & 3) == 3) {
+      StoreLe32(buffer + i - 3, group);
+      group = 0;
     }
-    if (left == 2 || in.Overrun || !DecodeSoundByte(d, s, in, c2, b2)) {
-      buffer[i++] = b0;
-      buffer[i++] = b1;
-      goto done;
-    }
-    if (left == 3 || in.Overrun || !DecodeSoundByte(d, s, in, c3, b3)) {
-      buffer[i++] = b0;
-      buffer[i++] = b1;
-      buffer[i++] = b2;
-      goto done;
-    }
-    buffer[i] = b0;
-    buffer[i + 1] = b1;
-    buffer[i + 2] = b2;
-    buffer[i + 3] = b3;
   }
-done:
+  for (i32 k = i & ~3; k < i; k++, group >>= 8) buffer[k] = (u8)group;
   in.Save();
   return i;
 }
@@ -135,7 +126,7 @@ void StartSound(TDecoder& d, i32 mode) {
 i32 DecodeSound(TDecoder& d, u8* buffer, i32 size) {
   size &= ~3;
   if (d.RemainingSize < size) size = (i32)d.RemainingSize;
-  i32 done = DecodeSoundGroups(d, buffer, size);
+  i32 done = DecodeSoundBytes(d, buffer, size);
   d.RemainingSize -= done;
   return done;
 }
