@@ -77,8 +77,10 @@ bool StartPicture(TDecoder& d) {
   p.Planes = (i32)planes;
   p.Cur = p.Lines + planes;
   p.Prev = p.Lines + line + planes;
+  TPictureContext fresh;
+  ResetPictureContext(fresh, d.Modes.Aux);
   for (i32 t = 0; t < 2; t++) {
-    for (i32 k = 0; k < kPictureContexts; k++) ResetPictureContext(p.Context[t][k], d.Modes.Aux);
+    for (i32 k = 0; k < kPictureContexts; k++) p.Context[t][k] = fresh;
   }
   p.BytesLeft = 0;
   return true;

@@ -45,8 +45,9 @@ inline i32 SoundPrediction(const TSoundChannel& ch, i32 lin) { return ch.ErrA > 
 
 // Every 32nd byte: the weight nudge that would have cost least over the last
 // 32 bytes is made. The sums stay far below 65535 (32 bytes of at most
-// 8 * 128 + 255 each), so the first smallest candidate wins.
-inline void NudgeSoundWeights(TSoundChannel& ch) {
+// 8 * 128 + 255 each), so the first smallest candidate wins. Out of line:
+// rare, and the decoder's loop is smaller without it.
+__attribute__((noinline)) inline void NudgeSoundWeights(TSoundChannel& ch) {
   i32 best = 8;
   i32 smallest = ch.AccNone;
   for (i32 k = 3; k >= 0; k--) {
