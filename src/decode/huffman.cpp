@@ -98,7 +98,8 @@ bool MakeDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* ta
   return FillDecodeTable(work, w, n, width, table, filled);
 }
 
-bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width, i32 alphabetSize) {
+bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width, i32 alphabetSize,
+                i32* filledOut) {
   // The table's entries left unfilled by an incomplete (or over-full) code
   // keep what the width codes' table left there, zeros past it: a stream may
   // rely on it, since nothing but that settles which symbol they give.
@@ -116,6 +117,7 @@ bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width
   if (!FillDecodeTable(work, kWidthCodeTableBits, up, codeWidth, table, filled)) {
     memset(width, 0, (size_t)alphabetSize * sizeof(u16));
     memset(table + codeTableSize, 0, (size_t)(size - codeTableSize) * sizeof(u16));
+    if (filledOut) *filledOut = 0;
     return false;
   }
   // Every width up to n is read below (n may be the spare entry, one past
@@ -142,6 +144,7 @@ bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width
     width[k] = (u16)(sum != 0 ? sum + low : 0);
   }
   bool ok = FillDecodeTable(work, w, n, width, table, filled);
+  if (filledOut) *filledOut = filled;
   if (filled < codeTableSize) filled = codeTableSize;
   memset(table + filled, 0, (size_t)(size - filled) * sizeof(u16));
   return ok;
