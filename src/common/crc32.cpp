@@ -15,6 +15,14 @@ const int kSlices = 16;
 u32 CrcSlices[kSlices][256];
 bool CrcBuilt;
 bool CrcFolds;  // the processor multiplies without carries: fold 16 bytes at a time
+// Whether the system keeps the 128-bit registers across task switches: always
+// on x86-64; a 32-bit program may run on Windows 95, which does not, so there
+// the platform layer says so (AllowCrcFolding).
+#if defined(__x86_64__)
+bool SystemKeepsVectors = true;
+#else
+bool SystemKeepsVectors = false;
+#endif
 
 u32 UpdateBySlices(const u8* p, i32 count, u32 r) {
   for (; count >= 16; count -= 16, p += 16) {
@@ -87,9 +95,16 @@ void BuildCrcTable() {
   for (u32 i = 0; i < 256; i++)
     for (int k = 1; k < kSlices; k++) CrcSlices[k][i] = (CrcSlices[k - 1][i] >> 8) ^ CrcSlices[0][CrcSlices[k - 1][i] & 0xFF];
 #ifdef QX_CRC_FOLDING
-  CrcFolds = ProcessorFolds();
+  CrcFolds = SystemKeepsVectors && ProcessorFolds();
 #endif
   CrcBuilt = true;
+}
+
+void AllowCrcFolding() {
+  SystemKeepsVectors = true;
+#ifdef QX_CRC_FOLDING
+  if (CrcBuilt) CrcFolds = ProcessorFolds();
+#endif
 }
 
 void UpdateCrc(const void* data, i32 count, u32& reg) {
