@@ -100,9 +100,10 @@ bool MakeDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* ta
 
 bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width, i32 alphabetSize,
                 i32* filledOut) {
-  // The table's entries left unfilled by an incomplete (or over-full) code
-  // keep what the width codes' table left there, zeros past it: a stream may
-  // rely on it, since nothing but that settles which symbol they give.
+  // Entries that an incomplete (or over-full) code leaves unfilled keep what
+  // the width codes' table left in them, and zeros past it, as they always
+  // have: a damaged stream that reaches them decodes as it did. Only those
+  // entries are cleared, not the whole table.
   const i32 size = 1 << w;
   const i32 codeTableSize = 1 << kWidthCodeTableBits;
   memset(table, 0, (size_t)codeTableSize * sizeof(u16));
