@@ -46,7 +46,9 @@ i32 TranslateCalls(u8* buffer, i32 n, u32 outputPos, i32 setting) {
         i += 8;
         continue;
       }
-      i += __builtin_ctzll(flags) >> 3;
+      // In halves: a 32-bit build has no 64-bit count of trailing zeros.
+      u32 low = (u32)flags;
+      i += (low ? __builtin_ctz(low) : 32 + __builtin_ctz((u32)(flags >> 32))) >> 3;
     }
     u32 p = outputPos + (u32)i;
     if (buffer[i] == kCallOpcode && setting != 0) {
@@ -102,33 +104,6 @@ void PrepareDeltaBlock(TBlockModes& m) {
   m.DeltaAcc = acc;
 }
 
-// The next n bytes of a prepared block, column by column: byte DeltaCol of
-// the records from row DeltaRow on, DeltaStep apart. A block that is not a
-// whole number of records reads past its end in its last columns; those
-// positions deliver 0 rather than bytes of an older block. The position is
-// kept in locals: the output bytes could alias the block's fields.
-void DeliverColumns(TBlockModes& m, u8* buffer, i32 n) {
-  const u8* held = m.HeldBuffer;
-  const i32 total = m.DeltaTotal, step = m.DeltaStep;
-  i32 row = m.DeltaRow, col = m.DeltaCol;
-  i32 i = 0;
-  while (i < n) {
-    if (row >= total) {
-      row = 0;
-      col += 1;
-    }
-    // The rest of this column, or what the chunk still takes of it.
-    i32 count = (total - 1 - row) / step + 1;
-    if (count > n - i) count = n - i;
-    i32 at = row + col;
-    for (i32 k = 0; k < count; k++, at += step) buffer[i + k] = at < total ? held[at] : 0;
-    i += count;
-    row += count * step;
-  }
-  m.DeltaRow = row;
-  m.DeltaCol = col;
-}
-
 i32 DeliverDelta(TDecoder& d, u8* buffer, i32 size) {
   TBlockModes& m = d.Modes;
   if (m.HeldCount == 0) {
@@ -143,7 +118,20 @@ i32 DeliverDelta(TDecoder& d, u8* buffer, i32 size) {
   if (m.DeltaStep == 0) {
     memcpy(buffer, m.HeldBuffer + (m.DeltaTotal - m.HeldCount), (size_t)n);
   } else {
-    DeliverColumns(m, buffer, n);
+    // A block that is not a whole number of records reads past its end
+    // here; those positions deliver 0 rather than bytes of an older block.
+    i32 i = 0;
+    for (;;) {
+      if (m.DeltaRow < m.DeltaTotal) {
+        if (i == n) break;
+        i32 at = m.DeltaRow + m.DeltaCol;
+        buffer[i++] = at < m.DeltaTotal ? m.HeldBuffer[at] : 0;
+        m.DeltaRow += m.DeltaStep;
+      } else {
+        m.DeltaRow = 0;
+        m.DeltaCol += 1;
+      }
+    }
   }
   m.HeldCount -= n;
   if (m.HeldCount == 0) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-// Both out of line: rare, and kept out of the byte loop.
+// Rare: kept out of the byte loop.
 __attribute__((noinline)) void ReadSoundTables(TDecoder& d, TSoundState& s, TModeBits& in) {
   in.Save();
   // A table with an over-full code is used as built: the data is damaged and
@@ -24,7 +24,7 @@ __attribute__((noinline)) void ReadSoundTables(TDecoder& d, TSoundState& s, TMod
   in.Load();
 }
 
-__attribute__((noinline)) void TakeModeChange(TDecoder& d, TModeBits& in) {
+inline void TakeModeChange(TDecoder& d, TModeBits& in) {
   in.Save();
   ReadModeChange(d.Bits, d.Modes);
   in.Load();
