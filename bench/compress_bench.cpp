@@ -4,7 +4,7 @@
 // libdeflate. Times are processor time. Every file is one entry, as an
 // installer packs it. All figures come from the same run. Our decoding is
 // timed twice: every file as `quorvix build` packs it by default (level 6,
-// method 1 or 2, stored when it would not shrink), and every file as a
+// method 1 or 2, stored when it would save less than 1%), and every file as a
 // level-9 LZ77 stream (the Huffman loop alone).
 //
 // usage: qxbench CORPUS_DIR [--quick] [--decode] [--cache DIR]
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/archive/method_setting.h"
 #include "builder/compress/compress.h"
 #include "builder/compress/mode_choice.h"
 #include "common/crc32.h"
@@ -240,9 +241,8 @@ Bytes PackLevel9(const Entry& e, const fs::path& corpus, const Options& options,
 }
 
 // The entry as `quorvix build` writes it with its default settings: level 6,
-// LZ77 or method 2 (call filter, sound), whichever is smallest, and stored
-// when that would not be smaller than the file (as the archive writer
-// decides). Cached like level 9, the method in the first byte.
+// method auto (LZ77 or method 2, whichever is smallest, stored under the
+// archive writer's own rule). Cached like level 9, the method in the first byte.
 Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options, u8& method) {
   fs::path cached;
   if (!options.cache.empty()) {
@@ -258,7 +258,7 @@ Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options
   }
   PackedEntry packed = CompressEntry(e.data.data(), 0, e.data.size(), CompressOptions{});
   Bytes result;
-  if (packed.packed.size() >= e.data.size()) {
+  if (!KeepsPacked(kMethodAuto, e.data.size(), packed.packed.size())) {
     method = kMethodStored;
     result = e.data;
   } else {
