@@ -4,9 +4,9 @@
 // libdeflate. Times are processor time. Every file is one entry, as an
 // installer packs it. All figures come from the same run. Our decoding is
 // timed three ways: every file as `quorvix build` packs it by default (level
-// 6, method 1 or 2, stored when it would not shrink), as `--method 1` packs it
-// at the same level (what the call filter, delta blocks and the sound and
-// picture modes cost, like for like), and as a level-9 LZ77 stream (the
+// 6, method 1 or 2, stored when it would save less than 1%), as `--method 1`
+// packs it at the same level (what the call filter, delta blocks and the sound
+// and picture modes cost, like for like), and as a level-9 LZ77 stream (the
 // Huffman loop alone).
 //
 // usage: qxbench CORPUS_DIR [--quick] [--decode] [--cache DIR]
@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/archive/method_setting.h"
 #include "builder/compress/compress.h"
 #include "builder/compress/mode_choice.h"
 #include "common/crc32.h"
@@ -251,9 +252,8 @@ Bytes PackLevel9(const Entry& e, const fs::path& corpus, const Options& options,
 }
 
 // The entry as `quorvix build` writes it with its default settings: level 6,
-// LZ77 or method 2 (call filter, sound), whichever is smallest, and stored
-// when that would not be smaller than the file (as the archive writer
-// decides). Cached like level 9, the method in the first byte.
+// method auto (LZ77 or method 2, whichever is smallest, stored under the
+// archive writer's own rule). Cached like level 9, the method in the first byte.
 Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options, u8& method) {
   fs::path cached;
   if (!options.cache.empty()) {
@@ -269,7 +269,7 @@ Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options
   }
   PackedEntry packed = CompressEntry(e.data.data(), 0, e.data.size(), CompressOptions{});
   Bytes result;
-  if (packed.packed.size() >= e.data.size()) {
+  if (!KeepsPacked(kMethodAuto, e.data.size(), packed.packed.size())) {
     method = kMethodStored;
     result = e.data;
   } else {
@@ -286,7 +286,7 @@ Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options
 }
 
 // The entry as `quorvix build --method 1` writes it (level 6, plain LZ77,
-// stored when that would not be smaller): the like-for-like partner of the
+// stored under the archive writer's rule: when it would not shrink): the like-for-like partner of the
 // default packing in the decoding speeds. Cached like the others.
 Bytes PackMethod1(const Entry& e, const fs::path& corpus, const Options& options, u8& method) {
   fs::path cached;
@@ -303,7 +303,7 @@ Bytes PackMethod1(const Entry& e, const fs::path& corpus, const Options& options
   }
   PackedEntry packed = CompressEntry(e.data.data(), 0, e.data.size(), CompressOptions{}, false);
   Bytes result;
-  if (packed.packed.size() >= e.data.size()) {
+  if (!KeepsPacked(kMethodLz, e.data.size(), packed.packed.size())) {
     method = kMethodStored;
     result = e.data;
   } else {
