@@ -3,15 +3,17 @@
 // (libzstd), on the benchmark corpus; the gzip data also decoded by
 // libdeflate. Times are processor time. Every file is one entry, as an
 // installer packs it. All figures come from the same run. Our decoding is
-// timed twice: every file as `quorvix build` packs it by default (level 6,
-// method 1 or 2, stored when it would not shrink), and every file as a
-// level-9 LZ77 stream (the Huffman loop alone).
+// timed three ways: every file as `quorvix build` packs it by default (level
+// 6, method 1 or 2, stored when it would save less than 1%), as `--method 1`
+// packs it at the same level (what the call filter, delta blocks and the sound
+// and picture modes cost, like for like), and as a level-9 LZ77 stream (the
+// Huffman loop alone).
 //
 // usage: qxbench CORPUS_DIR [--quick] [--decode] [--cache DIR]
 //   --quick   no xz, shorter timing runs
 //   --decode  only what the decoding speeds need (level 9 and the default
 //             packing; sizes of the rest are 0)
-//   --cache   keep the level-9 and default packings in DIR and reuse them
+//   --cache   keep the level-9, default and method-1 packings in DIR and reuse them
 #include <fmt/format.h>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -29,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/archive/method_setting.h"
 #include "builder/compress/compress.h"
 #include "builder/compress/mode_choice.h"
 #include "common/crc32.h"
@@ -100,6 +103,8 @@ struct Entry {
   Bytes packed9;  // our level 9, decoded for the speed figures
   Bytes asBuilt;   // as `quorvix build` packs it by default, decoded for the speed figures
   u8 asBuiltMethod = kMethodLz;
+  Bytes method1;  // as `quorvix build --method 1` packs it (level 6), decoded for the speed figures
+  u8 method1Method = kMethodLz;
   Bytes gzipped, zstd19;
 };
 
@@ -109,6 +114,7 @@ struct Row {
   double encodeSeconds[3] = {};
   double decodeOurs = 0, decodeZlib = 0, decodeZstd = 0, decodeLibdeflate = 0;  // MB/s
   double decodeOursMethod1 = 0;  // MB/s, every file through LZ77 at level 9
+  double decodeOursPlain = 0;    // MB/s, every file as `--method 1` packs it at level 6
 };
 
 const int kOurLevels[3] = {1, 6, 9};
@@ -127,17 +133,23 @@ std::vector<u32> ExpectedCrcs(const std::vector<Entry>& entries) {
 // One extraction run through the stub's decoder: set up the dictionary once,
 // then every entry chunk by chunk with its CRC, as the stub does, its packed
 // bytes coming from memory as the others' do. `asBuilt` decodes each entry
-// as the builder packs it by default (stored, LZ77 or method 2); otherwise
-// every entry is the level-9 LZ77 stream, which times the Huffman loop alone.
-void OurDecodeRun(const std::vector<Entry>& entries, const std::vector<u32>& crcs, bool asBuilt) {
+// as the builder packs it by default (stored, LZ77 or method 2), `method1` as
+// it packs it with `--method 1`, `level9` as the level-9 LZ77 stream, which
+// times the Huffman loop alone.
+enum class Packing { asBuilt, method1, level9 };
+
+void OurDecodeRun(const std::vector<Entry>& entries, const std::vector<u32>& crcs, Packing packing) {
   static uint8_t chunk[kChunkSize];
   static TDecoder decoder;
   BeginDecoding(decoder, kMaxLzDictExponent);
   for (size_t i = 0; i < entries.size(); i++) {
     const Entry& e = entries[i];
-    const Bytes& packed = asBuilt ? e.asBuilt : e.packed9;
+    const Bytes& packed = packing == Packing::asBuilt ? e.asBuilt : packing == Packing::method1 ? e.method1 : e.packed9;
+    u8 method = packing == Packing::asBuilt ? e.asBuiltMethod
+                : packing == Packing::method1 ? e.method1Method
+                                              : kMethodLz;
     MemorySource source(packed.data(), packed.size());
-    StartFile(decoder, asBuilt ? e.asBuiltMethod : kMethodLz, e.data.size(), &source);
+    StartFile(decoder, method, e.data.size(), &source);
     size_t got = 0;
     const u8* bytes;
     for (i32 n; (n = DecodeChunk(decoder, chunk, kChunkSize, &bytes)) > 0;) got += (size_t)n;
@@ -240,9 +252,8 @@ Bytes PackLevel9(const Entry& e, const fs::path& corpus, const Options& options,
 }
 
 // The entry as `quorvix build` writes it with its default settings: level 6,
-// LZ77 or method 2 (call filter, sound), whichever is smallest, and stored
-// when that would not be smaller than the file (as the archive writer
-// decides). Cached like level 9, the method in the first byte.
+// method auto (LZ77 or method 2, whichever is smallest, stored under the
+// archive writer's own rule). Cached like level 9, the method in the first byte.
 Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options, u8& method) {
   fs::path cached;
   if (!options.cache.empty()) {
@@ -258,7 +269,41 @@ Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options
   }
   PackedEntry packed = CompressEntry(e.data.data(), 0, e.data.size(), CompressOptions{});
   Bytes result;
-  if (packed.packed.size() >= e.data.size()) {
+  if (!KeepsPacked(kMethodAuto, e.data.size(), packed.packed.size())) {
+    method = kMethodStored;
+    result = e.data;
+  } else {
+    method = (u8)packed.method;
+    result.swap(packed.packed);
+  }
+  if (!cached.empty()) {
+    Bytes file(1, method);
+    file.insert(file.end(), result.begin(), result.end());
+    fs::create_directories(cached.parent_path());
+    WriteFile(cached, file);
+  }
+  return result;
+}
+
+// The entry as `quorvix build --method 1` writes it (level 6, plain LZ77,
+// stored under the archive writer's rule: when it would not shrink): the like-for-like partner of the
+// default packing in the decoding speeds. Cached like the others.
+Bytes PackMethod1(const Entry& e, const fs::path& corpus, const Options& options, u8& method) {
+  fs::path cached;
+  if (!options.cache.empty()) {
+    cached = options.cache / (fs::relative(e.path, corpus).string() + ".qx1");
+    std::error_code ec;
+    if (fs::exists(cached, ec) && fs::last_write_time(cached) >= fs::last_write_time(e.path)) {
+      Bytes bytes = ReadFile(cached);
+      if (!bytes.empty()) {
+        method = bytes[0];
+        return Bytes(bytes.begin() + 1, bytes.end());
+      }
+    }
+  }
+  PackedEntry packed = CompressEntry(e.data.data(), 0, e.data.size(), CompressOptions{}, false);
+  Bytes result;
+  if (!KeepsPacked(kMethodLz, e.data.size(), packed.packed.size())) {
     method = kMethodStored;
     result = e.data;
   } else {
@@ -295,6 +340,7 @@ Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::
       row.ours[k] += packed.size();
     }
     e.asBuilt = PackAsBuilt(e, corpus, options, e.asBuiltMethod);
+    e.method1 = PackMethod1(e, corpus, options, e.method1Method);
     e.gzipped = Gzip(e.data);
     row.gzip += e.gzipped.size();
     e.zstd19 = Zstd(e.data, 19);
@@ -311,17 +357,19 @@ Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::
   Bytes out(largest);
 
   double mb = row.original / 1e6, minSeconds = options.quick ? 0.3 : 1.0;
-  std::vector<double> seconds = TimedInTurn({[&] { OurDecodeRun(entries, crcs, true); },
-                                             [&] { OurDecodeRun(entries, crcs, false); },
+  std::vector<double> seconds = TimedInTurn({[&] { OurDecodeRun(entries, crcs, Packing::asBuilt); },
+                                             [&] { OurDecodeRun(entries, crcs, Packing::level9); },
                                              [&] { ZlibDecodeRun(entries, out); },
                                              [&] { LibdeflateDecodeRun(entries, out); },
-                                             [&] { ZstdDecodeRun(entries, out); }},
+                                             [&] { ZstdDecodeRun(entries, out); },
+                                             [&] { OurDecodeRun(entries, crcs, Packing::method1); }},
                                             minSeconds);
   row.decodeOurs = mb / seconds[0];
   row.decodeOursMethod1 = mb / seconds[1];
   row.decodeZlib = mb / seconds[2];
   row.decodeLibdeflate = mb / seconds[3];
   row.decodeZstd = mb / seconds[4];
+  row.decodeOursPlain = mb / seconds[5];
   return row;
 }
 
@@ -336,6 +384,7 @@ void Add(Row& total, const Row& r) {
   // Decoding speeds add up as times.
   total.decodeOurs += mb / r.decodeOurs;
   total.decodeOursMethod1 += mb / r.decodeOursMethod1;
+  total.decodeOursPlain += mb / r.decodeOursPlain;
   total.decodeZlib += mb / r.decodeZlib;
   total.decodeZstd += mb / r.decodeZstd;
   total.decodeLibdeflate += mb / r.decodeLibdeflate;
@@ -353,20 +402,23 @@ void PrintTables(const std::vector<std::pair<std::string, Row>>& rows) {
                 ratio(r.zstd));
   }
   std::printf("\nSpeed (MB/s of unpacked data, one thread)\n");
-  // Unpacking: "ours" as the builder packs by default, "LZ77 -9" every file
-  // through the Huffman loop; zlib and libdeflate on the gzip -9 data.
-  std::printf("| category | pack -1 | pack -6 | pack -9 | unpack ours | unpack ours LZ77 -9 | unpack zlib | unpack libdeflate | unpack zstd | ours / zlib | LZ77 -9 / zlib | ours / libdeflate | LZ77 -9 / libdeflate |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  // Unpacking: "ours" as the builder packs by default, "method 1" as it packs
+  // with `--method 1` at the same level (what method 2 costs, like for like),
+  // "LZ77 -9" every file through the Huffman loop; zlib and libdeflate on the
+  // gzip -9 data.
+  std::printf("| category | pack -1 | pack -6 | pack -9 | unpack ours | unpack ours method 1 | unpack ours LZ77 -9 | unpack zlib | unpack libdeflate | unpack zstd | ours / zlib | LZ77 -9 / zlib | ours / libdeflate | LZ77 -9 / libdeflate | ours / method 1 |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const auto& [name, r] : rows) {
     double mb = r.original / 1e6;
     // Packings not done (or all taken from the cache) show as "-".
     auto pack = [&](int k) {
       return r.encodeSeconds[k] > 0 ? fmt::format("{:.2f}", mb / r.encodeSeconds[k]) : std::string("-");
     };
-    std::printf("| %s | %s | %s | %s | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f | %.2f | %.2f |\n", name.c_str(),
-                pack(0).c_str(), pack(1).c_str(), pack(2).c_str(), r.decodeOurs, r.decodeOursMethod1, r.decodeZlib,
-                r.decodeLibdeflate, r.decodeZstd, r.decodeOurs / r.decodeZlib, r.decodeOursMethod1 / r.decodeZlib,
-                r.decodeOurs / r.decodeLibdeflate, r.decodeOursMethod1 / r.decodeLibdeflate);
+    std::printf("| %s | %s | %s | %s | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f | %.2f | %.2f | %.2f |\n",
+                name.c_str(), pack(0).c_str(), pack(1).c_str(), pack(2).c_str(), r.decodeOurs, r.decodeOursPlain,
+                r.decodeOursMethod1, r.decodeZlib, r.decodeLibdeflate, r.decodeZstd, r.decodeOurs / r.decodeZlib,
+                r.decodeOursMethod1 / r.decodeZlib, r.decodeOurs / r.decodeLibdeflate,
+                r.decodeOursMethod1 / r.decodeLibdeflate, r.decodeOurs / r.decodeOursPlain);
   }
 }
 
@@ -414,6 +466,7 @@ int main(int argc, char** argv) {
   double mb = total.original / 1e6;
   total.decodeOurs = mb / total.decodeOurs;
   total.decodeOursMethod1 = mb / total.decodeOursMethod1;
+  total.decodeOursPlain = mb / total.decodeOursPlain;
   total.decodeZlib = mb / total.decodeZlib;
   total.decodeZstd = mb / total.decodeZstd;
   total.decodeLibdeflate = mb / total.decodeLibdeflate;

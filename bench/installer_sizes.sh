@@ -6,6 +6,10 @@
 # file alone. Per category, each installer packs that category only and its
 # empty installer's size is taken off, so the figure is what the files cost;
 # the total row is one installer of the whole corpus, stub included.
+# Packing times of the whole corpus, back to back in the same run: our solid
+# build, our build that is not solid (entries packed on every core), NSIS
+# `/SOLID lzma`, and xz -9e of every file alone, `nproc` files at once (one
+# thread each: xz -T0 packs one file at a time here).
 #
 # usage: bench/installer_sizes.sh CORPUS QUORVIX STUB WORKDIR
 set -euo pipefail
@@ -118,12 +122,20 @@ original=$(find -L "$WORK/all/payload" -type f -printf '%s\n' | awk '{ s += $1 }
 project all
 q=$(timed "ours" "$QUORVIX" build "$WORK/all/project.toml" -o "$WORK/all/ours.exe" -q && stat -c %s "$WORK/all/ours.exe")
 "$QUORVIX" test "$WORK/all/ours.exe" >/dev/null
+sed -i 's/^solid = true$/solid = false/' "$WORK/all/project.toml"
+timed "ours, not solid" "$QUORVIX" build "$WORK/all/project.toml" -o "$WORK/all/ours-apart.exe" -q
+"$QUORVIX" test "$WORK/all/ours-apart.exe" >/dev/null
+apart=$(stat -c %s "$WORK/all/ours-apart.exe")
 l=$(TIMED="NSIS /SOLID lzma" nsis all "/SOLID lzma")
+cores=$(nproc 2>/dev/null || echo 2)
+(cd "$WORK/all/payload" && timed "xz -9e, every file alone, $cores at once" \
+  sh -c "find -L . -type f -print0 | xargs -0 -n 1 -P $cores xz -9e -T1 -c >/dev/null")
 z=$(nsis all "zlib")
 g=$(per_file "gzip -9 -c" "$WORK/all/payload")
 x=$(per_file "xz -9e -T1 -c" "$WORK/all/payload")
 row "**total** (one installer, stub counted)" "$original" "$q" "$l" "$z" "$g" "$x"
 echo
 echo "Stubs and headers of an empty installer: ours $empty_ours, NSIS lzma $empty_lzma, NSIS zlib $empty_zlib bytes."
-echo "Whole corpus, packing times on this machine:"
+echo "Our level-9 package of the whole corpus, not solid: $apart bytes."
+echo "Whole corpus, packing times on this machine ($cores cores):"
 sed 's/^/- /' "$TIMES"

@@ -8,3 +8,7 @@
 // Builds the table now rather than on the first UpdateCrc.
 void BuildCrcTable();
 void UpdateCrc(const void* data, i32 count, u32& reg);
+// A 32-bit program's platform layer calls this once the system is known to
+// keep the SSE registers (not Windows 95): the check value then folds 16
+// bytes at a time where the processor can. x86-64 programs always may.
+void AllowCrcFolding();

@@ -55,7 +55,11 @@ void SortWidths(u16* keys, u16* symbols, i32 l, i32 r) {
   }
 }
 
-bool MakeDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* table) {
+namespace {
+
+// MakeDecodeTable, also saying how many entries from the start it filled.
+bool FillDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* table, i32& filled) {
+  filled = 0;
   u32* items = work.SortItems;
   for (i32 k = 0; k <= n; k++) items[k] = (u32)width[k] << 16 | (u32)k;
   items[n + 1] = 0;
@@ -68,6 +72,7 @@ bool MakeDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* ta
   const i32 size = 1 << w;
   i32 pos = 0;
   for (i32 i = m - 1; i >= 0; i--) {
+    filled = pos;
     if (pos >= size) return true;  // remaining codes are ignored
     u32 key = Key(items[i]);
     i32 span = key > (u32)w ? 0 : 1 << (w - (i32)key);
@@ -82,12 +87,26 @@ bool MakeDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* ta
     }
     pos += span;
   }
+  filled = pos;
   return true;
 }
 
-bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width, i32 alphabetSize) {
-  memset(width, 0, (size_t)alphabetSize * sizeof(u16));
-  memset(table, 0, ((size_t)1 << w) * sizeof(u16));
+}  // namespace
+
+bool MakeDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* table) {
+  i32 filled;
+  return FillDecodeTable(work, w, n, width, table, filled);
+}
+
+bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width, i32 alphabetSize,
+                i32* filledOut) {
+  // Entries that an incomplete (or over-full) code leaves unfilled keep what
+  // the width codes' table left in them, and zeros past it, as they always
+  // have: a damaged stream that reaches them decodes as it did. Only those
+  // entries are cleared, not the whole table.
+  const i32 size = 1 << w;
+  const i32 codeTableSize = 1 << kWidthCodeTableBits;
+  memset(table, 0, (size_t)codeTableSize * sizeof(u16));
 
   i32 n = (i32)ReadBits(in, kWidthLastBits);
   if (n > alphabetSize) n = alphabetSize;
@@ -95,7 +114,16 @@ bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width
   i32 up = (i32)ReadBits(in, kWidthUpBits);
   u16 codeWidth[kMaxWidthCodes];
   for (i32 k = 0; k <= up; k++) codeWidth[k] = (u16)ReadBits(in, kWidthCodeWidthBits);
-  if (!MakeDecodeTable(work, kWidthCodeTableBits, up, codeWidth, table)) return false;
+  i32 filled;
+  if (!FillDecodeTable(work, kWidthCodeTableBits, up, codeWidth, table, filled)) {
+    memset(width, 0, (size_t)alphabetSize * sizeof(u16));
+    memset(table + codeTableSize, 0, (size_t)(size - codeTableSize) * sizeof(u16));
+    if (filledOut) *filledOut = 0;
+    return false;
+  }
+  // Every width up to n is read below (n may be the spare entry, one past
+  // the alphabet); those past it are 0.
+  if (n + 1 < alphabetSize) memset(width + n + 1, 0, (size_t)(alphabetSize - n - 1) * sizeof(u16));
 
   i32 k = 0;
   while (k <= n) {
@@ -108,9 +136,17 @@ bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width
       for (i32 r = (i32)ReadBits(in, kZeroRunBits) + kZeroRunMin; r > 0 && k <= n; r--) width[k++] = 0;
     }
   }
-  if (up > 0)
-    for (k = 1; k <= n; k++) width[k] = (u16)((width[k] + width[k - 1]) % up);
-  for (k = 0; k <= n; k++)
-    if (width[k] != 0) width[k] = (u16)(width[k] + low);
-  return MakeDecodeTable(work, w, n, width, table);
+  // Widths come as differences modulo up; each is below up, so one
+  // subtraction reduces a sum.
+  u32 sum = 0;
+  for (k = 0; k <= n; k++) {
+    sum += width[k];
+    if (sum >= (u32)up) sum -= (u32)up;
+    width[k] = (u16)(sum != 0 ? sum + low : 0);
+  }
+  bool ok = FillDecodeTable(work, w, n, width, table, filled);
+  if (filledOut) *filledOut = filled;
+  if (filled < codeTableSize) filled = codeTableSize;
+  memset(table + filled, 0, (size_t)(size - filled) * sizeof(u16));
+  return ok;
 }

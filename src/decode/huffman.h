@@ -29,4 +29,6 @@ void SortWidthItems(u32* items, i32 l, i32 r);
 bool MakeDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* table);
 // Reads the widths of an alphabet of alphabetSize symbols into width (room for
 // alphabetSize + 1 entries) and builds table (2^w entries, w >= 7) from them.
-bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width, i32 alphabetSize);
+// With `filled`, says how many entries from the start the code's runs fill.
+bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width, i32 alphabetSize,
+                i32* filled = nullptr);

@@ -16,6 +16,7 @@ const u32 kEntryTwoLiterals = 1u << 30;
 const u32 kEntryCareful = 1u << 29;  // the mode change: left to the careful loop
 const i32 kEntrySymbolShift = 8;
 const i32 kEntrySecondShift = 16;  // the second literal
+const u32 kLiteralWidthMask = 0xFF;
 // Length fast-table entry: symbol in the low 9 bits, width above.
 const i32 kLengthWidthShift = 9;
 const u32 kLengthSymbolMask = (1u << kLengthWidthShift) - 1;
@@ -75,30 +76,69 @@ const TMatchCode kMatchCodes[kMainSymbols + 1 - kSymRecent] = {
 inline i32 NewDistanceBaseFree(u32 v) { return 2 + (v > 255) + (v > 8191); }
 inline i32 RecentBaseFree(u32 k) { return 2 + (k >= 2); }
 
-void BuildFastTables(TLzTables& t) {
-  u32 widest = 0;
-  for (u32 i = 0; i <= kTableMask; i++) {
-    u32 s = t.MainTable[i];
-    u32 w = t.MainWidths[s];
-    if (w > widest) widest = w;
-    u32 entry;
-    if (s < (u32)kSymRecent) {
-      entry = kEntryLiteral | s << kEntrySymbolShift | w;
-      u32 s2 = t.MainTable[(i << w) & kTableMask];
-      u32 w2 = t.MainWidths[s2];
-      if (w <= (u32)kLzTableBits && s2 < (u32)kSymRecent && w + w2 <= (u32)kLzTableBits)
-        entry = kEntryLiteral | kEntryTwoLiterals | s2 << kEntrySecondShift | s << kEntrySymbolShift | (w + w2);
-    } else {
-      entry = s << kEntrySymbolShift | w;
-      if (s == (u32)kSymModeChange) entry |= kEntryCareful;
+// The first `filled` entries of a table hold whole runs, a code of width w
+// taking 2^(11-w) entries from a multiple of that; the entries past them
+// (an incomplete code) are taken one by one.
+inline u32 RunAt(u32 i, u32 filled, u32 width) { return i < filled ? (u32)(kTableMask + 1) >> width : 1; }
+
+// Literal entries whose code leaves room for a second literal's take both.
+void PairLiterals(TLzTables& t, const u32* bySymbol, u32 narrowest) {
+  for (u32 i = 0; i <= kTableMask;) {
+    u32 entry = t.MainFast[i];
+    u32 w = entry & kLiteralWidthMask;
+    u32 run = RunAt(i, (u32)t.MainFilled, w);
+    if (!(entry & kEntryLiteral) || w + narrowest > (u32)kLzTableBits) {
+      i += run;
+      continue;
     }
-    t.MainFast[i] = entry;
-    u32 l = t.LengthTable[i];
-    u32 lw = t.LengthWidths[l];
-    if (lw > widest) widest = lw;
-    t.LengthFast[i] = (u16)(l | lw << kLengthWidthShift);
+    for (u32 end = i + run; i < end; i++) {
+      u32 second = bySymbol[t.MainTable[(i << w) & kTableMask]];
+      u32 w2 = second & kLiteralWidthMask;
+      if ((second & kEntryLiteral) && w + w2 <= (u32)kLzTableBits)
+        t.MainFast[i] = kEntryLiteral | kEntryTwoLiterals | (second & 0xFF00) << 8 | (entry & 0xFF00) | (w + w2);
+    }
   }
-  t.FastUsable = widest <= (u32)kLzTableBits;
+}
+
+// Every entry of the fast tables from a table of entries per symbol, run by
+// run; then the literal entries whose code leaves room for a second literal's
+// are paired.
+void BuildFastTables(TLzTables& t, THuffmanWork& work) {
+  const u32 kTooWide = 1u << 28;  // a code longer than the index: no fast loop
+  u32* bySymbol = work.SortItems;
+  for (u32 s = 0; s <= (u32)kMainSymbols; s++) {
+    u32 w = t.MainWidths[s];
+    u32 entry = s << kEntrySymbolShift | w;
+    if (s < (u32)kSymRecent) entry |= kEntryLiteral;
+    if (s == (u32)kSymModeChange) entry |= kEntryCareful;
+    if (w > (u32)kLzTableBits) entry |= kTooWide;
+    bySymbol[s] = entry;
+  }
+  u32 seen = 0;
+  u32 narrowest = kLzTableBits + 1;  // the narrowest literal code in the table
+  for (u32 i = 0; i <= kTableMask;) {
+    u32 entry = bySymbol[t.MainTable[i]];
+    seen |= entry;
+    u32 w = entry & kLiteralWidthMask;
+    if ((entry & kEntryLiteral) && w < narrowest) narrowest = w;
+    entry &= ~kTooWide;
+    for (u32 end = i + RunAt(i, (u32)t.MainFilled, w); i < end; i++) t.MainFast[i] = entry;
+  }
+  PairLiterals(t, bySymbol, narrowest);
+  u16 lengthBySymbol[kLengthSymbols + 1];
+  const u16 kLengthTooWide = 1u << 15;
+  for (u32 l = 0; l <= (u32)kLengthSymbols; l++) {
+    u32 lw = t.LengthWidths[l];
+    lengthBySymbol[l] = (u16)(l | (lw > (u32)kLzTableBits ? kLengthTooWide : lw << kLengthWidthShift));
+  }
+  u32 lengthSeen = 0;
+  for (u32 i = 0; i <= kTableMask;) {
+    u32 l = t.LengthTable[i];
+    u16 entry = lengthBySymbol[l];
+    lengthSeen |= entry;
+    for (u32 end = i + RunAt(i, (u32)t.LengthFilled, t.LengthWidths[l]); i < end; i++) t.LengthFast[i] = entry;
+  }
+  t.FastUsable = !(seen & kTooWide) && !(lengthSeen & kLengthTooWide);
 }
 
 inline void Copy8(u8* dst, const u8* src) {
@@ -383,8 +423,14 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
 
 bool ReadLzTables(TDecoder& d) {
   TLzTables& t = d.Tables;
-  if (!ReadWidths(d.Bits, d.Work, kLzTableBits, t.MainTable, t.MainWidths, kMainSymbols)) return false;
-  if (!ReadWidths(d.Bits, d.Work, kLzTableBits, t.LengthTable, t.LengthWidths, kLengthSymbols)) return false;
+  i32 filled = 0;
+  t.MainFilled = t.LengthFilled = 0;
+  bool ok = ReadWidths(d.Bits, d.Work, kLzTableBits, t.MainTable, t.MainWidths, kMainSymbols, &filled);
+  t.MainFilled = (i16)filled;
+  if (!ok) return false;
+  ok = ReadWidths(d.Bits, d.Work, kLzTableBits, t.LengthTable, t.LengthWidths, kLengthSymbols, &filled);
+  t.LengthFilled = (i16)filled;
+  if (!ok) return false;
   d.SymbolsLeft = (i32)ReadBits(d.Bits, kSymbolCountBits);
   t.FastBuilt = 0;
   return true;
@@ -425,7 +471,7 @@ void DecodeLz(TDecoder& d) {
     // read) takes its next symbol the careful way.
     // The fast tables are built once a block has enough left to repay them.
     if (!t.FastBuilt && room >= kFastTableMinBytes && left >= (u32)kFastTableMinSymbols) {
-      BuildFastTables(t);
+      BuildFastTables(t, d.Work);
       t.FastBuilt = 1;
     }
     if (room > 0 && left >= (u32)kTurnSymbols && t.FastBuilt && t.FastUsable) {

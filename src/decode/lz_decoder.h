@@ -25,6 +25,8 @@ struct TLzTables {
   // sound block's tables; damaged ones go the careful way.
   u8 FastUsable;
   u8 FastBuilt;  // MainFast and LengthFast are those of the current block
+  // Entries of MainTable and LengthTable filled by whole codes, from the start.
+  i16 MainFilled, LengthFilled;
 };
 
 bool ReadLzTables(TDecoder& d);

@@ -10,14 +10,17 @@ namespace {
 
 bool IsBranch(u8 b) { return b == kCallOpcode || b == kJumpOpcode; }
 
-// Whether any of the 8 bytes at p is 0xE8 or 0xE9: with the low bit set both
-// become 0xE9, and a byte equal to it turns to zero.
-bool HasBranchOpcode(const u8* p) {
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the byte at p is the word's low byte");
+
+// The top bit of every byte of the 8 at p that is 0xE8 or 0xE9 (with the low
+// bit set both become 0xE9, and a byte equal to it turns to zero); a byte
+// above such a one may be flagged too, so only the lowest flag is exact.
+u64 BranchOpcodeFlags(const u8* p) {
   const u64 ones = 0x0101010101010101ull;
   u64 x;
   memcpy(&x, p, 8);
   u64 v = (x | ones) ^ (ones * kJumpOpcode);
-  return ((v - ones) & ~v & (ones << 7)) != 0;
+  return (v - ones) & ~v & (ones << 7);
 }
 
 void SubtractLe(u8* at, u32 value, i32 width) {
@@ -35,10 +38,17 @@ i32 TranslateCalls(u8* buffer, i32 n, u32 outputPos, i32 setting) {
   i32 i = 0;
   while (i < n - 4) {
     // Most of a program's bytes are neither opcode: eight at a time are
-    // passed over while none of them is 0xE8 or 0xE9.
-    if (i + 8 <= n - 4 && !HasBranchOpcode(buffer + i)) {
-      i += 8;
-      continue;
+    // passed over while none of them is 0xE8 or 0xE9, and otherwise the scan
+    // goes straight to the first that is.
+    if (i + 8 <= n - 4) {
+      u64 flags = BranchOpcodeFlags(buffer + i);
+      if (flags == 0) {
+        i += 8;
+        continue;
+      }
+      // In halves: a 32-bit build has no 64-bit count of trailing zeros.
+      u32 low = (u32)flags;
+      i += (low ? __builtin_ctz(low) : 32 + __builtin_ctz((u32)(flags >> 32))) >> 3;
     }
     u32 p = outputPos + (u32)i;
     if (buffer[i] == kCallOpcode && setting != 0) {

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "decode/decoder.h"
+#include "decode/mode_bits.h"
 
 namespace {
 
@@ -11,30 +12,36 @@ namespace {
 // could have written; they end the entry rather than ask for the memory.
 const i32 kMaxRowBytes = 1 << 24;
 
+// One plane of a row: its bytes as they are (plane modes 0 and 3, where 3
+// decodes but leaves the buffer's byte) or as differences to the plane
+// before (1 and 2); the tests of the mode are selects the loop predicts.
 void DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictureContext* table) {
   const TPredictorTables& aux = d.Modes.Aux;
   const u8* prev = p.Prev;
   u8* cur = p.Cur;
+  const i32 width = p.Width, planes = p.Planes;
+  const bool difference = planeMode == 1 || planeMode == 2, keepBuffer = planeMode == 3;
+  TModeBits in(d.Bits);
   u8 a = 0, b = 0, c = 0, decoded = 0;
-  if (planeMode == 1 || planeMode == 2) a = b = c = decoded = kPlaneOffset;
+  if (difference) a = b = c = decoded = kPlaneOffset;
   u8 dr = AboveInPlaneMode(prev, plane, planeMode);  // above-right of the pixel before the first
-  for (i32 x = plane; x < p.Width && !d.Bits.Overrun; x += p.Planes) {
+  for (i32 x = plane; x < width && !in.Overrun; x += planes) {
     c = a;
     a = dr;
     b = decoded;
-    dr = AboveInPlaneMode(prev, x + p.Planes, planeMode);
-    TPictureContext& e = table[PictureContextIndex(dr, a, c, b)];
+    dr = AboveInPlaneMode(prev, x + planes, planeMode);
+    TPictureContext& e = table[PictureContextIndex(aux, dr, a, c, b)];
     e.Count += 1;
-    u32 v = ReadNumber(d.Bits, PictureNumberBits(e, aux)) & 0xFF;
-    i32 r = (v & 1) ? -(i32)(v / 2) - 1 : (i32)(v / 2);
+    u32 v = in.Number(PictureNumberBits(e)) & 0xFF;
+    i32 r = (i32)(v >> 1) ^ -(i32)(v & 1);  // 0, -1, 1, -2, ...
     decoded = (u8)(PredictPictureByte(e, a, b, c) + r);
     AdaptPictureContext(e, decoded, a, b, c, r, aux);
-    if (planeMode == 0)
-      cur[x] = decoded;
-    else if (planeMode == 1 || planeMode == 2)
+    if (difference)
       cur[x] = (u8)(decoded + FromPlaneBefore(planeMode, cur[x - 1]));
-    // Plane mode 3 leaves the byte the buffer held.
+    else if (!keepBuffer)
+      cur[x] = decoded;
   }
+  in.Save();
 }
 
 void DecodeRow(TDecoder& d, TPictureState& p) {
@@ -70,8 +77,10 @@ bool StartPicture(TDecoder& d) {
   p.Planes = (i32)planes;
   p.Cur = p.Lines + planes;
   p.Prev = p.Lines + line + planes;
+  TPictureContext fresh;
+  ResetPictureContext(fresh, d.Modes.Aux);
   for (i32 t = 0; t < 2; t++) {
-    for (i32 k = 0; k < kPictureContexts; k++) ResetPictureContext(p.Context[t][k]);
+    for (i32 k = 0; k < kPictureContexts; k++) p.Context[t][k] = fresh;
   }
   p.BytesLeft = 0;
   return true;

@@ -3,57 +3,114 @@
 #include <string.h>
 
 #include "decode/decoder.h"
+#include "decode/mode_bits.h"
 
 namespace {
 
-void ReadSoundTables(TDecoder& d, TSoundState& s) {
+// Rare: kept out of the byte loop.
+__attribute__((noinline)) void ReadSoundTables(TDecoder& d, TSoundState& s, TModeBits& in) {
+  in.Save();
   // A table with an over-full code is used as built: the data is damaged and
   // the entry's check value will say so.
-  for (i32 t = 0; t < s.TableCount; t++)
-    ReadWidths(d.Bits, d.Work, kSoundTableBits, s.Tables[t].Table, s.Tables[t].Widths, kSoundSymbols);
-  s.SymbolsLeft = ReadBits(d.Bits, kSymbolCountBits);
-}
-
-i32 NextSymbol(TDecoder& d, TSoundState& s, i32 c) {
-  if (s.SymbolsLeft == 0) ReadSoundTables(d, s);
-  const TSoundChannel& ch = s.Channel[c];
-  const TSoundTable& t = s.Tables[kSoundTablesPerChannel * c + (ch.State == 1 ? kSoundRunTable : ch.High)];
-  EnsureBits(d.Bits, 32);
-  u16 sym = t.Table[PeekBits(d.Bits, kSoundTableBits)];
-  SkipBits(d.Bits, t.Widths[sym]);
-  s.SymbolsLeft -= 1;  // from a count of 0 it never comes back to 0
-  return sym;
-}
-
-// The next residual of channel c as a byte; false at a mode change.
-bool NextResidual(TDecoder& d, TSoundState& s, i32 c, u8& residual) {
-  TSoundChannel& ch = s.Channel[c];
-  if (ch.State != 2) {
-    ch.Sym = NextSymbol(d, s, c);
-    if (ch.Sym == kSoundModeChange) {
-      ReadModeChange(d.Bits, d.Modes);
-      return false;
+  for (i32 t = 0; t < s.TableCount; t++) {
+    TSoundTable& table = s.Tables[t];
+    ReadWidths(d.Bits, d.Work, kSoundTableBits, table.Table, table.Widths, kSoundSymbols);
+    for (i32 k = 0; k < (1 << kSoundTableBits); k++) {
+      u16 sym = table.Table[k];
+      table.Table[k] = (u16)(sym | table.Widths[sym] << kSoundWidthShift);
     }
   }
-  i32 v;
-  if (ch.State == 2 || (ch.State == 0 && ch.Sym < kSoundRunSymbols)) {
-    ch.State = 2;
+  s.SymbolsLeft = ReadBits(d.Bits, kSymbolCountBits);
+  in.Load();
+}
+
+inline void TakeModeChange(TDecoder& d, TModeBits& in) {
+  in.Save();
+  ReadModeChange(d.Bits, d.Modes);
+  in.Load();
+}
+
+inline void StoreLe32(u8* p, u32 v) {
+  p[0] = (u8)v;
+  p[1] = (u8)(v >> 8);
+  p[2] = (u8)(v >> 16);
+  p[3] = (u8)(v >> 24);
+}
+
+// The next residual of a channel as a byte; false at a mode change.
+__attribute__((always_inline)) inline bool NextResidual(TDecoder& d, TSoundState& s, TModeBits& in, TSoundChannel& ch,
+                         const TSoundTable* tables, u8& residual) {
+  i32 v = 0;
+  if (ch.State == 2) {
+    // Inside a run of zero residuals: no symbol.
     if (ch.Sym == 0)
       ch.State = 1;
     else
       ch.Sym -= 1;
-    v = 0;
-  } else if (ch.State == 1) {
-    v = ch.Sym;
-    ch.State = 0;
   } else {
-    v = ch.Sym - kSoundRunSymbols;
-    ch.Avg = ((ch.Avg * 7) >> 3) + v;
-    ch.High = ch.Avg > kSoundHighAverage;
+    if (s.SymbolsLeft == 0) ReadSoundTables(d, s, in);
+    in.Ensure(32);
+    u16 entry = tables[ch.State == 1 ? kSoundRunTable : ch.High].Table[in.Bits >> (64 - kSoundTableBits)];
+    i32 width = entry >> kSoundWidthShift;
+    in.Bits <<= width;
+    in.Count -= width;
+    s.SymbolsLeft -= 1;  // from a count of 0 it never comes back to 0
+    i32 sym = entry & kSoundSymbolMask;
+    if (sym == kSoundModeChange) {
+      TakeModeChange(d, in);
+      return false;
+    }
+    if (ch.State == 1) {
+      v = sym;
+      ch.State = 0;
+    } else if (sym < kSoundRunSymbols) {
+      // A run of sym + 1 zero residuals, this one the first.
+      ch.State = sym == 0 ? 1 : 2;
+      ch.Sym = sym - 1;
+    } else {
+      v = sym - kSoundRunSymbols;
+      ch.Avg = ((ch.Avg * 7) >> 3) + v;
+      ch.High = ch.Avg > kSoundHighAverage;
+    }
   }
   // Zigzag: 0, -1, 1, -2, 2, ...
-  residual = (u8)((v & 1) ? 255 - v / 2 : v / 2);
+  residual = (u8)((v >> 1) ^ -(v & 1));
   return true;
+}
+
+__attribute__((always_inline)) inline bool DecodeSoundByte(TDecoder& d, TSoundState& s, TModeBits& in, i32 c, u8& out) {
+  TSoundChannel& ch = s.Channel[c];
+  u8 residual;
+  if (!NextResidual(d, s, in, ch, s.Tables + kSoundTablesPerChannel * c, residual)) return false;
+  i32 lin = SoundLinearPrediction(ch);
+  u8 byte = (u8)(SoundPrediction(ch, lin) + residual);
+  out = byte;
+  UpdateSoundPredictor(d.Modes.Aux, ch, lin, byte);
+  return true;
+}
+
+// One copy of the byte's work (the stub pays for every copy). The bytes
+// gather in a word and go out four at a time: a byte store could alias any
+// of the state and would make the compiler reload it all.
+i32 DecodeSoundBytes(TDecoder& d, u8* buffer, i32 size) {
+  TSoundState& s = d.Modes.Sound;
+  const u8* channelOf = kSoundChannelOf[s.Layout];
+  TModeBits in(d.Bits);
+  u32 group = 0;
+  i32 i = 0;
+  // Past the end of the input nothing is sent: the entry ends short.
+  for (; i < size && !in.Overrun; i++) {
+    u8 byte;
+    if (!DecodeSoundByte(d, s, in, channelOf[i & 3], byte)) break;
+    group |= (u32)byte << (8 * (i & 3));
+    if ((i & 3) == 3) {
+      StoreLe32(buffer + i - 3, group);
+      group = 0;
+    }
+  }
+  for (i32 k = i & ~3; k < i; k++, group >>= 8) buffer[k] = (u8)group;
+  in.Save();
+  return i;
 }
 
 }  // namespace
@@ -67,21 +124,9 @@ void StartSound(TDecoder& d, i32 mode) {
 }
 
 i32 DecodeSound(TDecoder& d, u8* buffer, i32 size) {
-  TSoundState& s = d.Modes.Sound;
   size &= ~3;
   if (d.RemainingSize < size) size = (i32)d.RemainingSize;
-  i32 i = 0;
-  // Past the end of the input nothing is sent: the entry ends short.
-  for (; i < size && !d.Bits.Overrun; i++) {
-    i32 c = kSoundChannelOf[s.Layout][i & 3];
-    u8 residual;
-    if (!NextResidual(d, s, c, residual)) break;
-    TSoundChannel& ch = s.Channel[c];
-    i32 lin = SoundLinearPrediction(ch);
-    u8 byte = (u8)(SoundPrediction(ch, lin) + residual);
-    buffer[i] = byte;
-    UpdateSoundPredictor(d.Modes.Aux, ch, lin, byte);
-  }
-  d.RemainingSize -= i;
-  return i;
+  i32 done = DecodeSoundBytes(d, buffer, size);
+  d.RemainingSize -= done;
+  return done;
 }

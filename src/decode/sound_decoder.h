@@ -7,8 +7,12 @@
 
 struct TDecoder;
 
+// Symbol and code width in one entry, so a symbol costs one lookup.
+const i32 kSoundWidthShift = 9;  // symbols 0..288 fit below it
+const u16 kSoundSymbolMask = (1 << kSoundWidthShift) - 1;
+
 struct TSoundTable {
-  u16 Table[1 << kSoundTableBits];
+  u16 Table[1 << kSoundTableBits];  // symbol | width << kSoundWidthShift
   u16 Widths[kSoundSymbols + 1];
 };
 

@@ -12,14 +12,16 @@ struct TSoundChannel {
   i32 SavedA, SavedB;  // subtracted at every 256-byte mark, so old history fades
   i32 Hist[4];         // the last difference, then the last three second differences
   i32 Coef[4];         // predictor weights, -17..17
-  i32 Acc[9];          // costs of the eight weight nudges and of none
+  // Costs of the weight nudges over the last 32 bytes: weight k one lower,
+  // one higher, and no nudge. Candidate 2k is "k lower", 2k + 1 "k higher",
+  // 8 "none"; ties go to the lower candidate.
+  i32 AccLower[4], AccHigher[4], AccNone;
   u32 Count;           // bytes of the channel decoded
   i32 Last;            // last byte
-  i32 Diff;            // last byte - the one before, as a signed byte
   i32 State;           // 0 normal, 2 inside a run of zero residuals, 1 the symbol after a run
   i32 Sym;             // last symbol; the run counter in state 2
   i32 Avg;             // decaying average of recent residual symbols
-  u8 High;             // Avg > 40: the channel's second table
+  i32 High;            // Avg > 40: the channel's second table
 };
 
 // Channel of byte i of a group of four, by i mod 4, for each layout (mode - 3).
@@ -33,8 +35,8 @@ const i32 kSoundFadeEvery = 256;   // bytes of a channel between fades of the er
 const i32 kSoundMaxCoef = 17;
 
 inline i32 SoundLinearPrediction(const TSoundChannel& ch) {
-  i32 sum = 8 * ch.Last;
-  for (i32 k = 0; k < 4; k++) sum += ch.Coef[k] * ch.Hist[k];
+  i32 sum = 8 * ch.Last + ch.Coef[0] * ch.Hist[0] + ch.Coef[1] * ch.Hist[1] + ch.Coef[2] * ch.Hist[2] +
+            ch.Coef[3] * ch.Hist[3];
   return (sum >> 3) & 0xFF;
 }
 
@@ -42,40 +44,39 @@ inline i32 SoundLinearPrediction(const TSoundChannel& ch) {
 inline i32 SoundPrediction(const TSoundChannel& ch, i32 lin) { return ch.ErrA > ch.ErrB ? ch.Last : lin; }
 
 // Every 32nd byte: the weight nudge that would have cost least over the last
-// 32 bytes is made (ties to the lower candidate; the last means none).
-inline void NudgeSoundWeights(TSoundChannel& ch) {
+// 32 bytes is made. The sums stay far below 65535 (32 bytes of at most
+// 8 * 128 + 255 each), so the first smallest candidate wins. Out of line:
+// rare, and the decoder's loop is smaller without it.
+__attribute__((noinline)) inline void NudgeSoundWeights(TSoundChannel& ch) {
   i32 best = 8;
-  i32 smallest = 65535;
-  for (i32 j = 8; j >= 0; j--) {
-    if (ch.Acc[j] <= smallest) {
-      smallest = ch.Acc[j];
-      best = j;
-    }
+  i32 smallest = ch.AccNone;
+  for (i32 k = 3; k >= 0; k--) {
+    if (ch.AccHigher[k] <= smallest) smallest = ch.AccHigher[k], best = 2 * k + 1;
+    if (ch.AccLower[k] <= smallest) smallest = ch.AccLower[k], best = 2 * k;
   }
-  for (i32 j = 0; j < 9; j++) ch.Acc[j] = 0;
-  if (best == 8) return;
-  i32& coef = ch.Coef[best / 2];
-  if (best % 2 == 0) {
-    if (coef > -kSoundMaxCoef) coef -= 1;
-  } else {
-    if (coef < kSoundMaxCoef) coef += 1;
+  for (i32 k = 0; k < 4; k++) {
+    ch.AccLower[k] = ch.AccHigher[k] = 0;
+    ch.Coef[k] -= (best == 2 * k) & (ch.Coef[k] > -kSoundMaxCoef);
+    ch.Coef[k] += (best == 2 * k + 1) & (ch.Coef[k] < kSoundMaxCoef);
   }
+  ch.AccNone = 0;
 }
 
 inline i32 SoundAbs(i32 v) { return v < 0 ? -v : v; }
 
 // After each byte of the channel, with lin its linear prediction.
-inline void UpdateSoundPredictor(const TPredictorTables& aux, TSoundChannel& ch, i32 lin, u8 byte) {
+// Inlined into the decoder's loop: a call would send the channel through memory.
+__attribute__((always_inline)) inline void UpdateSoundPredictor(const TPredictorTables& aux, TSoundChannel& ch, i32 lin, u8 byte) {
   ch.Count += 1;
   i32 e = 8 * (i32)(i8)(u8)(lin - byte);
   for (i32 k = 0; k < 4; k++) {
-    ch.Acc[2 * k] += SoundAbs(e - ch.Hist[k]);
-    ch.Acc[2 * k + 1] += SoundAbs(e + ch.Hist[k]);
+    ch.AccLower[k] += SoundAbs(e - ch.Hist[k]);
+    ch.AccHigher[k] += SoundAbs(e + ch.Hist[k]);
   }
-  ch.Acc[8] += SoundAbs(e);
+  ch.AccNone += SoundAbs(e);
   ch.ErrA += aux.AbsBits[(u8)(lin - byte)];
   ch.ErrB += aux.AbsBits[(u8)(ch.Last - byte)];
-  ch.Diff = (i8)(u8)(byte - ch.Last);
+  i32 diff = (i8)(u8)(byte - ch.Last);
   ch.Last = byte;
   if (ch.Count % kSoundNudgeEvery == 0) {
     NudgeSoundWeights(ch);
@@ -88,6 +89,6 @@ inline void UpdateSoundPredictor(const TPredictorTables& aux, TSoundChannel& ch,
   }
   ch.Hist[3] = ch.Hist[2];
   ch.Hist[2] = ch.Hist[1];
-  ch.Hist[1] = ch.Diff - ch.Hist[0];
-  ch.Hist[0] = ch.Diff;
+  ch.Hist[1] = diff - ch.Hist[0];
+  ch.Hist[0] = diff;
 }

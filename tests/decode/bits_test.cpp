@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "common/crc32.h"
 #include "decode/bit_input.h"
 #include "decode_fixture.h"
 
@@ -195,6 +196,32 @@ TEST_F(BitStream, ReadWidthsRoundTripsAndCutsTheCount) {
   ASSERT_TRUE(ReadWidths(*in_, work, 10, table, widths, 5));
   EXPECT_EQ(std::vector<u16>(widths, widths + 6), std::vector<u16>(6, 2));
   EXPECT_EQ(ReadBits(12), 0x5A5u);
+}
+
+// The check value over every length up to a few folds and a long run, from
+// every start within a word and with any register, against the definition
+// bit by bit (the 16-byte folding and the tables must agree everywhere).
+TEST(CheckValue, AnyLengthStartAndRegisterMatchesTheBitwiseDefinition) {
+  std::mt19937 random(5);
+  Bytes data(5000);
+  for (u8& b : data) b = (u8)random();
+  auto bitwise = [&](size_t from, size_t n, u32 reg) {
+    for (size_t i = from; i < from + n; i++) {
+      reg ^= data[i];
+      for (int k = 0; k < 8; k++) reg = (reg & 1) ? (reg >> 1) ^ 0xEDB88320u : reg >> 1;
+    }
+    return reg;
+  };
+  std::vector<size_t> lengths;
+  for (size_t n = 0; n <= 200; n++) lengths.push_back(n);
+  for (size_t n : {255, 256, 257, 1023, 4093}) lengths.push_back(n);
+  for (size_t n : lengths) {
+    size_t from = n % 7;
+    u32 start = n % 2 ? 0xFFFFFFFFu : (u32)random();
+    u32 reg = start;
+    UpdateCrc(data.data() + from, (i32)n, reg);
+    ASSERT_EQ(reg, bitwise(from, n, start)) << n;
+  }
 }
 
 }  // namespace

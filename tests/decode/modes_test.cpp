@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "decode/lz_decoder.h"
+#include "decode/mode_bits.h"
+#include "decode/predictor_tables.h"
 #include "decode_fixture.h"
 
 using namespace fixture;
@@ -467,6 +469,55 @@ TEST(BlockModes, DamagedDataEndsTheEntry) {
     EXPECT_EQ(out[0], 'a');
     if (c.nothingMore) EXPECT_EQ(out.size(), 2u);
   }
+}
+
+// The picture loop divides by a table: every sum and count it can meet.
+TEST(PredictorTables, DivisionByTableIsExact) {
+  TPredictorTables t;
+  BuildPredictorTables(t);
+  for (u32 n = 1; n < 256; n++) {
+    for (u32 s = 0; s < 65536; s++) {
+      if (DivideByTable(t, s, n) != s / n) {
+        FAIL() << s << " / " << n;
+      }
+    }
+  }
+}
+
+// The sound and picture loops read numbers through TModeBits: the same
+// values as ReadNumber, and the same moment of running past the end of the
+// input, over runs of ones longer than the bit buffer, across window refills
+// and beyond the last byte.
+TEST(ModeBits, NumbersAsTheBitInputReadsThem) {
+  std::mt19937 random(7);
+  BitWriter w;
+  std::vector<int> widths;
+  for (int i = 0; i < 20000; i++) {
+    int k = (int)(random() % 9);
+    u32 ones = random() % 8 == 0 ? random() % 150 : random() % 4;
+    widths.push_back(k);
+    w.Put(random() & ((1u << k) - 1), k);
+    for (u32 o = 0; o < ones; o++) w.PutBit(1);
+    w.PutBit(0);
+  }
+  for (int o = 0; o < 300; o++) w.PutBit(1);  // runs on past the end
+  Bytes packed = w.Data();
+  MemorySource plainSource(packed.data(), packed.size()), localSource(packed.data(), packed.size());
+  std::unique_ptr<TBitInput> plain(new TBitInput()), local(new TBitInput());
+  StartBitInput(*plain, &plainSource);
+  StartBitInput(*local, &localSource);
+  TModeBits bits(*local);
+  for (size_t i = 0; i < widths.size() + 400; i++) {
+    int k = widths[i % widths.size()];
+    u32 want = ReadNumber(*plain, k);
+    u32 got = bits.Number(k);
+    ASSERT_EQ(got, want) << "number " << i;
+    ASSERT_EQ(bits.Overrun, plain->Overrun) << "number " << i;
+  }
+  EXPECT_TRUE(bits.Overrun);
+  bits.Save();
+  EXPECT_EQ(local->BitCount, plain->BitCount);
+  EXPECT_EQ(local->BitBuffer, plain->BitBuffer);
 }
 
 }  // namespace

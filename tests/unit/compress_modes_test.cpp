@@ -438,6 +438,8 @@ TEST(ModeChoice, EachKindOfEntryGetsItsMode) {
   CompressOptions options;
   std::vector<uint8_t> text(40000);
   for (size_t i = 0; i < text.size(); i++) text[i] = "setup copies files\r\n"[i % 20];
+  std::vector<uint8_t> loop = Samples(1000, 16, 2, 5), loops;
+  for (int k = 0; k < 100; k++) loops.insert(loops.end(), loop.begin(), loop.end());
   struct Case {
     const char* what;
     std::vector<uint8_t> data;
@@ -446,6 +448,7 @@ TEST(ModeChoice, EachKindOfEntryGetsItsMode) {
   } cases[] = {
       {"a WAV file", Wav(16, 2, Samples(20000, 16, 2, 1), false), 2, "sound"},
       {"a WAV file long enough to be probed", Wav(16, 2, Samples(160000, 16, 2, 4), true), 2, "sound"},
+      {"a probed WAV file of one short loop, which LZ77 packs smaller", Wav(16, 2, loops, false), 1, ""},
       {"a bitmap", Bmp(200, 100, 24, false), 2, "picture"},
       {"a table", Records(20000, 12), 2, "delta"},
       {"a program with a table", ProgramWithTable(), 2, "calls, delta"},

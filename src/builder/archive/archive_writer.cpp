@@ -136,10 +136,7 @@ bool ArchiveWriter::TryCompress(FileHeaderFields& fields, const u8* window, size
   compress.maxDictExponent = options_.dictExponent;
   compress.findMatchesAside = options_.findMatchesAside;
   entry = CompressEntry(window, history, total, compress, options_.method != kMethodLz);
-  size_t size = total - history;
-  if (entry.packed.size() >= size) return false;
-  // Saving less than 1% is not worth a decoding at install time.
-  if (options_.method == kMethodAuto && (size - entry.packed.size()) * 100 < size) return false;
+  if (!KeepsPacked(options_.method, total - history, entry.packed.size())) return false;
   // A plain LZ77 stream reads the same under method 2.
   if (options_.method == kMethodLzModes) entry.method = kMethodLzModes;
   fields.method = (u8)entry.method;

@@ -119,7 +119,10 @@ int MatchFinder::HistorySearch(size_t pos, uint32_t maxLength, Match* out, int f
     return found;
   const uint8_t* here = data_ + pos;
   uint32_t stamp = historyHead_[Hash4(pos)];
-  for (int depth = config_.chainDepth; stamp && depth > 0; depth--) {
+  // Every position of a solid archive's entry searches the history, whose
+  // chains are cache misses: a quarter of the depth finds nearly all the
+  // long repeats that make history worth searching.
+  for (int depth = std::max(4, config_.chainDepth / 4); stamp && depth > 0; depth--) {
     size_t candidate = base_ + stamp - 1;
     if (pos - candidate > maxDistance_) break;
     if (here[best] == data_[candidate + best]) {

@@ -1,5 +1,7 @@
 #include "builder/compress/mode_choice.h"
 
+#include <algorithm>
+
 #include "builder/compress/call_filter.h"
 #include "builder/compress/delta_encoder.h"
 #include "builder/compress/picture_encoder.h"
@@ -119,25 +121,23 @@ std::vector<uint8_t> CompressAsSound(const uint8_t* data, size_t size) {
 namespace {
 
 const size_t kProbeBytes = 1 << 18;
-// A mode that packs its probe this much smaller than LZ77 is taken without
-// packing the whole entry both ways; one this much larger is not tried.
-const double kSureWin = 0.9;
-const double kSureLoss = 1.05;
+// A main segment shorter than twice this is packed whole both ways: a
+// smaller piece tells too little.
+const size_t kMinProbeBytes = 1 << 16;
 
 enum class Verdict { Take, Skip, Try };
 
-// Packs a piece from the middle of the plan's main segment both ways. Only
-// for large entries without history: a solid archive's history can make
-// plain LZ77 win where a piece alone cannot show it.
-Verdict Probe(const uint8_t* entry, size_t historyLength, const std::vector<Segment>& plan,
-              const CompressOptions& options) {
-  if (historyLength > 0) return Verdict::Try;
+// Packs a piece from the middle of the plan's main segment both ways, alone,
+// and takes the plan when the mode packs it smaller: packing a large entry
+// twice costs more than the little a wrong guess loses. A solid archive's
+// history is left out: it rarely changes which way packs the kind smaller.
+Verdict Probe(const uint8_t* entry, const std::vector<Segment>& plan, const CompressOptions& options) {
   const Segment* main = nullptr;
   for (const Segment& s : plan)
     if (s.mode != kModeLz) main = main ? main : &s;
-  if (!main || main->end - main->begin < 2 * kProbeBytes) return Verdict::Try;
+  if (!main || main->end - main->begin < 2 * kMinProbeBytes) return Verdict::Try;
   size_t unit = main->mode == kModePicture ? (size_t)main->width : main->mode == kModeDelta ? (size_t)main->distance : 4;
-  size_t n = kProbeBytes / unit * unit;
+  size_t n = std::min(kProbeBytes, (main->end - main->begin) / 2) / unit * unit;
   if (n == 0) return Verdict::Try;
   size_t from = main->begin + (main->end - main->begin - n) / 2 / unit * unit;
   Segment piece = *main;
@@ -145,9 +145,7 @@ Verdict Probe(const uint8_t* entry, size_t historyLength, const std::vector<Segm
   piece.end = n;
   size_t modes = WriteModeStream(entry + from, 0, n, {piece}, options).packed.size();
   size_t plain = CompressLz(entry + from, 0, n, options).size();
-  if ((double)modes < kSureWin * (double)plain) return Verdict::Take;
-  if ((double)modes > kSureLoss * (double)plain) return Verdict::Skip;
-  return Verdict::Try;
+  return modes <= plain ? Verdict::Take : Verdict::Skip;
 }
 
 }  // namespace
@@ -160,7 +158,7 @@ PackedEntry CompressEntry(const uint8_t* data, size_t historyLength, size_t tota
   size_t size = totalLength - historyLength;
   if (allowModes) {
     for (const std::vector<Segment>& plan : CandidatePlans(entry, size, options)) {
-      Verdict verdict = Probe(entry, historyLength, plan, options);
+      Verdict verdict = Probe(entry, plan, options);
       if (verdict == Verdict::Skip) continue;
       if (verdict == Verdict::Take) plainNeeded = false;
       ModeStream stream = WriteModeStream(data, historyLength, totalLength, plan, options);

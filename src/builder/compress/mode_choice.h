@@ -1,7 +1,8 @@
 // Chooses how an entry is packed: plain LZ77 (method 1), or method 2 with
 // the call filter for x86 code, delta blocks for tables of fixed-size
 // records, the sound modes for PCM WAV files or picture mode for BMP pixel
-// rows, by packing it each way that fits its kind and keeping the smallest.
+// rows, by packing it each way that fits its kind and keeping the smallest
+// (a large entry: by packing a piece of it both ways).
 #pragma once
 #include <cstddef>
 #include <cstdint>

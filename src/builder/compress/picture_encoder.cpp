@@ -26,7 +26,7 @@ class PictureCoder {
   PictureCoder(int width, int planes) : width_(width), planes_(planes) {
     BuildPredictorTables(aux_);
     for (auto& table : contexts_)
-      for (TPictureContext& e : table) ResetPictureContext(e);
+      for (TPictureContext& e : table) ResetPictureContext(e, aux_);
     size_t line = 2 * (size_t)planes + (size_t)width;
     lines_.assign(2 * line, 0);
     cur_ = lines_.data() + planes;
@@ -67,9 +67,9 @@ class PictureCoder {
       a = dr;
       b = decoded;
       dr = AboveInPlaneMode(prev, x + planes_, planeMode);
-      TPictureContext& e = table[PictureContextIndex(dr, a, c, b)];
+      TPictureContext& e = table[PictureContextIndex(aux_, dr, a, c, b)];
       e.Count += 1;
-      int k = PictureNumberBits(e, aux_);
+      int k = PictureNumberBits(e);
       uint8_t want = row[x];
       if (planeMode != 0) want = (uint8_t)(want - FromPlaneBefore(planeMode, cur[x - 1]));
       int r = (int8_t)(uint8_t)(want - PredictPictureByte(e, a, b, c));
