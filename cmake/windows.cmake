@@ -54,7 +54,7 @@ endif()
 # the rest for size.
 set_source_files_properties(${SRC}/decode/lz_decoder.cpp ${SRC}/decode/bit_input.cpp
                             ${SRC}/decode/huffman.cpp ${SRC}/decode/lz_filters.cpp
-                            ${SRC}/decode/sound_decoder.cpp
+                            ${SRC}/decode/sound_decoder.cpp ${SRC}/decode/picture_decoder.cpp
                             ${SRC}/common/crc32.cpp
                             PROPERTIES COMPILE_OPTIONS "-O2;-fno-lto;-finline-functions-called-once")
 

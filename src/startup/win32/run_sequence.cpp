@@ -85,6 +85,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return QuietRunExitCode(kExitFailed);
   }
 
+  // The check value may use the 128-bit registers only where the system keeps
+  // them across task switches: NT from Windows 2000 on, not 95/98/ME or NT 4.
+  u32 platform = 0, major = 0, minor = 0;
+  if (QueryWindowsVersion(platform, major, minor) && platform == kPlatformNt && major >= 5) AllowCrcFolding();
   BuildCrcTable();
   ReadSettingsAndRun();
   if (ArchiveHandle) FileClose(ArchiveHandle);
