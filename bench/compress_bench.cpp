@@ -251,25 +251,29 @@ Bytes PackLevel9(const Entry& e, const fs::path& corpus, const Options& options,
   return packed;
 }
 
-// The entry as `quorvix build` writes it with its default settings: level 6,
-// method auto (LZ77 or method 2, whichever is smallest, stored under the
-// archive writer's own rule). Cached like level 9, the method in the first byte.
-Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options, u8& method) {
+// The entry as `quorvix build` writes it at the default level 6 with the given
+// method setting (`auto`: LZ77 or method 2, whichever is smallest; `1`: plain
+// LZ77), stored under the archive writer's own rule. Cached like level 9 under
+// the given extension, the method in the first byte.
+Bytes PackAtLevel6(const Entry& e, const fs::path& corpus, const Options& options, int methodSetting,
+                   const char* extension, u8& method) {
   fs::path cached;
   if (!options.cache.empty()) {
-    cached = options.cache / (fs::relative(e.path, corpus).string() + ".qxd");
+    cached = options.cache / (fs::relative(e.path, corpus).string() + extension);
     std::error_code ec;
     if (fs::exists(cached, ec) && fs::last_write_time(cached) >= fs::last_write_time(e.path)) {
       Bytes bytes = ReadFile(cached);
       if (!bytes.empty()) {
         method = bytes[0];
-        return Bytes(bytes.begin() + 1, bytes.end());
+        bytes.erase(bytes.begin());
+        return bytes;
       }
     }
   }
-  PackedEntry packed = CompressEntry(e.data.data(), 0, e.data.size(), CompressOptions{});
+  bool allowModes = methodSetting == kMethodAuto;
+  PackedEntry packed = CompressEntry(e.data.data(), 0, e.data.size(), CompressOptions{}, allowModes);
   Bytes result;
-  if (!KeepsPacked(kMethodAuto, e.data.size(), packed.packed.size())) {
+  if (!KeepsPacked(methodSetting, e.data.size(), packed.packed.size())) {
     method = kMethodStored;
     result = e.data;
   } else {
@@ -277,46 +281,22 @@ Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options
     result.swap(packed.packed);
   }
   if (!cached.empty()) {
-    Bytes file(1, method);
-    file.insert(file.end(), result.begin(), result.end());
+    Bytes file(result.size() + 1, method);
+    std::copy(result.begin(), result.end(), file.begin() + 1);
     fs::create_directories(cached.parent_path());
     WriteFile(cached, file);
   }
   return result;
 }
 
-// The entry as `quorvix build --method 1` writes it (level 6, plain LZ77,
-// stored under the archive writer's rule: when it would not shrink): the like-for-like partner of the
-// default packing in the decoding speeds. Cached like the others.
+// What an installation decodes: the default packing.
+Bytes PackAsBuilt(const Entry& e, const fs::path& corpus, const Options& options, u8& method) {
+  return PackAtLevel6(e, corpus, options, kMethodAuto, ".qxd", method);
+}
+
+// Its like-for-like partner in the decoding speeds: `quorvix build --method 1`.
 Bytes PackMethod1(const Entry& e, const fs::path& corpus, const Options& options, u8& method) {
-  fs::path cached;
-  if (!options.cache.empty()) {
-    cached = options.cache / (fs::relative(e.path, corpus).string() + ".qx1");
-    std::error_code ec;
-    if (fs::exists(cached, ec) && fs::last_write_time(cached) >= fs::last_write_time(e.path)) {
-      Bytes bytes = ReadFile(cached);
-      if (!bytes.empty()) {
-        method = bytes[0];
-        return Bytes(bytes.begin() + 1, bytes.end());
-      }
-    }
-  }
-  PackedEntry packed = CompressEntry(e.data.data(), 0, e.data.size(), CompressOptions{}, false);
-  Bytes result;
-  if (!KeepsPacked(kMethodLz, e.data.size(), packed.packed.size())) {
-    method = kMethodStored;
-    result = e.data;
-  } else {
-    method = (u8)packed.method;
-    result.swap(packed.packed);
-  }
-  if (!cached.empty()) {
-    Bytes file(1, method);
-    file.insert(file.end(), result.begin(), result.end());
-    fs::create_directories(cached.parent_path());
-    WriteFile(cached, file);
-  }
-  return result;
+  return PackAtLevel6(e, corpus, options, kMethodLz, ".qx1", method);
 }
 
 Row Measure(const std::string& category, std::vector<Entry>& entries, const fs::path& corpus,
