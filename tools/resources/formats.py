@@ -158,60 +158,123 @@ def ico_file(images):
     return out + b"".join(data for _, _, data in images)
 
 
+def _rle8_stretch(pixels):
+    """One stretch of a row as BI_RLE8 runs of one colour, with literal
+    stretches in between."""
+    out = bytearray()
+    x, width = 0, len(pixels)
+    while x < width:
+        run = 1
+        while x + run < width and run < 255 and pixels[x + run] == pixels[x]:
+            run += 1
+        if run >= 3:
+            out += bytes((run, pixels[x]))
+            x += run
+            continue
+        # a literal stretch until the next run of three or more
+        start = x
+        while x < width and x - start < 255:
+            if x + 2 < width and pixels[x] == pixels[x + 1] == pixels[x + 2]:
+                break
+            x += 1
+        literal = pixels[start:x]
+        if len(literal) < 3:  # literals need at least three bytes
+            for v in literal:
+                out += bytes((1, v))
+        else:
+            out += bytes((0, len(literal))) + bytes(literal)
+            if len(literal) % 2:
+                out += b"\0"
+    return bytes(out)
+
+
 def rle8(width, height, indices):
-    """A whole frame as BI_RLE8 runs: every pixel is written, so each frame
-    stands on its own and needs no earlier one."""
+    """A whole frame as BI_RLE8: every pixel is written, so the frame stands
+    on its own (a key frame)."""
     out = bytearray()
     for y in reversed(range(height)):
-        row = indices[y * width:(y + 1) * width]
-        x = 0
-        while x < width:
-            run = 1
-            while x + run < width and run < 255 and row[x + run] == row[x]:
-                run += 1
-            if run >= 3:
-                out += bytes((run, row[x]))
-                x += run
-                continue
-            # a literal stretch until the next run of three or more
-            start = x
-            while x < width and x - start < 255:
-                if x + 2 < width and row[x] == row[x + 1] == row[x + 2]:
-                    break
-                x += 1
-            literal = row[start:x]
-            if len(literal) < 3:  # literals need at least three bytes
-                for v in literal:
-                    out += bytes((1, v))
-            else:
-                out += bytes((0, len(literal))) + bytes(literal)
-                if len(literal) % 2:
-                    out += b"\0"
+        out += _rle8_stretch(indices[y * width:(y + 1) * width])
         out += b"\0\0"  # end of line
     out[-2:] = b"\0\1"  # the last end of line becomes end of bitmap
     return bytes(out)
 
 
-def unrle8(width, height, data):
-    """Decodes BI_RLE8 back to indices (rows top first): the writer checks
-    every frame with it before storing the frame."""
-    rows = [[] for _ in range(height)]
-    y, i = height - 1, 0
+def _rle8_move(x, row, to_x, to_row):
+    """The shortest escapes that move the position forward to (to_x, to_row);
+    rows count from the bottom, as they are stored. End of line goes to the
+    start of the next row, a delta skips right and up."""
+    def delta(dx, dy):
+        return bytes((0, 2, dx, dy)) if dx or dy else b""
+    ways = [b"\0\0" * (to_row - row) + delta(to_x, 0)] if to_row > row else []
+    if to_row > row:
+        ways.append(b"\0\0" + delta(to_x, to_row - row - 1))
+    if to_x >= x:
+        ways.append(delta(to_x - x, to_row - row))
+    return min(ways, key=len)
+
+
+def _changed_stretches(old, new, gap):
+    """(start, end) of the stretches of a row that differ, unchanged pixels
+    shorter than gap joined into them (writing them can cost less than
+    skipping them)."""
+    stretches = []
+    for x in (i for i in range(len(new)) if new[i] != old[i]):
+        if stretches and x - stretches[-1][1] < gap:
+            stretches[-1][1] = x + 1
+        else:
+            stretches.append([x, x + 1])
+    return stretches
+
+
+def rle8_delta(width, height, previous, indices):
+    """A frame as BI_RLE8 drawn onto the previous one: only the stretches that
+    change are written, the decoder skips the rest with delta and end-of-line
+    escapes. Of a few ways to join nearby changes the shortest is kept."""
+    def encode(gap):
+        out = bytearray()
+        x = row = 0
+        for to_row in range(height):
+            y = height - 1 - to_row
+            old, new = previous[y * width:(y + 1) * width], indices[y * width:(y + 1) * width]
+            for start, end in _changed_stretches(old, new, gap):
+                out += _rle8_move(x, row, start, to_row)
+                out += _rle8_stretch(new[start:end])
+                x, row = end, to_row
+        return bytes(out + b"\0\1")
+    return min((encode(gap) for gap in range(1, 9)), key=len)
+
+
+def unrle8(width, height, data, previous=None):
+    """Decodes BI_RLE8 back to indices (rows top first), onto the previous
+    frame if given: the writer checks every frame with it before storing it.
+    A pixel that is neither written nor in a previous frame is None."""
+    image = list(previous) if previous is not None else [None] * (width * height)
+    x = row = i = 0
+
+    def put(values):
+        nonlocal x
+        if x + len(values) > width or row >= height:
+            raise ValueError("RLE8 data runs outside the frame")
+        start = (height - 1 - row) * width + x
+        image[start:start + len(values)] = values
+        x += len(values)
+
     while i < len(data):
         count, value = data[i], data[i + 1]
         i += 2
         if count:
-            rows[y] += [value] * count
+            put([value] * count)
         elif value == 0:
-            y -= 1
+            x, row = 0, row + 1
         elif value == 1:
             break
         elif value == 2:
-            raise ValueError("delta escapes are not written")
+            x, row = x + data[i], row + data[i + 1]
+            i += 2
         else:
-            rows[y] += list(data[i:i + value])
+            put(list(data[i:i + value]))
             i += value + (value % 2)
-    return [v for row in rows for v in row]
+    return image
 
 
 def _chunk(fourcc, data):
@@ -224,11 +287,20 @@ def _list(kind, data):
 
 
 def avi_file(width, height, palette, frames, microseconds_per_frame):
-    """An AVI of 8-bit RLE frames, one video stream, every frame a key frame."""
-    encoded = [rle8(width, height, f) for f in frames]
-    for frame, data in zip(frames, encoded):
-        if unrle8(width, height, data) != list(frame):
-            raise AssertionError("RLE8 encoding does not decode back to its frame")
+    """An AVI of 8-bit RLE frames, one video stream. The first frame is a key
+    frame; each later one only redraws what changes on the frame before it,
+    unless writing it whole is shorter (then it is a key frame too)."""
+    encoded, keys = [], []
+    for n, frame in enumerate(frames):
+        whole = rle8(width, height, frame)
+        change = rle8_delta(width, height, frames[n - 1], frame) if n else whole
+        key = len(whole) <= len(change)
+        data = whole if key else change
+        shown = unrle8(width, height, data, None if key else frames[n - 1])
+        if shown != list(frame):
+            raise AssertionError(f"RLE8 frame {n} does not decode back to its picture")
+        encoded.append(data)
+        keys.append(key)
     largest = max(len(e) for e in encoded)
     avih = struct.pack("<IIIIIIIIII4I", microseconds_per_frame,
                        largest * 1000000 // microseconds_per_frame, 0,
@@ -245,9 +317,10 @@ def avi_file(width, height, palette, frames, microseconds_per_frame):
                  _list(b"strl", _chunk(b"strh", strh) + _chunk(b"strf", strf)))
     movi_body = b""
     index = b""
-    for e in encoded:
+    for data, key in zip(encoded, keys):
         offset = 4 + len(movi_body)  # from the "movi" tag to the chunk header
-        movi_body += _chunk(b"00dc", e)
-        index += struct.pack("<4sIII", b"00dc", 0x10, offset, len(e))  # AVIIF_KEYFRAME
+        movi_body += _chunk(b"00dc", data)
+        index += struct.pack("<4sIII", b"00dc", 0x10 if key else 0,  # AVIIF_KEYFRAME
+                             offset, len(data))
     body = b"AVI " + hdrl + _list(b"movi", movi_body) + _chunk(b"idx1", index)
     return b"RIFF" + struct.pack("<I", len(body)) + body
