@@ -10,6 +10,32 @@ foreach(sub ${SUBSYSTEMS})
   list(APPEND STUB_WIN32_SOURCES ${found})
 endforeach()
 
+# Every section takes whole 512-byte blocks of the file. The linker's own
+# script, with the read-only data (constants, strings, jump tables) moved into
+# the code section, which is read-only too: one block less to pad, about 0.5 KB.
+# Should the script's text ever differ from what is looked for here, the
+# stub is linked with the plain script (and is that much larger).
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-prog-name=ld OUTPUT_VARIABLE stub_ld
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${stub_ld} --verbose OUTPUT_VARIABLE ld_verbose)
+string(REGEX MATCH "\n=+\n(.*)\n=+\n" found "${ld_verbose}")
+set(script "${CMAKE_MATCH_1}")
+string(REGEX MATCH "  \\.rdata BLOCK\\(__section_alignment__\\) :\n  {\n(.*)\n  }\n(  __rt_psrelocs_size = [^\n]*\n(  _*RUNTIME_PSEUDO_RELOC_LIST[_A-Z]* = [^\n]*\n)+)"
+       rdata "${script}")
+set(rdata_body "${CMAKE_MATCH_1}\n${CMAKE_MATCH_2}")
+string(FIND "${script}" "    PROVIDE (etext = .);" text_end)
+if(found AND rdata AND text_end GREATER 0)
+  string(REPLACE "${rdata}" "" script "${script}")
+  string(REPLACE "    PROVIDE (etext = .);" "${rdata_body}    PROVIDE (etext = .);" script "${script}")
+  file(WRITE ${CMAKE_BINARY_DIR}/stub-sections.ld "${script}")
+  set(STUB_SECTIONS -Wl,-T,${CMAKE_BINARY_DIR}/stub-sections.ld)
+  set(STUB_LINK_DEPENDS ${CMAKE_BINARY_DIR}/stub-sections.ld)
+else()
+  message(WARNING "the linker's script is not as expected: the stub keeps a separate read-only data section")
+  set(STUB_SECTIONS "")
+  set(STUB_LINK_DEPENDS "")
+endif()
+
 # No -fdata-sections: with it MinGW's GCC puts zero-initialised globals (the
 # decoder's and extraction's buffers) into .data$NAME, where they take file space.
 # Link-time optimisation lets the linker inline and drop across files: about
@@ -23,7 +49,7 @@ set(STUB_FLAGS ${STUB_SIZE} -flto -fno-exceptions -fno-rtti -ffunction-sections
 # Linked with symbols: scripts/check-stub.sh lists the largest functions, then
 # strips the file.
 set(STUB_LINK ${STUB_SIZE} -flto-partition=one -flto=2 -static -mwindows -nostartfiles
-    -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat)
+    -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat ${STUB_SECTIONS})
 # The entry point is named, or link-time optimisation would drop it and
 # everything it reaches. The run-time libraries come first among the stub's
 # libraries: linked only at the end, as the compiler driver adds them, ld 2.40
@@ -65,7 +91,7 @@ target_compile_options(setup PRIVATE ${WARNINGS} $<$<COMPILE_LANGUAGE:CXX>:${STU
 target_compile_definitions(setup PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX QX_STUB)
 target_link_options(setup PRIVATE ${STUB_LINK})
 target_link_libraries(setup PRIVATE ${STUB_RUNTIME_LIBS} comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
-set_target_properties(setup PROPERTIES OUTPUT_NAME setup)
+set_target_properties(setup PROPERTIES OUTPUT_NAME setup LINK_DEPENDS "${STUB_LINK_DEPENDS}")
 add_custom_command(TARGET setup POST_BUILD
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-stub.sh $<TARGET_FILE:setup> ${CMAKE_SYSTEM_PROCESSOR}
   VERBATIM)
@@ -175,6 +201,7 @@ target_include_directories(uninstall PRIVATE ${SRC})
 target_compile_options(uninstall PRIVATE ${WARNINGS} $<$<COMPILE_LANGUAGE:CXX>:${STUB_FLAGS}>)
 target_compile_definitions(uninstall PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX QX_STUB)
 target_link_options(uninstall PRIVATE ${STUB_LINK})
+set_target_properties(uninstall PROPERTIES LINK_DEPENDS "${STUB_LINK_DEPENDS}")
 target_link_libraries(uninstall PRIVATE ${STUB_RUNTIME_LIBS} comctl32 shell32 advapi32 user32 kernel32)
 add_dependencies(uninstall stub_pictures)
 set_source_files_properties(${SRC}/uninstall/resources/uninstall.rc PROPERTIES

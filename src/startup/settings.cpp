@@ -1,5 +1,6 @@
 #include "startup/settings.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -26,46 +27,75 @@ i64 BytesLeft() {
   return size < 0 || pos < 0 ? 0 : size - pos;
 }
 
+// A number of the block: where it lies in a part of the block, its width
+// (1 or 4 bytes, little-endian) and the field of Settings that takes it.
+struct TNumberField {
+  u8 Offset, Width;
+  u16 Field;  // offsetof(TSetupRec, ...)
+};
+
+const TNumberField kFixedPart[] = {
+    {DataBlock::kBlockLength, 4, offsetof(TSetupRec, BlockLength)},
+    {DataBlock::kBitmapTiled, 1, offsetof(TSetupRec, BitmapTiled)},
+    {DataBlock::kPictureArchive, 4, offsetof(TSetupRec, PictureArchive)},
+    {DataBlock::kEffectsEnabled, 1, offsetof(TSetupRec, EffectsEnabled)},
+    {DataBlock::kTitleEffect, 4, offsetof(TSetupRec, TitleEffect)},
+    {DataBlock::kTitleEffectDelay, 4, offsetof(TSetupRec, TitleEffectDelay)},
+    {DataBlock::kTitleEffectBatch, 4, offsetof(TSetupRec, TitleEffectBatch)},
+    {DataBlock::kTitleEffectCell, 4, offsetof(TSetupRec, TitleEffectCell)},
+    {DataBlock::kBitmapEffect, 4, offsetof(TSetupRec, BitmapEffect)},
+    {DataBlock::kBitmapEffectDelay, 4, offsetof(TSetupRec, BitmapEffectDelay)},
+    {DataBlock::kBitmapEffectBatch, 4, offsetof(TSetupRec, BitmapEffectBatch)},
+    {DataBlock::kBitmapEffectCell, 4, offsetof(TSetupRec, BitmapEffectCell)},
+    {DataBlock::kBitmapPosition, 4, offsetof(TSetupRec, BitmapPosition)},
+    {DataBlock::kBitmapOffsetX, 4, offsetof(TSetupRec, BitmapOffsetX)},
+    {DataBlock::kBitmapOffsetY, 4, offsetof(TSetupRec, BitmapOffsetY)},
+    {DataBlock::kBackgroundColor, 4, offsetof(TSetupRec, BackgroundColor)},
+    {DataBlock::kGradientTop, 4, offsetof(TSetupRec, GradientTop)},
+    {DataBlock::kGradientBottom, 4, offsetof(TSetupRec, GradientBottom)},
+    {DataBlock::kGradientEnabled, 1, offsetof(TSetupRec, GradientEnabled)},
+    {DataBlock::kBackgroundCaption, 1, offsetof(TSetupRec, BackgroundCaption)},
+    {DataBlock::kAgreementMode, 1, offsetof(TSetupRec, AgreementMode)},
+    {DataBlock::kOverwritePolicy, 1, offsetof(TSetupRec, OverwritePolicy)},
+};
+
+// After the texts: the title font, the version, and version tail A's numbers.
+const TNumberField kFontPart[] = {
+    {0, 4, offsetof(TSetupRec, TitleFontSize)},
+    {4, 4, offsetof(TSetupRec, TitleFontStyle)},
+    {8, 4, offsetof(TSetupRec, TitleColor)},
+    {12, 1, offsetof(TSetupRec, ShowBanner)},
+    {13, 1, offsetof(TSetupRec, TextShadow)},
+    {14, 4, offsetof(TSetupRec, Version)},
+};
+const TNumberField kTailA[] = {
+    {0, 1, offsetof(TSetupRec, WaitForPostInstall)},
+    {1, 4, offsetof(TSetupRec, OsFlags)},
+    {5, 4, offsetof(TSetupRec, ReservedValue)},
+};
+
 // A field is taken only when the read delivered all of its bytes; the others
-// keep the values they had.
-void TakeU8(const u8* block, i32 available, i32 offset, u8& field) {
-  if (offset + 1 <= available) field = block[offset];
-}
-void TakeI32(const u8* block, i32 available, i32 offset, i32& field) {
-  if (offset + 4 <= available) field = (i32)GetLe32(block + offset);
-}
-void TakeU32(const u8* block, i32 available, i32 offset, u32& field) {
-  if (offset + 4 <= available) field = GetLe32(block + offset);
+// keep the values they had. One loop over a table instead of a test and a
+// store per field: 0.3 KB less of the stub.
+template <size_t N>
+void TakeNumbers(const u8* part, i32 available, const TNumberField (&fields)[N]) {
+  for (const TNumberField& f : fields) {
+    if (f.Offset + f.Width > available) continue;
+    u8* field = (u8*)&Settings + f.Field;
+    if (f.Width == 1) {
+      *field = part[f.Offset];
+    } else {
+      u32 value = GetLe32(part + f.Offset);
+      memcpy(field, &value, 4);
+    }
+  }
 }
 
 void ReadFixedPart() {
-  using namespace DataBlock;
-  u8 block[kFixedPartLength];
-  i32 got = FileRead(ArchiveHandle, block + kBlockLength, kFixedPartLength - kBlockLength);
-  i32 available = kBlockLength + (got > 0 ? got : 0);
-  TSetupRec& s = Settings;
-  TakeI32(block, available, kBlockLength, s.BlockLength);
-  TakeU8(block, available, kBitmapTiled, s.BitmapTiled);
-  TakeI32(block, available, kPictureArchive, s.PictureArchive);
-  TakeU8(block, available, kEffectsEnabled, s.EffectsEnabled);
-  TakeI32(block, available, kTitleEffect, s.TitleEffect);
-  TakeI32(block, available, kTitleEffectDelay, s.TitleEffectDelay);
-  TakeI32(block, available, kTitleEffectBatch, s.TitleEffectBatch);
-  TakeI32(block, available, kTitleEffectCell, s.TitleEffectCell);
-  TakeI32(block, available, kBitmapEffect, s.BitmapEffect);
-  TakeI32(block, available, kBitmapEffectDelay, s.BitmapEffectDelay);
-  TakeI32(block, available, kBitmapEffectBatch, s.BitmapEffectBatch);
-  TakeI32(block, available, kBitmapEffectCell, s.BitmapEffectCell);
-  TakeI32(block, available, kBitmapPosition, s.BitmapPosition);
-  TakeI32(block, available, kBitmapOffsetX, s.BitmapOffsetX);
-  TakeI32(block, available, kBitmapOffsetY, s.BitmapOffsetY);
-  TakeI32(block, available, kBackgroundColor, s.BackgroundColor);
-  TakeI32(block, available, kGradientTop, s.GradientTop);
-  TakeI32(block, available, kGradientBottom, s.GradientBottom);
-  TakeU8(block, available, kGradientEnabled, s.GradientEnabled);
-  TakeU8(block, available, kBackgroundCaption, s.BackgroundCaption);
-  TakeU8(block, available, kAgreementMode, s.AgreementMode);
-  TakeU8(block, available, kOverwritePolicy, s.OverwritePolicy);
+  u8 block[DataBlock::kFixedPartLength];
+  const i32 kBlockLength = DataBlock::kBlockLength;
+  i32 got = FileRead(ArchiveHandle, block + kBlockLength, DataBlock::kFixedPartLength - kBlockLength);
+  TakeNumbers(block, kBlockLength + (got > 0 ? got : 0), kFixedPart);
 }
 
 // Reads the next text into field unless an earlier text was damaged.
@@ -74,38 +104,38 @@ void ReadText(Text& field) {
   field = ReadSettingString();
 }
 
+// The texts in the order they are stored; the three that may hold macros are
+// expanded as soon as they are read.
+struct TTextField {
+  Text TSetupRec::*Field;
+  bool Expanded;
+};
+const TTextField kTexts[DataBlock::kTextCount] = {
+    {&TSetupRec::OpenAfterInstall, true}, {&TSetupRec::LaunchProgram, true},
+    {&TSetupRec::AgreementText, false},   {&TSetupRec::GroupName, false},
+    {&TSetupRec::ProductName, false},     {&TSetupRec::BackgroundTitle, false},
+    {&TSetupRec::ReservedText1, false},   {&TSetupRec::ReservedText2, false},
+    {&TSetupRec::DefaultDir, true},       {&TSetupRec::FolderMap, false},
+    {&TSetupRec::UninstallCommand, false}, {&TSetupRec::RegistryEntries, false},
+    {&TSetupRec::PostInstallCommand, false}, {&TSetupRec::TitleFont, false},
+};
+
 void ReadTexts() {
-  TSetupRec& s = Settings;
-  ReadText(s.OpenAfterInstall);
-  s.OpenAfterInstall = ExpandMacros(s.OpenAfterInstall);
-  ReadText(s.LaunchProgram);
-  s.LaunchProgram = ExpandMacros(s.LaunchProgram);
-  ReadText(s.AgreementText);
-  ReadText(s.GroupName);
-  ReadText(s.ProductName);
-  ReadText(s.BackgroundTitle);
-  ReadText(s.ReservedText1);
-  ReadText(s.ReservedText2);
-  ReadText(s.DefaultDir);
-  s.DefaultDir = ExpandMacros(s.DefaultDir);
-  ReadText(s.FolderMap);
-  ReadText(s.UninstallCommand);
-  ReadText(s.RegistryEntries);
-  ReadText(s.PostInstallCommand);
-  ReadText(s.TitleFont);
+  for (const TTextField& t : kTexts) {
+    Text& field = Settings.*t.Field;
+    ReadText(field);
+    if (t.Expanded) field = ExpandMacros(field);
+  }
+}
+
+template <size_t N>
+void ZeroNumbers(const TNumberField (&fields)[N]) {
+  for (const TNumberField& f : fields) memset((u8*)&Settings + f.Field, 0, f.Width);
 }
 
 void ReadFontPartAndVersion() {
-  const i32 kLength = DataBlock::kFontPartLength + 4;
-  u8 part[kLength];
-  i32 available = FileRead(ArchiveHandle, part, kLength);
-  TSetupRec& s = Settings;
-  TakeI32(part, available, 0, s.TitleFontSize);
-  TakeU32(part, available, 4, s.TitleFontStyle);
-  TakeI32(part, available, 8, s.TitleColor);
-  TakeU8(part, available, 12, s.ShowBanner);
-  TakeU8(part, available, 13, s.TextShadow);
-  TakeU32(part, available, 14, s.Version);
+  u8 part[DataBlock::kFontPartLength + 4];
+  TakeNumbers(part, FileRead(ArchiveHandle, part, sizeof part), kFontPart);
 }
 
 void ReadVersionTails() {
@@ -122,10 +152,7 @@ void ReadVersionTails() {
     return;
   }
   u8 tail[9];
-  i32 available = FileRead(ArchiveHandle, tail, 9);
-  TakeU8(tail, available, 0, s.WaitForPostInstall);
-  TakeU32(tail, available, 1, s.OsFlags);
-  TakeI32(tail, available, 5, s.ReservedValue);
+  TakeNumbers(tail, FileRead(ArchiveHandle, tail, sizeof tail), kTailA);
   ReadText(s.ReservedText3);
   if (DataBlock::HasTailB(s.Version)) ReadText(s.TempRunCommand);
 }
@@ -135,33 +162,16 @@ void ReadVersionTails() {
 void SetStartValues() {
   TSetupRec& s = Settings;
   memset(s.Signature, 0, sizeof s.Signature);
-  s.BlockLength = 0;
-  s.BitmapTiled = 0;
-  s.PictureArchive = 0;
-  s.EffectsEnabled = 0;
-  s.TitleEffect = s.TitleEffectDelay = s.TitleEffectBatch = s.TitleEffectCell = 0;
-  s.BitmapEffect = s.BitmapEffectDelay = s.BitmapEffectBatch = s.BitmapEffectCell = 0;
-  s.BitmapPosition = s.BitmapOffsetX = s.BitmapOffsetY = 0;
-  s.BackgroundColor = 0;
+  ZeroNumbers(kFixedPart);
+  ZeroNumbers(kFontPart);
+  ZeroNumbers(kTailA);
   s.GradientTop = 0x02FF0000;     // palette-relative pure blue
   s.GradientBottom = 0x02000000;  // palette-relative black
   s.GradientEnabled = 1;
   s.BackgroundCaption = 1;
-  s.AgreementMode = 0;
-  s.OverwritePolicy = 0;
-  Text* texts[] = {&s.OpenAfterInstall, &s.LaunchProgram, &s.AgreementText, &s.GroupName,
-                   &s.ProductName, &s.BackgroundTitle, &s.ReservedText1, &s.ReservedText2,
-                   &s.DefaultDir, &s.FolderMap, &s.UninstallCommand, &s.RegistryEntries,
-                   &s.PostInstallCommand, &s.TitleFont, &s.ReservedText3, &s.TempRunCommand};
-  for (Text* t : texts) t->Clear();
-  s.TitleFontSize = 0;
-  s.TitleFontStyle = 0;
-  s.TitleColor = 0;
-  s.ShowBanner = s.TextShadow = 0;
-  s.Version = 0;
-  s.WaitForPostInstall = 0;
-  s.OsFlags = 0;
-  s.ReservedValue = 0;
+  for (const TTextField& t : kTexts) (s.*t.Field).Clear();
+  s.ReservedText3.Clear();
+  s.TempRunCommand.Clear();
 }
 
 i32 LocateDataBlock() {

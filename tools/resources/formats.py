@@ -40,39 +40,70 @@ def _palette(palette, count):
     return b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in entries)
 
 
+def _shortest_split(pixels, run_length, literal_bytes):
+    """The shortest way to write a stretch of pixels as encoded runs and
+    literal stretches, found backwards from its end: [(is_run, start, length)].
+
+    run_length(x): how many pixels from x one encoded run can cover (1 to 255;
+    every shorter run is possible too); an encoded run takes two bytes.
+    literal_bytes(k): the bytes of a literal stretch of k pixels (3 to 255),
+    its two lead bytes and padding included."""
+    n = len(pixels)
+    cost = [0] * (n + 1)
+    choice = [None] * n
+    literal_costs = [(k, literal_bytes(k)) for k in range(3, 256)]
+    for x in range(n - 1, -1, -1):
+        end = x + 1 + min(run_length(x), n - x)
+        after = min(range(x + 1, end), key=cost.__getitem__)
+        cost[x], choice[x] = 2 + cost[after], (True, after - x)
+        for k, c in literal_costs:
+            if x + k > n:
+                break
+            if c + cost[x + k] < cost[x]:
+                cost[x], choice[x] = c + cost[x + k], (False, k)
+    pieces, x = [], 0
+    while x < n:
+        is_run, length = choice[x]
+        pieces.append((is_run, x, length))
+        x += length
+    return pieces
+
+
+def _rle4_row(row):
+    """One row as BI_RLE4. An encoded run repeats a byte of two pixels, so it
+    covers a stretch that alternates between two colours (or has one)."""
+    def run_length(x):
+        k = 1
+        while x + k < len(row) and k < 255 and row[x + k] == row[x + k % 2]:
+            k += 1
+        return k
+
+    def literal_bytes(k):
+        packed = (k + 1) // 2
+        return 2 + packed + packed % 2
+
+    out = bytearray()
+    for is_run, x, length in _shortest_split(row, run_length, literal_bytes):
+        if is_run:
+            second = row[x + 1] if length > 1 else row[x]
+            out += bytes((length, row[x] << 4 | second))
+            continue
+        packed = bytearray()
+        for i in range(x, x + length, 2):
+            low = row[i + 1] if i + 1 < x + length else 0
+            packed.append(row[i] << 4 | low)
+        if len(packed) % 2:
+            packed.append(0)
+        out += bytes((0, length)) + packed
+    return out
+
+
 def rle4(width, height, indices):
-    """16-colour rows as BI_RLE4: runs of one colour, literal stretches in
-    between, every pixel written."""
+    """16-colour rows as BI_RLE4, every pixel written, in as few bytes as
+    runs and literal stretches allow."""
     out = bytearray()
     for y in reversed(range(height)):
-        row = indices[y * width:(y + 1) * width]
-        x = 0
-        while x < width:
-            run = 1
-            while x + run < width and run < 255 and row[x + run] == row[x]:
-                run += 1
-            if run >= 4 or x + run == width:
-                out += bytes((run, row[x] << 4 | row[x]))
-                x += run
-                continue
-            start = x
-            while x < width and x - start < 252:
-                if x + 3 < width and row[x] == row[x + 1] == row[x + 2] == row[x + 3]:
-                    break
-                x += 1
-            literal = row[start:x]
-            if len(literal) < 3:
-                for v in literal:
-                    out += bytes((1, v << 4))
-                continue
-            packed = bytearray()
-            for i in range(0, len(literal), 2):
-                high = literal[i]
-                low = literal[i + 1] if i + 1 < len(literal) else 0
-                packed.append(high << 4 | low)
-            if len(packed) % 2:
-                packed.append(0)
-            out += bytes((0, len(literal))) + packed
+        out += _rle4_row(indices[y * width:(y + 1) * width])
         out += b"\0\0"
     out[-2:] = b"\0\1"
     return bytes(out)
@@ -159,32 +190,20 @@ def ico_file(images):
 
 
 def _rle8_stretch(pixels):
-    """One stretch of a row as BI_RLE8 runs of one colour, with literal
-    stretches in between."""
+    """One stretch of a row as BI_RLE8 runs of one colour and literal
+    stretches, in as few bytes as they allow."""
+    def run_length(x):
+        k = 1
+        while x + k < len(pixels) and k < 255 and pixels[x + k] == pixels[x]:
+            k += 1
+        return k
+
     out = bytearray()
-    x, width = 0, len(pixels)
-    while x < width:
-        run = 1
-        while x + run < width and run < 255 and pixels[x + run] == pixels[x]:
-            run += 1
-        if run >= 3:
-            out += bytes((run, pixels[x]))
-            x += run
-            continue
-        # a literal stretch until the next run of three or more
-        start = x
-        while x < width and x - start < 255:
-            if x + 2 < width and pixels[x] == pixels[x + 1] == pixels[x + 2]:
-                break
-            x += 1
-        literal = pixels[start:x]
-        if len(literal) < 3:  # literals need at least three bytes
-            for v in literal:
-                out += bytes((1, v))
+    for is_run, x, length in _shortest_split(pixels, run_length, lambda k: 2 + k + k % 2):
+        if is_run:
+            out += bytes((length, pixels[x]))
         else:
-            out += bytes((0, len(literal))) + bytes(literal)
-            if len(literal) % 2:
-                out += b"\0"
+            out += bytes((0, length)) + bytes(pixels[x:x + length]) + b"\0" * (length % 2)
     return bytes(out)
 
 
@@ -213,35 +232,49 @@ def _rle8_move(x, row, to_x, to_row):
     return min(ways, key=len)
 
 
-def _changed_stretches(old, new, gap):
-    """(start, end) of the stretches of a row that differ, unchanged pixels
-    shorter than gap joined into them (writing them can cost less than
-    skipping them)."""
+def _changed_stretches(old, new):
+    """(start, end) of each stretch of a row whose pixels all changed."""
     stretches = []
     for x in (i for i in range(len(new)) if new[i] != old[i]):
-        if stretches and x - stretches[-1][1] < gap:
+        if stretches and stretches[-1][1] == x:
             stretches[-1][1] = x + 1
         else:
             stretches.append([x, x + 1])
     return stretches
 
 
+def _rle8_row_changes(old, new):
+    """The changes of one row as [(start, end, bytes)]: nearby changed
+    stretches are written as one, unchanged pixels and all, where that is
+    shorter than skipping over the pixels between them (a four-byte delta)."""
+    changed = _changed_stretches(old, new)
+    # best[i]: the shortest writing of the first i stretches, the last
+    # written stretch ending with stretch i - 1
+    best = [(0, [])] + [None] * len(changed)
+    for i in range(1, len(changed) + 1):
+        for j in range(i):
+            start, end = changed[j][0], changed[i - 1][1]
+            data = _rle8_stretch(new[start:end])
+            size = best[j][0] + (4 if j else 0) + len(data)
+            if best[i] is None or size < best[i][0]:
+                best[i] = (size, best[j][1] + [(start, end, data)])
+    return best[-1][1]
+
+
 def rle8_delta(width, height, previous, indices):
     """A frame as BI_RLE8 drawn onto the previous one: only the stretches that
     change are written, the decoder skips the rest with delta and end-of-line
-    escapes. Of a few ways to join nearby changes the shortest is kept."""
-    def encode(gap):
-        out = bytearray()
-        x = row = 0
-        for to_row in range(height):
-            y = height - 1 - to_row
-            old, new = previous[y * width:(y + 1) * width], indices[y * width:(y + 1) * width]
-            for start, end in _changed_stretches(old, new, gap):
-                out += _rle8_move(x, row, start, to_row)
-                out += _rle8_stretch(new[start:end])
-                x, row = end, to_row
-        return bytes(out + b"\0\1")
-    return min((encode(gap) for gap in range(1, 9)), key=len)
+    escapes."""
+    out = bytearray()
+    x = row = 0
+    for to_row in range(height):
+        y = height - 1 - to_row
+        old, new = previous[y * width:(y + 1) * width], indices[y * width:(y + 1) * width]
+        for start, end, data in _rle8_row_changes(old, new):
+            out += _rle8_move(x, row, start, to_row)
+            out += data
+            x, row = end, to_row
+    return bytes(out + b"\0\1")
 
 
 def unrle8(width, height, data, previous=None):

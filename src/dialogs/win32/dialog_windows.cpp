@@ -11,6 +11,11 @@ Text LoadDialogText(UINT id) {
   return Text(buffer, n > 0 ? n : 0);
 }
 
+void SetDialogTexts(HWND window, UINT caption, const TControlText* texts, int count) {
+  SetWindowTextA(window, LoadDialogText(caption).c_str());
+  for (int i = 0; i < count; i++) SetDlgItemTextA(window, texts[i].Control, LoadDialogText(texts[i].StringId).c_str());
+}
+
 Text FormatDialogText(const Text& pattern, const Text& argument) {
   Text result;
   for (i32 i = 0; i < pattern.Length(); i++) {

@@ -15,6 +15,18 @@ extern Text BrowseStartDir;
 
 // Loads string-table text id.
 Text LoadDialogText(UINT id);
+
+// A control and the string-table text it shows.
+struct TControlText {
+  u16 Control, StringId;
+};
+// Sets the window's caption and its controls' texts from the string table:
+// one table and one call per dialog instead of a load and a set per text.
+void SetDialogTexts(HWND window, UINT caption, const TControlText* texts, int count);
+template <int N>
+void SetDialogTexts(HWND window, UINT caption, const TControlText (&texts)[N]) {
+  SetDialogTexts(window, caption, texts, N);
+}
 // The pattern with each "%s" replaced by the argument; no other "%" sequence
 // is read, so a text cannot ask for an argument it was not given.
 Text FormatDialogText(const Text& pattern, const Text& argument);

@@ -10,18 +10,14 @@
 namespace {
 
 void SetTexts(HWND window, const FileExistsQuestion& question) {
-  SetWindowTextA(window, LoadDialogText(kStrReplaceCaption).c_str());
-  const struct {
-    int control;
-    UINT text;
-  } buttons[] = {{kIdcExistsYes, kStrYesButton},
-                 {kIdcExistsNo, kStrNoButton},
-                 {kIdcExistsYesToAll, kStrYesToAllButton},
-                 {kIdcExistsNoToAll, kStrNoToAllButton},
-                 {kIdcExistsOlderOnly, kStrOlderOnlyButton},
-                 {kIdcExistsReplaceText, kStrReplaceExisting},
-                 {kIdcExistsWithText, kStrReplaceWithThis}};
-  for (const auto& b : buttons) SetDlgItemTextA(window, b.control, LoadDialogText(b.text).c_str());
+  static const TControlText kTexts[] = {{kIdcExistsYes, kStrYesButton},
+                                        {kIdcExistsNo, kStrNoButton},
+                                        {kIdcExistsYesToAll, kStrYesToAllButton},
+                                        {kIdcExistsNoToAll, kStrNoToAllButton},
+                                        {kIdcExistsOlderOnly, kStrOlderOnlyButton},
+                                        {kIdcExistsReplaceText, kStrReplaceExisting},
+                                        {kIdcExistsWithText, kStrReplaceWithThis}};
+  SetDialogTexts(window, kStrReplaceCaption, kTexts);
   SetDlgItemTextA(window, kIdcExistsOldInfo, question.existingInfo.c_str());
   SetDlgItemTextA(window, kIdcExistsNewInfo, question.newInfo.c_str());
   Text sentence = FormatDialogText(LoadDialogText(kStrFileAlreadyExists), FileNamePart(question.path));

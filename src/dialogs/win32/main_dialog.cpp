@@ -55,12 +55,12 @@ void ExpandEnvironmentFolder() {
 }
 
 void SetTexts(HWND window) {
-  SetWindowTextA(window, LoadDialogText(kStrWizardCaption).c_str());
-  SetDlgItemTextA(window, kIdcBack, LoadDialogText(kStrBackButton).c_str());
-  SetDlgItemTextA(window, kIdcOk, LoadDialogText(kStrNextButton).c_str());
-  SetDlgItemTextA(window, kIdcCancel, LoadDialogText(kStrCancelButton).c_str());
-  SetDlgItemTextA(window, kIdcAbout, LoadDialogText(kStrAboutButton).c_str());
-  SetDlgItemTextA(window, kIdcBrowse, LoadDialogText(kStrBrowseButton).c_str());
+  static const TControlText kTexts[] = {{kIdcBack, kStrBackButton},
+                                        {kIdcOk, kStrNextButton},
+                                        {kIdcCancel, kStrCancelButton},
+                                        {kIdcAbout, kStrAboutButton},
+                                        {kIdcBrowse, kStrBrowseButton}};
+  SetDialogTexts(window, kStrWizardCaption, kTexts);
 }
 
 void SetUpFileList(HWND window) {

@@ -20,12 +20,12 @@ void SelectPath(HWND window) {
 
 void Initialise(HWND window, const char* expectedPath) {
   CenterOnScreen(window);
-  SetWindowTextA(window, LoadDialogText(kStrNextDiskCaption).c_str());
-  SetDlgItemTextA(window, kIdcVolumeText, LoadDialogText(kStrNextDiskPrompt).c_str());
-  SetDlgItemTextA(window, kIdcVolumeFolderLabel, LoadDialogText(kStrNextDiskFolder).c_str());
-  SetDlgItemTextA(window, kIdcVolumeBrowse, LoadDialogText(kStrBrowseButton).c_str());
-  SetDlgItemTextA(window, IDOK, LoadDialogText(kStrOkButton).c_str());
-  SetDlgItemTextA(window, IDCANCEL, LoadDialogText(kStrCancelButton).c_str());
+  static const TControlText kTexts[] = {{kIdcVolumeText, kStrNextDiskPrompt},
+                                        {kIdcVolumeFolderLabel, kStrNextDiskFolder},
+                                        {kIdcVolumeBrowse, kStrBrowseButton},
+                                        {IDOK, kStrOkButton},
+                                        {IDCANCEL, kStrCancelButton}};
+  SetDialogTexts(window, kStrNextDiskCaption, kTexts);
   SetDlgItemTextA(window, kIdcVolumePath, expectedPath);
   SelectPath(window);
 }

@@ -16,19 +16,17 @@ struct PasswordRequest {
 
 void InitialiseUsePassword(HWND window, const Text& entryName) {
   CenterOnScreen(window);
-  SetWindowTextA(window, LoadDialogText(kStrUsePasswordCaption).c_str());
-  SetDlgItemTextA(window, kIdcUsePwdYes, LoadDialogText(kStrYesButton).c_str());
-  SetDlgItemTextA(window, kIdcUsePwdNo, LoadDialogText(kStrNoButton).c_str());
-  SetDlgItemTextA(window, kIdcUsePwdYesToAll, LoadDialogText(kStrYesToAllPasswords).c_str());
+  static const TControlText kTexts[] = {
+      {kIdcUsePwdYes, kStrYesButton}, {kIdcUsePwdNo, kStrNoButton}, {kIdcUsePwdYesToAll, kStrYesToAllPasswords}};
+  SetDialogTexts(window, kStrUsePasswordCaption, kTexts);
   Text question = FormatDialogText(LoadDialogText(kStrKeepPassword), FileNamePart(entryName));
   SetDlgItemTextA(window, kIdcUsePwdQuestion, question.c_str());
 }
 
 void InitialisePassword(HWND window, const Text& entryName) {
   CenterOnScreen(window);
-  SetWindowTextA(window, LoadDialogText(kStrPasswordCaption).c_str());
-  SetDlgItemTextA(window, kIdcOk, LoadDialogText(kStrOkButton).c_str());
-  SetDlgItemTextA(window, kIdcCancel, LoadDialogText(kStrCancelButton).c_str());
+  static const TControlText kTexts[] = {{kIdcOk, kStrOkButton}, {kIdcCancel, kStrCancelButton}};
+  SetDialogTexts(window, kStrPasswordCaption, kTexts);
   Text prompt = FormatDialogText(LoadDialogText(kStrEnterPassword), StripTrailingNuls(entryName));
   SetDlgItemTextA(window, kIdcPwdPrompt, prompt.c_str());
   SetFocus(GetDlgItem(window, kIdcPwdEdit));

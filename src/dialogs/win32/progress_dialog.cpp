@@ -18,8 +18,8 @@ const COLORREF kBlack = RGB(0, 0, 0);
 
 void Initialise(HWND window) {
   CenterOnScreen(window);
-  SetWindowTextA(window, LoadDialogText(kStrProgressCaption).c_str());
-  SetDlgItemTextA(window, kIdcCancel, LoadDialogText(kStrCancelButton).c_str());
+  static const TControlText kTexts[] = {{kIdcCancel, kStrCancelButton}};
+  SetDialogTexts(window, kStrProgressCaption, kTexts);
   SendDlgItemMessageA(window, kIdcProgressBar, PBM_SETPOS, 0, 0);
   ProgressDialog = window;
   ShowWindow(window, SW_SHOWNORMAL);

@@ -9,10 +9,9 @@ namespace {
 
 void Initialise(HWND window) {
   CenterOnScreen(window);
-  SetWindowTextA(window, LoadDialogText(kStrRestartCaption).c_str());
-  SetDlgItemTextA(window, kIdcRestartText, LoadDialogText(kStrRestartText).c_str());
-  SetDlgItemTextA(window, kIdcCancel, LoadDialogText(kStrRestartCancel).c_str());
-  SetDlgItemTextA(window, kIdcOk, LoadDialogText(kStrRestartButton).c_str());
+  static const TControlText kTexts[] = {
+      {kIdcRestartText, kStrRestartText}, {kIdcCancel, kStrRestartCancel}, {kIdcOk, kStrRestartButton}};
+  SetDialogTexts(window, kStrRestartCaption, kTexts);
 }
 
 }  // namespace

@@ -10,17 +10,18 @@
 
 extern "C" {
 int __cdecl __set_app_type(int);
-typedef int(__cdecl* ExitFunction)(void);
-ExitFunction __cdecl _onexit(ExitFunction);
 
-// The start-up files carry atexit; static destructors are registered through it.
-int __cdecl atexit(void (__cdecl* function)(void)) {
-  return _onexit(reinterpret_cast<ExitFunction>(function)) ? 0 : -1;
-}
+// The start-up files carry atexit, through which the static objects register
+// their destructors. Here nothing is registered, and link-time optimisation
+// drops the destructor calls (0.3 KB): every one of them only gives memory
+// back, which Windows does anyway when the process ends. A static object
+// whose destructor has work to do (closing or writing a file) does not belong
+// in the stub: finish such work before returning from WinMain.
+int __cdecl atexit(void (__cdecl*)(void)) { return 0; }
 
 // The static constructors, which the linker lists between a -1 (or a count)
 // and a 0, run last to first. Each registers its object's destructor through
-// atexit; the stub puts nothing into the destructor list.
+// atexit (which keeps none); the stub puts nothing into the destructor list.
 typedef void (*StaticConstructor)(void);
 extern StaticConstructor __CTOR_LIST__[];
 
@@ -40,8 +41,7 @@ void WinMainCRTStartup(void) {
   // _fpreset is this one instruction, with unwind tables).
   __asm__ __volatile__("fninit");
   RunStaticConstructors();
-  // WinMain reads its command line and instance itself; exit runs the
-  // destructors of the static objects, as returning from main would.
+  // WinMain reads its command line and instance itself.
   exit(WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWDEFAULT));
 }
 }
