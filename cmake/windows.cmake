@@ -11,10 +11,12 @@ foreach(sub ${SUBSYSTEMS})
 endforeach()
 
 # Every section takes whole 512-byte blocks of the file. The linker's own
-# script, with the read-only data (constants, strings, jump tables) moved into
-# the code section, which is read-only too: one block less to pad, about 0.5 KB.
-# Should the script's text ever differ from what is looked for here, the
-# stub is linked with the plain script (and is that much larger).
+# script, changed so that the stub has fewer sections to pad: the read-only
+# data (constants, strings, jump tables) go into the code section, which is
+# read-only too, and the few initialised variables into the import section,
+# which is writable too (together about 1 KB). Should the script's text ever
+# differ from what is looked for here, the stub is linked with the plain
+# script (and is that much larger).
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-prog-name=ld OUTPUT_VARIABLE stub_ld
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${stub_ld} --verbose OUTPUT_VARIABLE ld_verbose)
@@ -23,15 +25,28 @@ set(script "${CMAKE_MATCH_1}")
 string(REGEX MATCH "  \\.rdata BLOCK\\(__section_alignment__\\) :\n  {\n(.*)\n  }\n(  __rt_psrelocs_size = [^\n]*\n(  _*RUNTIME_PSEUDO_RELOC_LIST[_A-Z]* = [^\n]*\n)+)"
        rdata "${script}")
 set(rdata_body "${CMAKE_MATCH_1}\n${CMAKE_MATCH_2}")
+set(data_head "  .data BLOCK(__section_alignment__) :\n  {\n")
+string(FIND "${script}" "${data_head}" data_at)
+set(idata_end "    KEEP (SORT(*)(.idata$7))\n")
+string(FIND "${script}" "${idata_end}" idata_end_at)
 string(FIND "${script}" "    PROVIDE (etext = .);" text_end)
-if(found AND rdata AND text_end GREATER 0)
+if(found AND rdata AND text_end GREATER 0 AND data_at GREATER 0 AND idata_end_at GREATER 0)
+  string(SUBSTRING "${script}" ${data_at} -1 data)
+  string(FIND "${data}" "\n  }\n" data_length)
+  math(EXPR data_length "${data_length} + 5")
+  string(SUBSTRING "${data}" 0 ${data_length} data)
+  string(LENGTH "${data_head}" head_length)
+  math(EXPR body_length "${data_length} - ${head_length} - 4")
+  string(SUBSTRING "${data}" ${head_length} ${body_length} data_body)
   string(REPLACE "${rdata}" "" script "${script}")
+  string(REPLACE "${data}" "" script "${script}")
   string(REPLACE "    PROVIDE (etext = .);" "${rdata_body}    PROVIDE (etext = .);" script "${script}")
+  string(REPLACE "${idata_end}" "${idata_end}${data_body}" script "${script}")
   file(WRITE ${CMAKE_BINARY_DIR}/stub-sections.ld "${script}")
   set(STUB_SECTIONS -Wl,-T,${CMAKE_BINARY_DIR}/stub-sections.ld)
   set(STUB_LINK_DEPENDS ${CMAKE_BINARY_DIR}/stub-sections.ld)
 else()
-  message(WARNING "the linker's script is not as expected: the stub keeps a separate read-only data section")
+  message(WARNING "the linker's script is not as expected: the stub keeps its usual sections")
   set(STUB_SECTIONS "")
   set(STUB_LINK_DEPENDS "")
 endif()
