@@ -35,7 +35,7 @@ class PostInstallHost {
   virtual bool OpenKey(RegistryRoot root, const Text& path) = 0;
   // A string (REG_SZ) or 32-bit number (REG_DWORD) value of the open key; an
   // empty name is the key's default value.
-  virtual bool WriteString(const Text& name, const Text& value) = 0;
-  virtual bool WriteNumber(const Text& name, u32 value) = 0;
+  virtual bool WriteString(const char* name, const Text& value) = 0;
+  virtual bool WriteNumber(const char* name, u32 value) = 0;
   virtual void CloseKey() = 0;
 };

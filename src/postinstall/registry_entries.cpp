@@ -48,8 +48,8 @@ void Log(i32 index, const Text& value) {
 }
 
 bool WriteValue(PostInstallHost& host, const TRegistryLine& line) {
-  if (line.IsNumber) return host.WriteNumber(line.ValueName, line.Number);
-  return host.WriteString(line.ValueName, ExpandMacros(line.Data));
+  if (line.IsNumber) return host.WriteNumber(line.ValueName.c_str(), line.Number);
+  return host.WriteString(line.ValueName.c_str(), ExpandMacros(line.Data));
 }
 
 // The key path below its root, without the separators at its ends.

@@ -18,15 +18,18 @@ const i64 kMaxLogSize = 64 * 1024 * 1024;
 
 }  // namespace
 
-void TUninstallLog::WriteString(const Text& section, const Text& key, const Text& value) {
-  Text lookup = LookupKey(section, key);
+// The section is a plain string: callers name it with a literal, and one Text
+// made here costs less than one made at every call.
+void TUninstallLog::WriteString(const char* section, const Text& key, const Text& value) {
+  Text name(section);
+  Text lookup = LookupKey(name, key);
   for (i32 i = 0; i < lookup_.Count(); i++) {
     if (lookup_[i] == lookup) {
       values_.Set(i, value);
       return;
     }
   }
-  sections_.Add(section);
+  sections_.Add(name);
   keys_.Add(key);
   values_.Add(value);
   lookup_.Add(lookup);
@@ -68,7 +71,7 @@ void TUninstallLog::ReadContents(const Text& contents) {
     }
     i32 equals = SameTextIgnoringCase(section, "Files") ? line.FindLast('=') : line.Find('=');
     if (!inSection || equals <= 0) continue;
-    WriteString(section, line.Left(equals), line.From(equals + 1));
+    WriteString(section.c_str(), line.Left(equals), line.From(equals + 1));
   }
 }
 

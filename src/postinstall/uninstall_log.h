@@ -14,7 +14,7 @@ class TUninstallLog {
 
   // Sections and keys compare ignoring letter case; writing a key that exists
   // replaces its value in place.
-  void WriteString(const Text& section, const Text& key, const Text& value);
+  void WriteString(const char* section, const Text& key, const Text& value);
   // Sections in the order first written, each "[name]", its "key=value" lines
   // in the order first written, then an empty line; lines end in CR LF.
   Text Contents() const;

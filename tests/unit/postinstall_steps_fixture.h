@@ -32,13 +32,13 @@ class RecordingHost : public PostInstallHost {
     events.push_back("key " + std::to_string(root) + " " + Str(path));
     return !failingKeys.count(Str(path));
   }
-  bool WriteString(const Text& name, const Text& value) override {
-    events.push_back("string " + Str(name) + "=" + Str(value));
-    return !failingValues.count(Str(name));
+  bool WriteString(const char* name, const Text& value) override {
+    events.push_back("string " + std::string(name) + "=" + Str(value));
+    return !failingValues.count(name);
   }
-  bool WriteNumber(const Text& name, u32 value) override {
-    events.push_back("number " + Str(name) + "=" + std::to_string(value));
-    return !failingValues.count(Str(name));
+  bool WriteNumber(const char* name, u32 value) override {
+    events.push_back("number " + std::string(name) + "=" + std::to_string(value));
+    return !failingValues.count(name);
   }
   void CloseKey() override { events.push_back("close"); }
 

@@ -4,6 +4,7 @@
 
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
+#include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/file_exists_dialog.h"
 #include "dialogs/win32/password_dialogs.h"
 #include "dialogs/win32/next_volume_dialog.h"
@@ -14,8 +15,6 @@
 #include "startup/win32/window_helpers.h"
 
 namespace {
-
-const i32 kTextBufferSize = 1024;
 
 UINT IconStyle(MessageIcon icon) {
   switch (icon) {
@@ -50,11 +49,7 @@ Text Win32ExtractHost::PackagePath() {
   return Text(path, (i32)(n < MAX_PATH ? n : MAX_PATH));
 }
 
-Text Win32ExtractHost::LoadText(u32 id) {
-  char buffer[kTextBufferSize];
-  int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, kTextBufferSize);
-  return Text(buffer, n > 0 ? n : 0);
-}
+Text Win32ExtractHost::LoadText(u32 id) { return LoadDialogText(id); }
 
 void Win32ExtractHost::ShowMessage(u32 captionId, const Text& text, MessageIcon icon) {
   Text caption = LoadText(captionId);

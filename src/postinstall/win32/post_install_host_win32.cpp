@@ -78,16 +78,16 @@ bool Win32PostInstallHost::OpenKey(RegistryRoot root, const Text& path) {
   return true;
 }
 
-bool Win32PostInstallHost::WriteString(const Text& name, const Text& value) {
+bool Win32PostInstallHost::WriteString(const char* name, const Text& value) {
   if (!key_) return false;
-  return RegSetValueExA(key_, name.c_str(), 0, REG_SZ, (const BYTE*)value.c_str(), (DWORD)value.Length() + 1) ==
+  return RegSetValueExA(key_, name, 0, REG_SZ, (const BYTE*)value.c_str(), (DWORD)value.Length() + 1) ==
          ERROR_SUCCESS;
 }
 
-bool Win32PostInstallHost::WriteNumber(const Text& name, u32 value) {
+bool Win32PostInstallHost::WriteNumber(const char* name, u32 value) {
   if (!key_) return false;
   DWORD data = value;
-  return RegSetValueExA(key_, name.c_str(), 0, REG_DWORD, (const BYTE*)&data, sizeof data) == ERROR_SUCCESS;
+  return RegSetValueExA(key_, name, 0, REG_DWORD, (const BYTE*)&data, sizeof data) == ERROR_SUCCESS;
 }
 
 void Win32PostInstallHost::CloseKey() {

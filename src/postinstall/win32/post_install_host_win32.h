@@ -19,8 +19,8 @@ class Win32PostInstallHost : public PostInstallHost {
   bool CreateShellLink(const TShellLink& link) override;
   void OpenFolder(const Text& folder) override;
   bool OpenKey(RegistryRoot root, const Text& path) override;
-  bool WriteString(const Text& name, const Text& value) override;
-  bool WriteNumber(const Text& name, u32 value) override;
+  bool WriteString(const char* name, const Text& value) override;
+  bool WriteNumber(const char* name, u32 value) override;
   void CloseKey() override;
 
  private:

@@ -8,6 +8,7 @@
 #include "background/win32/background_window.h"
 #include "dialogs/install_outcome.h"
 #include "dialogs/resource_ids.h"
+#include "dialogs/win32/dialog_windows.h"
 #include "startup/command_line.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
@@ -16,13 +17,6 @@
 #include "startup/windows_version.h"
 
 namespace {
-
-
-Text LoadResText(UINT id) {
-  char buffer[1024];
-  int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
-  return Text(buffer, length > 0 ? length : 0);
-}
 
 // AUTO, and QUIET with its LOG= file, which implies AUTO.
 void ReadSwitches() {
@@ -47,8 +41,8 @@ FileHandle OpenOwnFile(const char* path) {
 }
 
 void ShowRefusal() {
-  Text text = LoadResText(kStrWindowsNotAllowed) + AllowedWindowsList();
-  ShowMessageBox(nullptr, text.c_str(), LoadResText(kStrError).c_str(), MB_OK);
+  Text text = LoadDialogText(kStrWindowsNotAllowed) + AllowedWindowsList();
+  ShowMessageBox(nullptr, text.c_str(), LoadDialogText(kStrError).c_str(), MB_OK);
 }
 
 void ReadSettingsAndRun() {
@@ -81,7 +75,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   ArchiveHandle = OpenOwnFile(VolumePath);
   if (!ArchiveHandle) {
-    ShowMessageBox(nullptr, VolumePath, LoadResText(kStrCouldntOpenFile).c_str(), MB_OK);
+    ShowMessageBox(nullptr, VolumePath, LoadDialogText(kStrCouldntOpenFile).c_str(), MB_OK);
     return QuietRunExitCode(kExitFailed);
   }
 
