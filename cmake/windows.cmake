@@ -226,6 +226,21 @@ add_custom_command(TARGET uninstall POST_BUILD
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-stub.sh $<TARGET_FILE:uninstall> ${CMAKE_SYSTEM_PROCESSOR}
   VERBATIM)
 
+# qxsmallpe.exe: a program with the stub's sections, small enough for
+# scripts/pe-headers.py to move its headers as it moves the i686 stub's (whose
+# headers fit into one block only with the 32-bit header sizes). A Wine test
+# runs it: this machine cannot run the i686 stub itself.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  add_executable(qxsmallpe ${CMAKE_SOURCE_DIR}/tests/pe/small_program.cpp)
+  target_compile_options(qxsmallpe PRIVATE ${WARNINGS} -Os -fno-exceptions -fno-asynchronous-unwind-tables)
+  target_link_options(qxsmallpe PRIVATE -nostartfiles -Wl,-e,Start -Wl,--dynamicbase -Wl,--nxcompat
+                      -Wl,--high-entropy-va ${STUB_SECTIONS} -s)
+  target_link_libraries(qxsmallpe PRIVATE kernel32)
+  set_target_properties(qxsmallpe PROPERTIES LINK_DEPENDS "${STUB_LINK_DEPENDS}")
+  add_custom_command(TARGET qxsmallpe POST_BUILD
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/pe-headers.py $<TARGET_FILE:qxsmallpe> VERBATIM)
+endif()
+
 # qxplant.dll: the DLL the planting test puts beside a package (x86_64 only).
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   add_library(qxplant SHARED ${CMAKE_SOURCE_DIR}/tests/plant/qxplant.cpp)

@@ -31,6 +31,8 @@ fi
 # A section name longer than 8 characters would need a symbol string table
 # behind the image; the linker's own stripping shortens it the same way.
 "$arch-w64-mingw32-objcopy" --strip-all --rename-section .eh_frame=.eh_fram "$stub"
+# The PE headers moved up against the MZ header: one 512-byte block instead of two.
+python3 "$(dirname "$0")/pe-headers.py" "$stub"
 
 # The whole file counts: code and data, and the resources (dialogs, pictures,
 # the animation), which are shown apart because they shrink by other means.
@@ -53,7 +55,7 @@ if [ "$size" -ge 500000 ]; then
   echo "error: $stub is $size bytes; its data block must start within 500,000 bytes" >&2
   exit 1
 fi
-# The goal for the release stub is 96 KB in all. It stands at 118 KB; until it
+# The goal for the release stub is 96 KB in all. It stands at 117 KB; until it
 # gets there the limit is a ratchet just above the present size, so that it
 # can only shrink.
 limit=$((118 * 1024))
