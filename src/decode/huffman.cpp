@@ -40,7 +40,9 @@ void SortWidthItems(u32* items, i32 l, i32 r) {
   // above every item with the pivot's key, a key below it below all of them.
   u32 pivot = Key(items[r]);
   if (KeysAllAre(items, l, r, pivot)) {
-    ArrangeEqualKeys(items, l, r);
+    // Zero widths get no code, so their order is never read past the first
+    // item (which fills the table when no width is nonzero).
+    if (pivot != 0 || l == 0) ArrangeEqualKeys(items, l, r);
     return;
   }
   const u32 aboveAll = pivot << 16 | 0xFFFF;

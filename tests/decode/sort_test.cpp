@@ -1,7 +1,10 @@
 // The width sort against the plain quicksort it replaces: the order it leaves
-// equal widths in decides every code, so the two must agree item for item.
+// equal widths in decides every code, so the two must agree item for item on
+// every nonzero width (and on the first item, which fills the table when all
+// widths are 0); the other zero widths get no code and only have to come last.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -49,7 +52,15 @@ void ExpectSameOrder(const std::vector<u16>& keys) {
   ours[n + 1] = reference[n + 1] = 0;
   SortWidthItems(ours.data(), 0, n);
   ReferenceSort(reference.data(), 0, n);
-  ASSERT_EQ(ours, reference) << "over " << keys.size() << " keys";
+  size_t coded = 0;
+  while (coded < keys.size() && reference[coded] >> 16 != 0) coded++;
+  if (coded == 0) coded = 1;
+  ASSERT_EQ(std::vector<u32>(ours.begin(), ours.begin() + coded),
+            std::vector<u32>(reference.begin(), reference.begin() + coded))
+      << "over " << keys.size() << " keys";
+  std::sort(ours.begin() + coded, ours.end());
+  std::sort(reference.begin() + coded, reference.end());
+  ASSERT_EQ(ours, reference) << "the zero widths, over " << keys.size() << " keys";
 }
 
 TEST(SortWidthItems, EveryShortSequenceOfThreeKeysAsTheQuicksort) {
