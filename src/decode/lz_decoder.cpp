@@ -121,8 +121,9 @@ void BuildFastTables(TLzTables& t, THuffmanWork& work) {
     seen |= entry;
     u32 w = entry & kLiteralWidthMask;
     if ((entry & kEntryLiteral) && w < narrowest) narrowest = w;
-    entry &= ~kTooWide;
-    for (u32 end = i + RunAt(i, (u32)t.MainFilled, w); i < end; i++) t.MainFast[i] = entry;
+    u32 run = RunAt(i, (u32)t.MainFilled, w);
+    FillRun(t.MainFast + i, entry & ~kTooWide, run);
+    i += run;
   }
   PairLiterals(t, bySymbol, narrowest);
   u16 lengthBySymbol[kLengthSymbols + 1];
@@ -136,7 +137,9 @@ void BuildFastTables(TLzTables& t, THuffmanWork& work) {
     u32 l = t.LengthTable[i];
     u16 entry = lengthBySymbol[l];
     lengthSeen |= entry;
-    for (u32 end = i + RunAt(i, (u32)t.LengthFilled, t.LengthWidths[l]); i < end; i++) t.LengthFast[i] = entry;
+    u32 run = RunAt(i, (u32)t.LengthFilled, t.LengthWidths[l]);
+    FillRun(t.LengthFast + i, entry, run);
+    i += run;
   }
   t.FastUsable = !(seen & kTooWide) && !(lengthSeen & kLengthTooWide);
 }
