@@ -47,7 +47,7 @@ void Build(const std::vector<Step>& steps, std::vector<LzToken>& tokens, std::ve
 
 std::vector<uint8_t> Pack(const std::vector<LzToken>& tokens) {
   BitWriter bits;
-  WriteBlocks(bits, tokens.data(), tokens.size(), false);
+  WriteBlocks(bits, tokens.data(), tokens.size(), kNeverSplit);
   bits.Finish();
   return bits.Bytes();
 }

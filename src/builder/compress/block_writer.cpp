@@ -27,8 +27,9 @@ int LastUsed(const uint8_t* lengths, int alphabet) {
 }
 
 // Splits [tokens, tokens+count) in two where that costs least, at one of a
-// few evenly spaced points, and each part again while splitting pays.
-void WriteSplit(BitWriter& out, const LzToken* tokens, size_t count, size_t wholeBits) {
+// few evenly spaced points, and each part again while splitting saves at
+// least `gainBits`.
+void WriteSplit(BitWriter& out, const LzToken* tokens, size_t count, size_t wholeBits, size_t gainBits) {
   const int kPoints = 8;
   size_t bestAt = 0, bestLeft = 0, bestRight = 0;
   if (count >= 2 * kMinSplitBlock) {
@@ -39,9 +40,9 @@ void WriteSplit(BitWriter& out, const LzToken* tokens, size_t count, size_t whol
       if (!bestAt || left + right < bestLeft + bestRight) bestAt = at, bestLeft = left, bestRight = right;
     }
   }
-  if (bestAt && bestLeft + bestRight < wholeBits) {
-    WriteSplit(out, tokens, bestAt, bestLeft);
-    WriteSplit(out, tokens + bestAt, count - bestAt, bestRight);
+  if (bestAt && bestLeft + bestRight < wholeBits && wholeBits - (bestLeft + bestRight) >= gainBits) {
+    WriteSplit(out, tokens, bestAt, bestLeft, gainBits);
+    WriteSplit(out, tokens + bestAt, count - bestAt, bestRight, gainBits);
     return;
   }
   WriteBlock(out, tokens, count);
@@ -90,14 +91,14 @@ void WriteBlock(BitWriter& out, const LzToken* tokens, size_t count) {
   }
 }
 
-void WriteBlocks(BitWriter& out, const LzToken* tokens, size_t count, bool split) {
+void WriteBlocks(BitWriter& out, const LzToken* tokens, size_t count, size_t splitGainBits) {
   // Equal shares under the size limit rather than full blocks and a stub.
   size_t blocks = (count + kMaxBlockSymbols - 1) / kMaxBlockSymbols;
   size_t done = 0;
   for (size_t b = 0; b < blocks; b++) {
     size_t size = (count - done) / (blocks - b);
-    if (split)
-      WriteSplit(out, tokens + done, size, BlockBits(tokens + done, size));
+    if (splitGainBits != kNeverSplit)
+      WriteSplit(out, tokens + done, size, BlockBits(tokens + done, size), splitGainBits);
     else
       WriteBlock(out, tokens + done, size);
     done += size;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "builder/compress/bit_writer.h"
 #include "builder/compress/lz_format.h"
@@ -22,6 +23,15 @@ size_t BlockBits(const LzToken* tokens, size_t count);
 // One block: 1..kMaxBlockSymbols tokens.
 void WriteBlock(BitWriter& out, const LzToken* tokens, size_t count);
 
-// Any number of tokens, cut into blocks; with `split` set, long runs are
-// divided further wherever separate tables make the result smaller.
-void WriteBlocks(BitWriter& out, const LzToken* tokens, size_t count, bool split);
+// How readily a run of tokens is divided into blocks with tables of their
+// own: a split has to save at least this many bits. Every block costs the
+// decoder a table build (as long as decoding a few kilobytes), so the
+// default levels split only where that pays in size; the smallest level
+// splits wherever it saves anything.
+const size_t kNeverSplit = std::numeric_limits<size_t>::max();
+const size_t kSplitForSpeed = 1024;
+const size_t kSplitForSize = 1;
+
+// Any number of tokens, cut into blocks; long runs are divided further
+// wherever separate tables save at least `splitGainBits`.
+void WriteBlocks(BitWriter& out, const LzToken* tokens, size_t count, size_t splitGainBits);

@@ -13,22 +13,22 @@ namespace {
 struct LevelPlan {
   ParseConfig parse;
   bool optimal;
-  bool splitBlocks;
+  size_t splitGainBits;
   int maxDictExponent;  // the fast levels keep their tables small enough for the caches
 };
 
 // {{chain depth, nice length, short matches}, lazy, passes, insert limit, sparse},
-//   optimal, split, exponent
+//   optimal, split gain, exponent
 const LevelPlan kLevels[9] = {
-    {{{2, 16, false}, false, 0, 8, true}, false, false, 8},
-    {{{6, 32, false}, false, 0, 32, true}, false, false, 10},
-    {{{8, 32, false}, true, 0}, false, false, 12},
-    {{{24, 64, false}, true, 0}, false, true, 12},
-    {{{64, 128, false}, true, 0}, false, true, 12},
-    {{{12, 48, true, true}, false, 1}, true, true, 12},
-    {{{24, 64, true, true}, false, 1}, true, true, 12},
-    {{{32, 96, true, true}, false, 1}, true, true, 12},
-    {{{48, 128, true, true}, false, 1}, true, true, 12},
+    {{{2, 16, false}, false, 0, 8, true}, false, kNeverSplit, 8},
+    {{{6, 32, false}, false, 0, 32, true}, false, kNeverSplit, 10},
+    {{{8, 32, false}, true, 0}, false, kNeverSplit, 12},
+    {{{24, 64, false}, true, 0}, false, kSplitForSpeed, 12},
+    {{{64, 128, false}, true, 0}, false, kSplitForSpeed, 12},
+    {{{12, 48, true, true}, false, 1}, true, kSplitForSpeed, 12},
+    {{{24, 64, true, true}, false, 1}, true, kSplitForSpeed, 12},
+    {{{32, 96, true, true}, false, 1}, true, kSplitForSpeed, 12},
+    {{{48, 128, true, true}, false, 1}, true, kSplitForSize, 12},
 };
 
 const size_t kLazyChunk = 1 << 18;
@@ -39,7 +39,7 @@ const size_t kFlushTokens = 4 * (size_t)kMaxBlockSymbols;
 
 class Encoder {
  public:
-  Encoder(const PackedSink& sink, bool split) : sink_(sink), split_(split) {}
+  Encoder(const PackedSink& sink, size_t splitGainBits) : sink_(sink), splitGainBits_(splitGainBits) {}
 
   std::vector<LzToken>& Pending() { return pending_; }
 
@@ -55,7 +55,7 @@ class Encoder {
 
  private:
   void Flush() {
-    if (!pending_.empty()) WriteBlocks(bits_, pending_.data(), pending_.size(), split_);
+    if (!pending_.empty()) WriteBlocks(bits_, pending_.data(), pending_.size(), splitGainBits_);
     pending_.clear();
     Drain();
   }
@@ -67,7 +67,7 @@ class Encoder {
   }
 
   const PackedSink& sink_;
-  bool split_;
+  size_t splitGainBits_;
   BitWriter bits_;
   std::vector<LzToken> pending_;
 };
@@ -102,7 +102,7 @@ void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
   finder.InsertHistory(historyLength > window ? historyLength - window : 0, historyLength);
 
   ParseState state{data, totalLength, maxDistance, &finder, RecentDistances()};
-  Encoder encoder(sink, plan.splitBlocks);
+  Encoder encoder(sink, plan.splitGainBits);
   encoder.Pending().insert(encoder.Pending().end(), leading.begin(), leading.end());
   if (plan.optimal) {
     SymbolPrices prices;
@@ -174,7 +174,7 @@ LzSegmentParser::LzSegmentParser(const uint8_t* data, size_t historyLength, size
 
 LzSegmentParser::~LzSegmentParser() = default;
 
-bool LzSegmentParser::SplitsBlocks() const { return impl_->plan.splitBlocks; }
+size_t LzSegmentParser::SplitGainBits() const { return impl_->plan.splitGainBits; }
 
 void LzSegmentParser::Parse(size_t from, size_t to, std::vector<LzToken>& out) {
   Impl& m = *impl_;

@@ -57,8 +57,9 @@ class LzSegmentParser {
   ~LzSegmentParser();
   // from >= the end of the previous segment.
   void Parse(size_t from, size_t to, std::vector<LzToken>& out);
-  // Whether the level divides token runs into blocks where statistics change.
-  bool SplitsBlocks() const;
+  // What a division of token runs into blocks must save at this level
+  // (kNeverSplit: the level never divides them).
+  size_t SplitGainBits() const;
 
  private:
   struct Impl;

@@ -75,7 +75,7 @@ ModeStream WriteModeStream(const uint8_t* data, size_t historyLength, size_t tot
   BitWriter out;
   std::vector<LzToken> run;
   auto flush = [&]() {
-    if (!run.empty()) WriteBlocks(out, run.data(), run.size(), parser.SplitsBlocks());
+    if (!run.empty()) WriteBlocks(out, run.data(), run.size(), parser.SplitGainBits());
     run.clear();
   };
   for (size_t i = 0; i < plan.size(); i++) {
