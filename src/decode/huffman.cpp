@@ -104,7 +104,14 @@ bool FillDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* ta
     u32 key = Key(items[i]);
     i32 span = key > (u32)w ? 0 : 1 << (w - (i32)key);
     if (pos + span > size) return false;
-    FillRun(table + pos, (u16)items[i], (u32)span);
+    u16 symbol = (u16)items[i];
+    if (span >= 4) {
+      // Four entries per store: the runs of short codes are long.
+      u64 four = 0x0001000100010001ull * symbol;
+      for (i32 e = 0; e < span; e += 4) memcpy(table + pos + e, &four, 8);
+    } else {
+      for (i32 e = 0; e < span; e++) table[pos + e] = symbol;
+    }
     pos += span;
   }
   filled = pos;

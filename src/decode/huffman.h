@@ -9,37 +9,9 @@
 // leaves them last, in no particular order after the first item, whose symbol
 // fills the table when every width is 0.)
 #pragma once
-#include <string.h>
-
 #include "common/types.h"
 #include "decode/bit_input.h"
 #include "decode/format.h"
-
-// A run of equal table entries (a power of two of them), 16 bytes a store
-// where it is long enough: the runs of short codes are long, and a table is
-// built for every block.
-inline void FillRun(u16* entries, u16 value, u32 count) {
-  if (count < 4) {
-    for (u32 e = 0; e < count; e++) entries[e] = value;
-    return;
-  }
-  u64 four = 0x0001000100010001ull * value;
-  if (count == 4) {
-    memcpy(entries, &four, 8);
-    return;
-  }
-  const u64 eight[2] = {four, four};
-  for (u32 e = 0; e < count; e += 8) memcpy(entries + e, eight, 16);
-}
-inline void FillRun(u32* entries, u32 value, u32 count) {
-  if (count < 4) {
-    for (u32 e = 0; e < count; e++) entries[e] = value;
-    return;
-  }
-  u64 two = (u64)value << 32 | value;
-  const u64 four[2] = {two, two};
-  for (u32 e = 0; e < count; e += 4) memcpy(entries + e, four, 16);
-}
 
 // Working arrays of the table builder: the largest alphabet (289) plus the
 // spare entry plus a terminating zero key.

@@ -121,9 +121,8 @@ void BuildFastTables(TLzTables& t, THuffmanWork& work) {
     seen |= entry;
     u32 w = entry & kLiteralWidthMask;
     if ((entry & kEntryLiteral) && w < narrowest) narrowest = w;
-    u32 run = RunAt(i, (u32)t.MainFilled, w);
-    FillRun(t.MainFast + i, entry & ~kTooWide, run);
-    i += run;
+    entry &= ~kTooWide;
+    for (u32 end = i + RunAt(i, (u32)t.MainFilled, w); i < end; i++) t.MainFast[i] = entry;
   }
   PairLiterals(t, bySymbol, narrowest);
   u16 lengthBySymbol[kLengthSymbols + 1];
@@ -137,9 +136,7 @@ void BuildFastTables(TLzTables& t, THuffmanWork& work) {
     u32 l = t.LengthTable[i];
     u16 entry = lengthBySymbol[l];
     lengthSeen |= entry;
-    u32 run = RunAt(i, (u32)t.LengthFilled, t.LengthWidths[l]);
-    FillRun(t.LengthFast + i, entry, run);
-    i += run;
+    for (u32 end = i + RunAt(i, (u32)t.LengthFilled, t.LengthWidths[l]); i < end; i++) t.LengthFast[i] = entry;
   }
   t.FastUsable = !(seen & kTooWide) && !(lengthSeen & kLengthTooWide);
 }
