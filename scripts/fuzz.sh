@@ -20,8 +20,9 @@ for target in fuzz/*.cpp; do
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
   limits=()
-  # The decoder's output is at most 8 KB a run; a kilobyte of packed data
-  # reaches all of it, and longer inputs only read more tables.
+  # The decoder's output is at most 2 KB a run; a kilobyte of packed data
+  # holds both code tables of a block and its symbols, and longer inputs
+  # only read more tables.
   [ "$name" = decoder_fuzz ] && limits=(-max_len=1024)
   if "$dir/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${limits[@]}" \
        -print_final_stats=1 -artifact_prefix="$dir/crashes/$name-" "$corpus" "${seeds[@]}" >"$dir/$name.log" 2>&1; then

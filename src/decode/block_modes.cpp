@@ -34,7 +34,12 @@ void SwitchMode(TDecoder& d) {
 
 }  // namespace
 
-void BeginBlockModes(TBlockModes& modes) { BuildPredictorTables(modes.Aux); }
+// The tables never change, so a decoder builds them for its first run only.
+void BeginBlockModes(TBlockModes& modes) {
+  if (modes.Aux.Built) return;
+  BuildPredictorTables(modes.Aux);
+  modes.Aux.Built = 1;
+}
 
 void EndBlockModes(TBlockModes& modes) { ReleasePicture(modes.Picture); }
 

@@ -35,7 +35,8 @@ struct TBlockModes {
   u8 HeldBuffer[kHeldBufferSize];
 };
 
-// Once per run: the predictors' tables. EndBlockModes releases the picture rows.
+// At the start of a run: the predictors' tables, built once per decoder.
+// EndBlockModes releases the picture rows.
 void BeginBlockModes(TBlockModes& modes);
 void EndBlockModes(TBlockModes& modes);
 void ResetBlockModes(TBlockModes& modes);

@@ -12,12 +12,39 @@ inline void Exchange(u32* items, i32 a, i32 b) {
   items[b] = t;
 }
 
+bool KeysAllAre(const u32* items, i32 l, i32 r, u32 key) {
+  for (i32 k = l; k <= r; k++) {
+    if (Key(items[k]) != key) return false;
+  }
+  return true;
+}
+
+// What the partitioning below does to a range whose keys are all equal,
+// without comparing them: every scan stops at once, so the range is turned
+// round, and then its two halves (which share the middle item when the count
+// is odd, the left one taken first) likewise, down to pairs, which stay.
+// Most of the sort's work in a code's widths lies in such ranges.
+void ArrangeEqualKeys(u32* items, i32 l, i32 r) {
+  for (i32 a = l, b = r; a < b; a++, b--) Exchange(items, a, b);
+  i32 count = r - l + 1;
+  i32 leftEnd = l + (count - 1) / 2;
+  i32 rightStart = l + count / 2;
+  if (leftEnd - l >= 2) ArrangeEqualKeys(items, l, leftEnd);
+  if (r - rightStart >= 2) ArrangeEqualKeys(items, rightStart, r);
+}
+
 }  // namespace
 
 void SortWidthItems(u32* items, i32 l, i32 r) {
   // Keys compare through whole items: a key above the pivot's makes the item
   // above every item with the pivot's key, a key below it below all of them.
   u32 pivot = Key(items[r]);
+  if (KeysAllAre(items, l, r, pivot)) {
+    // Zero widths get no code, so their order is never read past the first
+    // item (which fills the table when no width is nonzero).
+    if (pivot != 0 || l == 0) ArrangeEqualKeys(items, l, r);
+    return;
+  }
   const u32 aboveAll = pivot << 16 | 0xFFFF;
   const u32 belowAll = pivot << 16;
   i32 i = l;

@@ -5,7 +5,9 @@
 // shortest width to the longest, and among equal widths in the order that
 // SortWidths leaves the symbols, read from the high index down. That order is
 // part of the format: an encoder must assign its codes by running the same
-// SortWidths over the same widths.
+// SortWidths over the same widths. (Symbols of width 0 get no code; the sort
+// leaves them last, in no particular order after the first item, whose symbol
+// fills the table when every width is 0.)
 #pragma once
 #include "common/types.h"
 #include "decode/bit_input.h"

@@ -16,6 +16,7 @@ struct TPredictorTables {
   // ceil(2^24 / n): for a 16-bit s, (s * Reciprocal[n]) >> 24 is s / n
   // exactly. Entry 0 is unused.
   u32 Reciprocal[256];
+  u8 Built;  // set by the first run of a decoder (which starts zeroed)
 };
 
 void BuildPredictorTables(TPredictorTables& t);
