@@ -55,7 +55,7 @@ if [ "$size" -ge 500000 ]; then
   echo "error: $stub is $size bytes; its data block must start within 500,000 bytes" >&2
   exit 1
 fi
-# The goal for the release stub is 96 KB in all. It stands at 117 KB; until it
+# The goal for the release stub is 96 KB in all. It stands at 118 KB; until it
 # gets there the limit is a ratchet just above the present size, so that it
 # can only shrink.
 limit=$((118 * 1024))
