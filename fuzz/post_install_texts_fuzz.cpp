@@ -32,8 +32,8 @@ class AcceptingHost : public PostInstallHost {
   bool CreateShellLink(const TShellLink&) override { return true; }
   void OpenFolder(const Text&) override {}
   bool OpenKey(RegistryRoot, const Text&) override { return true; }
-  bool WriteString(const Text&, const Text&) override { return true; }
-  bool WriteNumber(const Text&, u32) override { return true; }
+  bool WriteString(const char*, const Text&) override { return true; }
+  bool WriteNumber(const char*, u32) override { return true; }
   void CloseKey() override {}
 };
 
