@@ -165,11 +165,9 @@ endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(STUB_PICTURES_DIR ${CMAKE_BINARY_DIR}/stub-pictures)
 set(STUB_PICTURES ${STUB_PICTURES_DIR}/wizard_side.bmp ${STUB_PICTURES_DIR}/header_picture.bmp
-    ${STUB_PICTURES_DIR}/progress.avi ${STUB_PICTURES_DIR}/setup_32_32bit.icon
-    ${STUB_PICTURES_DIR}/setup_16_32bit.icon ${STUB_PICTURES_DIR}/setup_16.icon)
-foreach(icon setup destination replace password volume)
-  list(APPEND STUB_PICTURES ${STUB_PICTURES_DIR}/${icon}_32.icon ${STUB_PICTURES_DIR}/${icon}.group)
-endforeach()
+    ${STUB_PICTURES_DIR}/progress.avi ${STUB_PICTURES_DIR}/setup_32.icon
+    ${STUB_PICTURES_DIR}/setup_16.icon ${STUB_PICTURES_DIR}/setup.group
+    ${STUB_PICTURES_DIR}/destination_32.icon ${STUB_PICTURES_DIR}/destination.group)
 file(GLOB STUB_PICTURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/resources/*.py)
 add_custom_command(OUTPUT ${STUB_PICTURES}
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/resources/make_resources.py ${STUB_PICTURES_DIR}

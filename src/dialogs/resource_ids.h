@@ -102,7 +102,7 @@ enum : unsigned {
   kBmpHeader = 104,         // 49 x 49, 16 colours: right end of the page header
   kIconSetup = 101,         // the dialog icon (DialogIcon, About box, class icon)
   kIconProgressRight = 102, // right of the progress animation
-  kAviProgress = 103,       // 17 frames, 176 x 40
+  kAviProgress = 103,       // 12 frames, 176 x 40
 };
 inline constexpr const char kIconReplace[] = "REPLACE";
 inline constexpr const char kIconPassword[] = "PW";

@@ -112,7 +112,7 @@ void CheckDialog(const DialogSpec& want) {
   DestroyWindow(dialog);
 }
 
-// The animation's main header: 17 frames of 176 x 40 at 200 ms.
+// The animation's main header: 12 frames of 176 x 40 at 200 ms.
 void CheckAnimationHeader() {
   HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(kAviProgress), "AVI");
   const BYTE* data = found ? (const BYTE*)LockResource(LoadResource(instance, found)) : nullptr;
@@ -128,7 +128,7 @@ void CheckAnimationHeader() {
   DWORD field[10];
   memcpy(field, avih, sizeof field);
   Expect(field[0] == 200000, "200 ms per frame", "AVI", (int)field[0]);
-  Expect(field[4] == 17, "17 frames", "AVI", (int)field[4]);
+  Expect(field[4] == 12, "12 frames", "AVI", (int)field[4]);
   Expect(field[8] == 176 && field[9] == 40, "176 x 40", "AVI", (int)(field[8] * 1000 + field[9]));
 }
 

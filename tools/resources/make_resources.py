@@ -17,19 +17,18 @@ import pictures  # noqa: E402
 from raster import flatten, nearest  # noqa: E402
 
 # RT_ICON identifiers of the icon images, and the groups that use them.
-# Icon 101 and MAINICON show the same picture and share its images. The
-# program's own icon has 16-colour images at 32 and 16 pixels (the 16-pixel
-# one for the title bar, the taskbar and Explorer's lists) and 32-bit ones
-# with soft edges, which Windows prefers where it can. The other icons are
-# only ever drawn by the dialogs' icon controls, at the system's icon size of
-# 32 pixels, so they carry no 16-pixel image.
+# The program's own icon has 32-bit images with soft edges at 32 and 16 pixels
+# (the 16-pixel one for the title bar, the taskbar and Explorer's lists): every
+# display since Windows XP picks those, so it carries no 16-colour ones. The
+# destination folder is only ever drawn by the progress dialog's icon control,
+# at 32 pixels, and is a 16-colour image. The dialogs' other icon groups (the
+# existing-file, password and next-volume questions) show the program's icon:
+# they are groups of their own, so a resource editor can still give each its
+# own picture, but they share its images (pictures.rc).
 ICONS = [
-    # (file stem, drawing, sizes, RT_ICON ids: the sizes in 16 colours, then in 32 bits)
-    ("setup", pictures.icon_setup, (32, 16), (1, 2, 11, 12)),
-    ("destination", pictures.icon_destination, (32,), (3,)),
-    ("replace", pictures.icon_replace, (32,), (5,)),
-    ("password", pictures.icon_password, (32,), (7,)),
-    ("volume", pictures.icon_volume, (32,), (9,)),
+    # (file stem, drawing, sizes, bits per pixel, RT_ICON ids)
+    ("setup", pictures.icon_setup, (32, 16), 32, (1, 2)),
+    ("destination", pictures.icon_destination, (32,), 4, (3,)),
 ]
 
 
@@ -99,21 +98,20 @@ def main():
     write(out, "header_picture.bmp", bitmap(pictures.header_picture(), pictures.HEADER_PALETTE))
     write(out, "progress.avi", animation())
 
-    for stem, draw, sizes, ids in ICONS:
+    for stem, draw, sizes, bits, ids in ICONS:
         images = []  # (size, bits per pixel, bytes, file name)
         for size in sizes:
-            images.append((size, 4, icon_image(draw(size)), f"{stem}_{size}.icon"))
-        if len(ids) > len(sizes):
-            for size in sizes:
+            if bits == 32:
                 data = formats.icon_image_rgba(size, draw(size).pixels())
-                images.append((size, 32, data, f"{stem}_{size}_32bit.icon"))
+            else:
+                data = icon_image(draw(size))
+            images.append((size, bits, data, f"{stem}_{size}.icon"))
         for _, _, data, name in images:
             write(out, name, data)
         write(out, f"{stem}.group", formats.icon_group(
             [(size, bpp, len(data), ident) for (size, bpp, data, _), ident in zip(images, ids)]))
         # a plain .ico of the same images, for looking at them
         write(out, f"{stem}.ico", formats.ico_file([(size, bpp, data) for size, bpp, data, _ in images]))
-
 
 if __name__ == "__main__":
     main()

@@ -140,60 +140,22 @@ def icon_destination(size):
     return c
 
 
-def document(s, x, y, w, h, fold, paper, edge):
-    s.polygon([(x, y), (x + w - fold, y), (x + w, y + fold), (x + w, y + h), (x, y + h)], edge)
-    s.polygon([(x + 1.2, y + 1.2), (x + w - fold - 0.4, y + 1.2), (x + w - 1.2, y + fold + 0.4),
-               (x + w - 1.2, y + h - 1.2), (x + 1.2, y + h - 1.2)], paper)
-    s.polygon([(x + w - fold, y), (x + w - fold, y + fold), (x + w, y + fold)], edge)
-
-
-def icon_replace(size):
-    """Icon "REPLACE": a document with a circular swap badge."""
-    c = Canvas(size, size)
-    s = Scaled(c, size)
-    document(s, 4, 1, 19, 25, 6, WHITE, BLUE)
-    for i in range(3):
-        s.rect(8, 11 + i * 4, 10, 1.6, LIGHT)
-    s.circle(23, 23, 8.5, WHITE)
-    s.circle(23, 23, 7.5, DEEP)
-    # two opposed arrows: this file for that one
-    s.rect(18, 19.5, 7, 2, WHITE)
-    s.polygon([(24, 17), (24, 24), (28, 20.5)], WHITE)
-    s.rect(21, 24.5, 7, 2, WHITE)
-    s.polygon([(22, 22), (22, 29), (18, 25.5)], WHITE)
-    return c
-
-
-def icon_password(size):
-    """Icon "PW": a padlock."""
-    c = Canvas(size, size)
-    s = Scaled(c, size)
-    s.ring(16, 12, 9, 5.5, hex_rgb("#8DBDEE"))
-    s.rect(6.5, 12, 3.5, 4, hex_rgb("#8DBDEE"))
-    s.rect(22, 12, 3.5, 4, hex_rgb("#8DBDEE"))
-    s.round_rect(4, 14, 24, 17, 3, DEEP)
-    s.rect(4, 14, 24, 3, BLUE)
-    s.circle(16, 21.5, 2.8, WHITE)
-    s.polygon([(14.6, 22), (17.4, 22), (18, 27.5), (14, 27.5)], WHITE)
-    return c
-
-
-def icon_volume(size):
-    """Icon "SETUP": a disk, for the next volume."""
-    c = Canvas(size, size)
-    s = Scaled(c, size)
-    s.polygon([(3, 4), (25, 4), (29, 8), (29, 28), (3, 28)], DEEP)
-    s.round_rect(9, 4, 14, 9, 1, LIGHT)
-    s.rect(17.5, 5.5, 3, 6, DEEP)
-    s.round_rect(7, 16, 18, 12, 1.5, WHITE)
-    s.rect(10, 19.5, 12, 1.5, LIGHT)
-    s.rect(10, 23, 9, 1.5, LIGHT)
-    return c
-
-
 # -- the progress animation ------------------------------------------------------
 
-AVI_WIDTH, AVI_HEIGHT, AVI_FRAMES = 176, 40, 17
+AVI_WIDTH, AVI_HEIGHT, AVI_FRAMES = 176, 40, 12
+
+
+def sheet(c, x, y):
+    """A sheet of paper with a folded corner and three lines of text, 15 x 19,
+    drawn in whole pixels and without shading: every frame redraws it, and
+    each edge tone would cost bytes in every one of them."""
+    c.rect(x, y, 15, 19, BLUE)
+    c.rect(x + 1, y + 1, 13, 17, WHITE)
+    c.polygon([(x + 10, y), (x + 15, y + 5), (x + 10, y + 5)], BLUE)
+    for k in range(5):  # the corner folded away, in whole-pixel steps
+        c.rect(x + 11 + k, y + k, 4 - k, 1, FACE)
+    for i in range(3):
+        c.rect(x + 3, y + 7 + i * 4, 8 if i < 2 else 5, 1, SKY)
 
 
 def animation_frames():
@@ -209,9 +171,6 @@ def animation_frames():
         y = round(21 - 10 * math.sin(math.pi * t))
         c.round_rect(6, 33, AVI_WIDTH - 12, 4, 2, LIGHT)
         c.round_rect(6, 33, max(4, x - 6), 4, 2, BLUE)
-        c.rect(x - 7, y - 9, 16, 19, hex_rgb("#C9D8EA"))  # soft shadow
-        document(Scaled(c, 32), x - 8, y - 11, 15, 19, 5, WHITE, BLUE)
-        for i in range(3):
-            c.rect(x - 5, y - 4 + i * 4, 8 if i < 2 else 5, 1, SKY)
+        sheet(c, x - 8, y - 11)
         frames.append(c)
     return frames
