@@ -43,30 +43,38 @@ struct TPoint {
 // packs its column and row into 16 bits; effect 34 marks rows with bit 8).
 u16 RandomList[kMaxGridCells * kMaxGridCells];
 
+// Effects that are another effect with columns and rows exchanged (its
+// mirror image across the diagonal): {effect, the one it mirrors}.
+const u8 kMirroredEffects[][2] = {{3, 1}, {4, 2},   {7, 5},   {10, 9},  {12, 11},
+                                  {14, 13}, {16, 15}, {28, 27}, {30, 29}, {41, 40}};
+
 class Planner {
  public:
   Planner(const TEffectGrid& grid, EffectSteps& steps)
-      : g(grid), out(steps), nc(grid.Columns), nr(grid.Rows) {}
+      : out(steps), width(grid.Width), height(grid.Height), cell(grid.Cell), nc(grid.Columns), nr(grid.Rows) {}
 
   void Run(i32 effect) {
+    // A mirrored effect plans its twin on the exchanged grid; Cell and Line
+    // exchange every step back.
+    for (const u8* twin : kMirroredEffects)
+      if (effect == twin[0]) {
+        effect = twin[1];
+        mirrored = true;
+        Swap(width, height);
+        Swap(nc, nr);
+        break;
+      }
     switch (effect) {
-      case 0: out.Region(0, 0, 0, 0, g.Width - 1, g.Height - 1); break;
+      case 0: out.Region(0, 0, 0, 0, width - 1, height - 1); break;
       case 1: for (i32 c = 1; c <= nc; c++) ColumnDown(c); break;
       case 2: for (i32 c = nc; c >= 1; c--) ColumnDown(c); break;
-      case 3: for (i32 r = 1; r <= nr; r++) RowRight(r); break;
-      case 4: for (i32 r = nr; r >= 1; r--) RowRight(r); break;
       case 5: ColumnsClosingIn(); break;
       case 6: ColumnsOpening(); break;
-      case 7: RowsClosingIn(); break;
       case 8: RowsOpening(); break;
       case 9: AlternateRows(); break;
-      case 10: AlternateColumns(); break;
       case 11: OddThenEvenRows(); break;
-      case 12: OddThenEvenColumns(); break;
       case 13: OddRowsThenEvenRowsBack(); break;
-      case 14: OddColumnsThenEvenColumnsBack(); break;
       case 15: HorizontalLines(); break;
-      case 16: VerticalLines(); break;
       case 17: CrossingLines(); break;
       case 18: SweepFromTopLeft(); break;
       case 19: SweepFromBottomLeft(); break;
@@ -78,9 +86,7 @@ class Planner {
       case 25: DiagonalsFromTheMiddle(); break;
       case 26: FourSweepsToTheMiddle(); break;
       case 27: FourStrips(); break;
-      case 28: FourBands(); break;
       case 29: TwoStrips(); break;
-      case 30: TwoBands(); break;
       case 31: Quarters(); break;
       case 32: MiddleBandFirst(); break;
       case 33: OuterBandsFirst(); break;
@@ -91,23 +97,37 @@ class Planner {
       case 38: NinePasses(); break;
       case 39: Spiral(); break;
       case 40: RowsAlternatingDirection(); break;
-      case 41: ColumnsAlternatingDirection(); break;
       default: break;
     }
   }
 
  private:
-  const TEffectGrid& g;
   EffectSteps& out;
+  i32 width, height, cell;
   i32 nc, nr;
+  bool mirrored = false;
 
-  void Cell(i32 c, i32 r) { out.Cell(c, r); }
+  static void Swap(i32& a, i32& b) {
+    i32 t = a;
+    a = b;
+    b = t;
+  }
+  void Cell(i32 c, i32 r) {
+    if (mirrored) Swap(c, r);
+    out.Cell(c, r);
+  }
   void ColumnDown(i32 c) { for (i32 r = 1; r <= nr; r++) Cell(c, r); }
-  void ColumnUp(i32 c) { for (i32 r = nr; r >= 1; r--) Cell(c, r); }
   void RowRight(i32 r) { for (i32 c = 1; c <= nc; c++) Cell(c, r); }
   void RowLeft(i32 r) { for (i32 c = nc; c >= 1; c--) Cell(c, r); }
-  void HorizontalLine(i32 y) { out.Region(0, y, 0, y, g.Width, 1); }
-  void VerticalLine(i32 x) { out.Region(x, 0, x, 0, 1, g.Height); }
+  // A line across the area at `at`: a row of pixels, or a column when mirrored.
+  void Line(i32 at, bool vertical) {
+    if (vertical != mirrored)
+      out.Region(at, 0, at, 0, 1, vertical ? height : width);
+    else
+      out.Region(0, at, 0, at, vertical ? height : width, 1);
+  }
+  void HorizontalLine(i32 y) { Line(y, false); }
+  void VerticalLine(i32 x) { Line(x, true); }
 
   // Walks of the sweeps, from a start cell to the edge of the area they cover.
   void WalkDownLeft(TPoint p) {
@@ -158,13 +178,6 @@ class Planner {
       if (nc - b >= 1) ColumnDown(nc - b);
     }
   }
-  void RowsClosingIn() {
-    i32 h = HalfOf(nr);
-    for (i32 i = 0; i <= h; i++) {
-      RowRight(i + 1);
-      RowRight(nr - i);
-    }
-  }
   void RowsOpening() {
     for (i32 b = HalfOf(nr); b <= nr; b++) {
       RowRight(nr - b);
@@ -179,22 +192,10 @@ class Planner {
         if (r < nr) Cell(nc + 1 - c, r + 1);
       }
   }
-  void AlternateColumns() {
-    for (i32 r = 1; r <= nr; r++)
-      for (i32 c = 1; c <= nc; c += 2) {
-        Cell(c, r);
-        if (c < nc) Cell(c + 1, nr + 1 - r);
-      }
-  }
   void OddThenEvenRows() {
     for (i32 first = 1; first <= 2; first++)
       for (i32 c = 1; c <= nc; c++)
         for (i32 r = first; r <= nr; r += 2) Cell(c, r);
-  }
-  void OddThenEvenColumns() {
-    for (i32 first = 1; first <= 2; first++)
-      for (i32 r = 1; r <= nr; r++)
-        for (i32 c = first; c <= nc; c += 2) Cell(c, r);
   }
   void OddRowsThenEvenRowsBack() {
     for (i32 c = 1; c <= nc; c++)
@@ -202,23 +203,13 @@ class Planner {
     for (i32 c = nc; c >= 1; c--)
       for (i32 r = 2; r <= nr; r += 2) Cell(c, r);
   }
-  void OddColumnsThenEvenColumnsBack() {
-    for (i32 r = 1; r <= nr; r++)
-      for (i32 c = 1; c <= nc; c += 2) Cell(c, r);
-    for (i32 r = nr; r >= 1; r--)
-      for (i32 c = 2; c <= nc; c += 2) Cell(c, r);
-  }
   void HorizontalLines() {
-    for (i32 k = 1; k <= g.Cell; k++)
-      for (i32 y = k - 1; y <= g.Height; y += g.Cell) HorizontalLine(y);
-  }
-  void VerticalLines() {
-    for (i32 k = 1; k <= g.Cell; k++)
-      for (i32 x = k - 1; x <= g.Width; x += g.Cell) VerticalLine(x);
+    for (i32 k = 1; k <= cell; k++)
+      for (i32 y = k - 1; y <= height; y += cell) HorizontalLine(y);
   }
   void CrossingLines() {
-    for (i32 k = 1; k <= g.Cell; k++)
-      for (i32 s = k - 1; s <= g.Height || s <= g.Width; s += g.Cell) {
+    for (i32 k = 1; k <= cell; k++)
+      for (i32 s = k - 1; s <= height || s <= width; s += cell) {
         VerticalLine(s);
         HorizontalLine(s);
       }
@@ -357,30 +348,12 @@ class Planner {
         Cell(3 * q + j, nr + 1 - r);
       }
   }
-  void FourBands() {
-    i32 q = QuarterOf(nr);
-    for (i32 c = 1; c <= nc; c++)
-      for (i32 j = 1; j <= q; j++) {
-        Cell(c, j);
-        Cell(nc + 1 - c, q + j);
-        Cell(c, 2 * q + j);
-        Cell(nc + 1 - c, 3 * q + j);
-      }
-  }
   void TwoStrips() {
     i32 h = HalfOf(nc);
     for (i32 r = 1; r <= nr; r++)
       for (i32 j = 1; j <= h; j++) {
         Cell(j, r);
         Cell(h + j, nr + 1 - r);
-      }
-  }
-  void TwoBands() {
-    i32 h = HalfOf(nr);
-    for (i32 c = 1; c <= nc; c++)
-      for (i32 j = 1; j <= h; j++) {
-        Cell(c, j);
-        Cell(nc + 1 - c, h + j);
       }
   }
   void Quarters() {
@@ -456,14 +429,14 @@ class Planner {
         for (i32 c = (r % 2) + p; c <= nc; c += 2) Cell(c, r);
   }
   // Band b covers the rows cell * (b - 1) up to min(cell * b, Height).
-  i32 BandTop(i32 b) const { return g.Cell * (b - 1); }
+  i32 BandTop(i32 b) const { return cell * (b - 1); }
   i32 BandHeight(i32 b) const {
-    i32 bottom = g.Cell * b < g.Height ? g.Cell * b : g.Height;
+    i32 bottom = cell * b < height ? cell * b : height;
     return bottom - BandTop(b);
   }
   void SlidingBands() {
     for (i32 s = nr; s >= 1; s--)
-      for (i32 t = 1; t <= s; t++) out.Region(0, BandTop(s), 0, BandTop(t), g.Width, BandHeight(t));
+      for (i32 t = 1; t <= s; t++) out.Region(0, BandTop(s), 0, BandTop(t), width, BandHeight(t));
   }
   void NinePasses() {
     static const u8 kOffsets[9][2] = {{2, 2}, {2, 1}, {3, 1}, {3, 2}, {3, 3},
@@ -491,10 +464,6 @@ class Planner {
   void RowsAlternatingDirection() {
     for (i32 r = 1; r <= nr; r += 2) RowRight(r);
     for (i32 r = 2; r <= nr; r += 2) RowLeft(r);
-  }
-  void ColumnsAlternatingDirection() {
-    for (i32 c = 1; c <= nc; c += 2) ColumnDown(c);
-    for (i32 c = 2; c <= nc; c += 2) ColumnUp(c);
   }
 };
 
