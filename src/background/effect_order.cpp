@@ -43,10 +43,12 @@ struct TPoint {
 // packs its column and row into 16 bits; effect 34 marks rows with bit 8).
 u16 RandomList[kMaxGridCells * kMaxGridCells];
 
-// Effects that are another effect with columns and rows exchanged (its
-// mirror image across the diagonal): {effect, the one it mirrors}.
+// Effects that are another effect seen in a mirror: {effect, the one it
+// mirrors}. Across the diagonal, columns and rows exchanged:
 const u8 kMirroredEffects[][2] = {{3, 1}, {4, 2},   {7, 5},   {10, 9},  {12, 11},
                                   {14, 13}, {16, 15}, {28, 27}, {30, 29}, {41, 40}};
+// Left to right, the columns in reverse:
+const u8 kFlippedEffects[][2] = {{20, 18}, {21, 19}, {23, 22}};
 
 class Planner {
  public:
@@ -54,8 +56,8 @@ class Planner {
       : out(steps), width(grid.Width), height(grid.Height), cell(grid.Cell), nc(grid.Columns), nr(grid.Rows) {}
 
   void Run(i32 effect) {
-    // A mirrored effect plans its twin on the exchanged grid; Cell and Line
-    // exchange every step back.
+    // A mirrored effect plans its twin on the exchanged grid, a flipped one
+    // its twin as it is; Cell and Line turn every step back.
     for (const u8* twin : kMirroredEffects)
       if (effect == twin[0]) {
         effect = twin[1];
@@ -63,6 +65,11 @@ class Planner {
         Swap(width, height);
         Swap(nc, nr);
         break;
+      }
+    for (const u8* twin : kFlippedEffects)
+      if (effect == twin[0]) {
+        effect = twin[1];
+        flipped = true;
       }
     switch (effect) {
       case 0: out.Region(0, 0, 0, 0, width - 1, height - 1); break;
@@ -78,10 +85,7 @@ class Planner {
       case 17: CrossingLines(); break;
       case 18: SweepFromTopLeft(); break;
       case 19: SweepFromBottomLeft(); break;
-      case 20: SweepFromTopRight(); break;
-      case 21: SweepFromBottomRight(); break;
       case 22: SweepsTopLeftAndBottomRight(); break;
-      case 23: SweepsTopRightAndBottomLeft(); break;
       case 24: AntiDiagonalsFromTheMiddle(); break;
       case 25: DiagonalsFromTheMiddle(); break;
       case 26: FourSweepsToTheMiddle(); break;
@@ -105,7 +109,7 @@ class Planner {
   EffectSteps& out;
   i32 width, height, cell;
   i32 nc, nr;
-  bool mirrored = false;
+  bool mirrored = false, flipped = false;
 
   static void Swap(i32& a, i32& b) {
     i32 t = a;
@@ -113,6 +117,7 @@ class Planner {
     b = t;
   }
   void Cell(i32 c, i32 r) {
+    if (flipped) c = nc + 1 - c;
     if (mirrored) Swap(c, r);
     out.Cell(c, r);
   }
@@ -155,10 +160,6 @@ class Planner {
   void UpThenRight(TPoint& p) {  // first column up, then the top row to the right
     if (p.R > 1) p.R--;
     else if (p.C < nc) p.C++;
-  }
-  void LeftThenDown(TPoint& p) {  // top row to the left, then the first column down
-    if (p.C > 1) p.C--;
-    else if (p.R < nr) p.R++;
   }
 
   // A sweep takes at most one step per diagonal; the bound only guards
@@ -231,22 +232,6 @@ class Planner {
       if (a.At(nc, 1)) break;
     }
   }
-  void SweepFromTopRight() {
-    TPoint a = {nc + 1, 1};
-    for (i32 n = 0; n < StepLimit(); n++) {
-      LeftThenDown(a);
-      WalkDownRight(a);
-      if (a.At(1, nr)) break;
-    }
-  }
-  void SweepFromBottomRight() {
-    TPoint b = {nc, nr + 1};
-    for (i32 n = 0; n < StepLimit(); n++) {
-      UpThenLeft(b);
-      WalkDownLeftFromBelow(b);
-      if (b.At(1, 1)) break;
-    }
-  }
   void SweepsTopLeftAndBottomRight() {
     TPoint a = {0, 1}, b = {nc, nr + 1};
     for (i32 n = 0; n < StepLimit(); n++) {
@@ -255,16 +240,6 @@ class Planner {
       WalkDownLeft(a);
       WalkDownLeftFromBelow(b);
       if (a.At(nc, nr) || b.At(1, 1)) break;
-    }
-  }
-  void SweepsTopRightAndBottomLeft() {
-    TPoint a = {nc + 1, 1}, b = {1, nr + 1};
-    for (i32 n = 0; n < StepLimit(); n++) {
-      LeftThenDown(a);
-      UpThenRight(b);
-      WalkDownRight(a);
-      WalkDownRight(b);
-      if (a.At(1, nr) || b.At(nc, 1)) break;
     }
   }
 
