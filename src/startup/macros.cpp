@@ -54,40 +54,56 @@ Text ExpandRegistryMacro(const Text& text, const char* lead, bool folderOnly) {
   return ReplaceText(text, macro, value);
 }
 
-Text InstallDir() { return Text(DestDir); }
-Text WindowsFolder() { return SystemLookups.WindowsFolder(); }
-Text WindowsDisk() { return SystemLookups.WindowsFolder().Left(2); }
-Text SystemFolder() { return SystemLookups.SystemFolder(); }
-Text TempFolder() { return SystemLookups.TempFolder(); }
-Text ProgramFiles() { return ReadCurrentVersionValue("ProgramFilesDir"); }
-Text CommonFiles() { return ReadCurrentVersionValue("CommonFilesDir"); }
-Text Desktop() { return ReadShellFolder("Desktop"); }
-Text StartMenu() { return ReadShellFolder("Start Menu"); }
-Text StartUp() { return ReadShellFolder("StartUp"); }
-Text Personal() { return ReadShellFolder("Personal"); }
+// Where a fixed macro's value comes from.
+enum MacroSource : u8 {
+  kInstallDir,
+  kWindowsFolder,
+  kWindowsDisk,  // "C:", the only value not made a folder
+  kSystemFolder,
+  kTempFolder,
+  kCurrentVersionValue,  // a value under Windows\CurrentVersion, named by `key`
+  kShellFolder,          // a shell folder, named by `key`
+};
 
 struct FixedMacro {
   const char* name;
-  Text (*value)();
-  bool normalize;
+  MacroSource source;
+  const char* key;
 };
 
 // In the order they are replaced.
 const FixedMacro kFixedMacros[] = {
-    {"<INSTALLDIR>", InstallDir, true},  {"<WINDIR>", WindowsFolder, true},
-    {"<WINDISK>", WindowsDisk, false},   {"<WINSYSDIR>", SystemFolder, true},
-    {"<WINTEMP>", TempFolder, true},     {"<PROGRAMS>", ProgramFiles, true},
-    {"<COMMONFILES>", CommonFiles, true}, {"<DESKTOP>", Desktop, true},
-    {"<START MENU>", StartMenu, true},   {"<STARTUP>", StartUp, true},
-    {"<PERSONAL>", Personal, true},
+    {"<INSTALLDIR>", kInstallDir, nullptr},
+    {"<WINDIR>", kWindowsFolder, nullptr},
+    {"<WINDISK>", kWindowsDisk, nullptr},
+    {"<WINSYSDIR>", kSystemFolder, nullptr},
+    {"<WINTEMP>", kTempFolder, nullptr},
+    {"<PROGRAMS>", kCurrentVersionValue, "ProgramFilesDir"},
+    {"<COMMONFILES>", kCurrentVersionValue, "CommonFilesDir"},
+    {"<DESKTOP>", kShellFolder, "Desktop"},
+    {"<START MENU>", kShellFolder, "Start Menu"},
+    {"<STARTUP>", kShellFolder, "StartUp"},
+    {"<PERSONAL>", kShellFolder, "Personal"},
 };
+
+Text FixedMacroValue(const FixedMacro& m) {
+  switch (m.source) {
+    case kInstallDir: return Text(DestDir);
+    case kWindowsFolder: return SystemLookups.WindowsFolder();
+    case kWindowsDisk: return SystemLookups.WindowsFolder().Left(2);
+    case kSystemFolder: return SystemLookups.SystemFolder();
+    case kTempFolder: return SystemLookups.TempFolder();
+    case kCurrentVersionValue: return ReadCurrentVersionValue(m.key);
+    default: return ReadShellFolder(m.key);
+  }
+}
 
 // Values are read anew at every call, and only for macros the text holds.
 Text ExpandFixedMacros(Text text) {
   for (const FixedMacro& m : kFixedMacros) {
     if (FindIgnoringCase(text, m.name) < 0) continue;
-    Text value = m.value();
-    text = ReplaceText(text, m.name, m.normalize ? NormalizeFolder(value) : value);
+    Text value = FixedMacroValue(m);
+    text = ReplaceText(text, m.name, m.source == kWindowsDisk ? value : NormalizeFolder(value));
   }
   return text;
 }
