@@ -4,20 +4,15 @@
 #include "background/picture_archive.h"
 #include "background/win32/background_window.h"
 #include "platform/file_io.h"
+#include "platform/system_lookups.h"
+#include "startup/path_text.h"
 #include "startup/settings.h"
 
 namespace {
 
 TPictureFiles PictureFiles;
 
-Text TemporaryFolder() {
-  char folder[1024];
-  DWORD n = GetTempPathA(sizeof folder, folder);
-  if (n == 0 || n >= sizeof folder) return Text();
-  Text result(folder, (i32)n);
-  if (result.Last() != '\\') result += '\\';
-  return result;
-}
+Text TemporaryFolder() { return AddBackslash(SystemLookups.TempFolder()); }
 
 HBITMAP BitmapFromBlock(const u8* block, i64 size, i64 pixelOffsetInFile) {
   i64 pixels = DibPixelsInBlock(block, size, pixelOffsetInFile);

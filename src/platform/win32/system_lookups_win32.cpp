@@ -50,10 +50,11 @@ Text FolderQuery(UINT (WINAPI* query)(LPSTR, UINT)) {
 Text WindowsFolder() { return FolderQuery(GetWindowsDirectoryA); }
 Text SystemFolder() { return FolderQuery(GetSystemDirectoryA); }
 
+// The temporary folder has at most MAX_PATH characters and its final "\".
 Text TempFolder() {
-  char buffer[MAX_PATH];
-  DWORD n = GetTempPathA(MAX_PATH, buffer);
-  return n == 0 || n >= MAX_PATH ? Text() : Text(buffer, (i32)n);
+  char buffer[MAX_PATH + 2];
+  DWORD n = GetTempPathA(sizeof buffer, buffer);
+  return n == 0 || n >= sizeof buffer ? Text() : Text(buffer, (i32)n);
 }
 
 void EnvironmentStrings(TextList& entries) {

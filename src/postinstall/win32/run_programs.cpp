@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "common/text_case.h"
+#include "postinstall/replace_at_restart.h"
 #include "postinstall/run_after.h"
 #include "startup/file_helpers.h"
 #include "startup/macros.h"
@@ -66,15 +67,7 @@ void RunFromTempFolder(HWND owner, const Text& folder, const Text& command) {
   DeleteFolderTree(folder);
 }
 
-Text UniqueTempName() {
-  char folder[1024];
-  DWORD n = GetTempPathA(sizeof folder - 1, folder);
-  if (n == 0 || n >= sizeof folder - 1) return Text();
-  char name[MAX_PATH + 1];
-  if (!GetTempFileNameA(folder, "SFX", 0, name)) return Text();
-  DeleteFileA(name);
-  return Text(name);
-}
+Text UniqueTempName() { return TempFileName("SFX", false); }
 
 void DeleteFolderTree(const Text& path) {
   Text from = NormalizeFolder(Unquote(path));
