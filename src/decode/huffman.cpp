@@ -152,24 +152,29 @@ bool ReadWidths(TBitInput& in, THuffmanWork& work, i32 w, u16* table, u16* width
   // the alphabet); those past it are 0.
   if (n + 1 < alphabetSize) memset(width + n + 1, 0, (size_t)(alphabetSize - n - 1) * sizeof(u16));
 
+  // Each width code's symbol with its width in one entry, so that every
+  // lookup waits on one load; the table itself keeps the symbols, which an
+  // incomplete code's unfilled entries still hold.
+  u16 codeEntry[codeTableSize];
+  for (i32 e = 0; e < codeTableSize; e++) codeEntry[e] = (u16)(table[e] | codeWidth[table[e]] << 8);
+  // Widths come as differences modulo up; each is below up, so one
+  // subtraction reduces a sum. A run of zeros repeats the width before it.
+  u32 sum = 0;
+  u16 current = 0;
   i32 k = 0;
   while (k <= n) {
     EnsureBits(in, kWidthCodeTableBits);
-    u16 c = table[PeekBits(in, kWidthCodeTableBits)];
-    SkipBits(in, codeWidth[c]);
-    if (c < up) {
-      width[k++] = c;
+    u32 entry = codeEntry[PeekBits(in, kWidthCodeTableBits)];
+    SkipBits(in, (i32)(entry >> 8));
+    u32 c = entry & 0xFF;
+    if (c < (u32)up) {
+      sum += c;
+      if (sum >= (u32)up) sum -= (u32)up;
+      current = (u16)(sum != 0 ? sum + low : 0);
+      width[k++] = current;
     } else {
-      for (i32 r = (i32)ReadBits(in, kZeroRunBits) + kZeroRunMin; r > 0 && k <= n; r--) width[k++] = 0;
+      for (i32 r = (i32)ReadBits(in, kZeroRunBits) + kZeroRunMin; r > 0 && k <= n; r--) width[k++] = current;
     }
-  }
-  // Widths come as differences modulo up; each is below up, so one
-  // subtraction reduces a sum.
-  u32 sum = 0;
-  for (k = 0; k <= n; k++) {
-    sum += width[k];
-    if (sum >= (u32)up) sum -= (u32)up;
-    width[k] = (u16)(sum != 0 ? sum + low : 0);
   }
   bool ok = FillDecodeTable(work, w, n, width, table, filled);
   if (filledOut) *filledOut = filled;

@@ -102,43 +102,41 @@ void PairLiterals(TLzTables& t, const u32* bySymbol, u32 narrowest) {
 
 // Every entry of the fast tables from a table of entries per symbol, run by
 // run; then the literal entries whose code leaves room for a second literal's
-// are paired.
+// are paired. Codes longer than the index (which only a damaged stream
+// sends) leave the block to the careful loop, and the tables unbuilt.
 void BuildFastTables(TLzTables& t, THuffmanWork& work) {
-  const u32 kTooWide = 1u << 28;  // a code longer than the index: no fast loop
   u32* bySymbol = work.SortItems;
+  u32 widest = 0;
   for (u32 s = 0; s <= (u32)kMainSymbols; s++) {
     u32 w = t.MainWidths[s];
     u32 entry = s << kEntrySymbolShift | w;
     if (s < (u32)kSymRecent) entry |= kEntryLiteral;
     if (s == (u32)kSymModeChange) entry |= kEntryCareful;
-    if (w > (u32)kLzTableBits) entry |= kTooWide;
+    if (w > widest) widest = w;
     bySymbol[s] = entry;
   }
-  u32 seen = 0;
+  u16 lengthBySymbol[kLengthSymbols + 1];
+  for (u32 l = 0; l <= (u32)kLengthSymbols; l++) {
+    u32 lw = t.LengthWidths[l];
+    if (lw > widest) widest = lw;
+    lengthBySymbol[l] = (u16)(l | lw << kLengthWidthShift);
+  }
+  t.FastUsable = widest <= (u32)kLzTableBits;
+  if (!t.FastUsable) return;
+
   u32 narrowest = kLzTableBits + 1;  // the narrowest literal code in the table
   for (u32 i = 0; i <= kTableMask;) {
     u32 entry = bySymbol[t.MainTable[i]];
-    seen |= entry;
     u32 w = entry & kLiteralWidthMask;
     if ((entry & kEntryLiteral) && w < narrowest) narrowest = w;
-    entry &= ~kTooWide;
     for (u32 end = i + RunAt(i, (u32)t.MainFilled, w); i < end; i++) t.MainFast[i] = entry;
   }
   PairLiterals(t, bySymbol, narrowest);
-  u16 lengthBySymbol[kLengthSymbols + 1];
-  const u16 kLengthTooWide = 1u << 15;
-  for (u32 l = 0; l <= (u32)kLengthSymbols; l++) {
-    u32 lw = t.LengthWidths[l];
-    lengthBySymbol[l] = (u16)(l | (lw > (u32)kLzTableBits ? kLengthTooWide : lw << kLengthWidthShift));
-  }
-  u32 lengthSeen = 0;
   for (u32 i = 0; i <= kTableMask;) {
     u32 l = t.LengthTable[i];
     u16 entry = lengthBySymbol[l];
-    lengthSeen |= entry;
     for (u32 end = i + RunAt(i, (u32)t.LengthFilled, t.LengthWidths[l]); i < end; i++) t.LengthFast[i] = entry;
   }
-  t.FastUsable = !(seen & kTooWide) && !(lengthSeen & kLengthTooWide);
 }
 
 inline void Copy8(u8* dst, const u8* src) {

@@ -21,8 +21,8 @@ struct TLzTables {
   u16 LengthWidths[kLengthSymbols + 1];
   u32 MainFast[1 << kLzTableBits];
   u16 LengthFast[1 << kLzTableBits];
-  // No entry of either table consumes more than kLzTableBits bits, as every
-  // sound block's tables; damaged ones go the careful way.
+  // No code of either table is longer than kLzTableBits bits, as in every
+  // block a sound stream holds; damaged ones go the careful way.
   u8 FastUsable;
   u8 FastBuilt;  // MainFast and LengthFast are those of the current block
   // Entries of MainTable and LengthTable filled by whole codes, from the start.

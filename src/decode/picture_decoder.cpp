@@ -15,7 +15,9 @@ const i32 kMaxRowBytes = 1 << 24;
 // One plane of a row: its bytes as they are (plane modes 0 and 3, where 3
 // decodes but leaves the buffer's byte) or as differences to the plane
 // before (1 and 2); the tests of the mode are selects the loop predicts.
-void DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictureContext* table) {
+// Returns the end of the positions it may have written: the row when the
+// input lasts.
+i32 DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictureContext* table) {
   const TPredictorTables& aux = d.Modes.Aux;
   const u8* prev = p.Prev;
   u8* cur = p.Cur;
@@ -25,7 +27,8 @@ void DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictu
   u8 a = 0, b = 0, c = 0, decoded = 0;
   if (difference) a = b = c = decoded = kPlaneOffset;
   u8 dr = AboveInPlaneMode(prev, plane, planeMode);  // above-right of the pixel before the first
-  for (i32 x = plane; x < width && !in.Overrun; x += planes) {
+  i32 x = plane;
+  for (; x < width && !in.Overrun; x += planes) {
     c = a;
     a = dr;
     b = decoded;
@@ -42,13 +45,20 @@ void DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictu
       cur[x] = decoded;
   }
   in.Save();
+  return x < width ? x : width;
 }
 
 void DecodeRow(TDecoder& d, TPictureState& p) {
+  i32 written = 0;
   for (i32 plane = 0; plane < p.Planes; plane++) {
     i32 planeMode = plane == 0 ? 0 : (i32)ReadBits(d.Bits, kPlaneModeBits);
-    DecodePlane(d, p, plane, planeMode, p.Context[plane == 0 ? 0 : 1]);
+    i32 end = DecodePlane(d, p, plane, planeMode, p.Context[plane == 0 ? 0 : 1]);
+    if (written < end) written = end;
   }
+  // A row cut short by the end of the input leaves the rest of its buffer
+  // as it was.
+  written += (i32)(p.Cur - p.Lines);
+  if (p.LinesDirty < written) p.LinesDirty = written;
   p.BytesLeft = p.Width;
   u8* finished = p.Cur;
   p.Cur = p.Prev;
@@ -68,11 +78,13 @@ bool StartPicture(TDecoder& d) {
   // planes still point into it.
   if (!p.Lines || p.LinesCapacity < 2 * line) {
     free(p.Lines);
-    p.Lines = (u8*)malloc((size_t)(2 * line) + 1);
+    p.Lines = (u8*)calloc((size_t)(2 * line) + 1, 1);
     p.LinesCapacity = p.Lines ? 2 * line : 0;
+    p.LinesDirty = 0;
     if (!p.Lines) return false;
   }
-  memset(p.Lines, 0, (size_t)(2 * line));
+  memset(p.Lines, 0, (size_t)p.LinesDirty);
+  p.LinesDirty = 0;
   p.Width = (i32)width;
   p.Planes = (i32)planes;
   p.Cur = p.Lines + planes;
@@ -114,5 +126,5 @@ i32 DecodePicture(TDecoder& d, u8* buffer, i32 size) {
 void ReleasePicture(TPictureState& p) {
   free(p.Lines);
   p.Lines = nullptr;
-  p.LinesCapacity = 0;
+  p.LinesCapacity = p.LinesDirty = 0;
 }

@@ -15,6 +15,11 @@ struct TPictureState {
   // and grown when a wider row needs it; released with the run.
   u8* Lines;
   i32 LinesCapacity;
+  // Bytes from the start of Lines that rows may have written since they were
+  // last cleared; the rest of the block is zero. Clearing only these keeps
+  // the cost of a change into the mode in step with the rows decoded: a
+  // damaged stream can ask for 16 MB rows every few bits.
+  i32 LinesDirty;
   u8* Cur;   // row starts, Planes bytes into their buffers, so that
   u8* Prev;  // positions -Planes .. Width + Planes - 1 exist
   i32 BytesLeft;  // of the finished row (in Prev), still to deliver

@@ -430,6 +430,34 @@ TEST(Picture, PictureSegmentsOneAfterAnother) {
   ExpectDecodes(s.Packed(), Bytes{5, 5, 6, 5, 5, 6, 5, 5, 6, 5, 5, 6});
 }
 
+TEST(Picture, RowsOfAnEarlierPictureLeaveNothingBehind) {
+  // A picture whose rows lie elsewhere in the line buffers than those of the
+  // picture before still starts from zero rows: each decodes as it does alone.
+  Bits narrow = ToPicture(3, 1).Put(1, 1).Number(10, 3).Number(10, 3).Number(2, 3).Put(0, 1).Put(0, 8);
+  Bits wide = ToPicture(5, 2);
+  for (int r = 0; r < 2; r++) {
+    wide.Put(1, 1).Number(14, 3).Number(6, 3).Number(30, 3);  // plane 0
+    wide.Put(0, 2).Number(9, 3).Number(21, 3);                 // plane 1, as it is
+  }
+  wide.Put(0, 1).Put(0, 8);
+  auto alone = [](const Bits& b, size_t size) {
+    LzScript s;
+    s.Raw(b.AfterModeChange());
+    return DecodeMethod2(s.Packed(), size);
+  };
+  Bytes narrowAlone = alone(narrow, 3), wideAlone = alone(wide, 10);
+  EXPECT_EQ(narrowAlone, Bytes({5, 5, 6}));
+  for (bool wideFirst : {false, true}) {
+    LzScript s;
+    s.Raw((wideFirst ? wide : narrow).AfterModeChange());
+    s.Raw((wideFirst ? narrow : wide).AfterModeChange());
+    Bytes expected = wideFirst ? wideAlone : narrowAlone;
+    const Bytes& second = wideFirst ? narrowAlone : wideAlone;
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(DecodeMethod2(s.Packed(), 13), expected) << wideFirst;
+  }
+}
+
 // ---- damaged data
 
 Bits Ones(int n) {

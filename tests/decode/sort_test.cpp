@@ -77,11 +77,12 @@ TEST(SortWidthItems, EveryShortSequenceOfThreeKeysAsTheQuicksort) {
 
 TEST(SortWidthItems, LongWidthListsAsTheQuicksort) {
   // Widths as codes send them: a few distinct values, long runs of one
-  // (zeros above all), up to the largest alphabet with its spare entry.
+  // (zeros above all), up to the largest alphabet with its spare entry; and
+  // as damaged streams give them, up to 30.
   std::mt19937 rng(11);
   for (int round = 0; round < 20000; round++) {
     i32 count = 2 + (i32)(rng() % 289);
-    u32 distinct = 1 + rng() % (round % 4 == 0 ? 2 : 16);
+    u32 distinct = 1 + rng() % (round % 4 == 0 ? 2 : round % 4 == 1 ? 31 : 16);
     u32 runChance = rng() % 100;
     std::vector<u16> keys(count);
     for (i32 k = 0; k < count; k++)
