@@ -116,12 +116,13 @@ namespace {
 bool FillDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* table, i32& filled) {
   filled = 0;
   u32* items = work.SortItems;
-  for (i32 k = 0; k <= n; k++) items[k] = (u32)width[k] << 16 | (u32)k;
+  i32 m = 0;  // the items with a nonzero width, which the sort puts first
+  for (i32 k = 0; k <= n; k++) {
+    items[k] = (u32)width[k] << 16 | (u32)k;
+    m += width[k] != 0;
+  }
   items[n + 1] = 0;
   if (n > 0) SortWidthItems(items, 0, n);
-
-  i32 m = 0;
-  while (m <= n && Key(items[m]) != 0) m++;
   if (m == 0) m = 1;
 
   const i32 size = 1 << w;
