@@ -24,13 +24,41 @@ bool KeysAllAre(const u32* items, i32 l, i32 r, u32 key) {
 // round, and then its two halves (which share the middle item when the count
 // is odd, the left one taken first) likewise, down to pairs, which stay.
 // Most of the sort's work in a code's widths lies in such ranges.
+//
+// That arrangement as a gather: the item that ends at offset t comes from
+// offset order[t]. Both halves take the arrangement of the same count, so it
+// is built once from the half's, in time proportional to the count where
+// turning the halves round one by one takes count * log(count).
+void ArrangementOrder(i32 count, u16* order, u16* scratch) {
+  const i32 half = (count + 1) / 2;
+  if (half < 3) {
+    for (i32 t = 0; t < count; t++) order[t] = (u16)(count - 1 - t);
+    return;
+  }
+  const u16* halfOrder = scratch;
+  ArrangementOrder(half, scratch, order);
+  if (count % 2 == 0) {
+    for (i32 t = 0; t < half; t++) order[t] = (u16)(count - 1 - halfOrder[t]);
+    for (i32 t = 0; t < half; t++) order[half + t] = (u16)(half - 1 - halfOrder[t]);
+    return;
+  }
+  // Odd: the right half starts with the item the left half's arrangement
+  // left in the middle, then the rest of the turned range.
+  for (i32 t = 0; t < half - 1; t++) order[t] = (u16)(count - 1 - halfOrder[t]);
+  const u16 middle = (u16)(count - 1 - halfOrder[half - 1]);
+  for (i32 u = 0; u < half; u++) {
+    i32 v = halfOrder[u];
+    order[half - 1 + u] = v == 0 ? middle : (u16)(count - half - v);
+  }
+}
+
 void ArrangeEqualKeys(u32* items, i32 l, i32 r) {
-  for (i32 a = l, b = r; a < b; a++, b--) Exchange(items, a, b);
-  i32 count = r - l + 1;
-  i32 leftEnd = l + (count - 1) / 2;
-  i32 rightStart = l + count / 2;
-  if (leftEnd - l >= 2) ArrangeEqualKeys(items, l, leftEnd);
-  if (r - rightStart >= 2) ArrangeEqualKeys(items, rightStart, r);
+  const i32 count = r - l + 1;
+  u16 order[kSortSize], scratch[kSortSize];
+  u32 arranged[kSortSize];
+  ArrangementOrder(count, order, scratch);
+  for (i32 t = 0; t < count; t++) arranged[t] = items[l + order[t]];
+  memcpy(items + l, arranged, (size_t)count * sizeof(u32));
 }
 
 }  // namespace
@@ -88,12 +116,13 @@ namespace {
 bool FillDecodeTable(THuffmanWork& work, i32 w, i32 n, const u16* width, u16* table, i32& filled) {
   filled = 0;
   u32* items = work.SortItems;
-  for (i32 k = 0; k <= n; k++) items[k] = (u32)width[k] << 16 | (u32)k;
+  i32 m = 0;  // the items with a nonzero width, which the sort puts first
+  for (i32 k = 0; k <= n; k++) {
+    items[k] = (u32)width[k] << 16 | (u32)k;
+    m += width[k] != 0;
+  }
   items[n + 1] = 0;
   if (n > 0) SortWidthItems(items, 0, n);
-
-  i32 m = 0;
-  while (m <= n && Key(items[m]) != 0) m++;
   if (m == 0) m = 1;
 
   const i32 size = 1 << w;

@@ -91,4 +91,43 @@ TEST(SortWidthItems, LongWidthListsAsTheQuicksort) {
   }
 }
 
+// A table as the plain quicksort and a plain fill would build it: shortest
+// codes first, entries past a full table or an incomplete code untouched.
+std::vector<u16> ReferenceTable(const std::vector<u16>& widths, i32 w) {
+  i32 n = (i32)widths.size() - 1;
+  std::vector<u32> items(n + 2, 0);
+  for (i32 k = 0; k <= n; k++) items[k] = (u32)widths[k] << 16 | (u32)k;
+  if (n > 0) ReferenceSort(items.data(), 0, n);
+  i32 m = 0;
+  while (m <= n && items[m] >> 16 != 0) m++;
+  if (m == 0) m = 1;
+  const i32 size = 1 << w;
+  std::vector<u16> table(size, 0xEEEE);
+  i32 pos = 0;
+  for (i32 i = m - 1; i >= 0 && pos < size; i--) {
+    i32 key = (i32)(items[i] >> 16);
+    i32 span = key > w ? 0 : 1 << (w - key);
+    for (i32 e = 0; e < span; e++) table[pos + e] = (u16)items[i];
+    pos += span;
+  }
+  return table;
+}
+
+TEST(MakeDecodeTable, OverFullAndDamagedWidthsAsTheQuicksortBuildsThem) {
+  // Over-full codes (the table fills before the longest codes), incomplete
+  // ones and widths beyond the table, as damaged streams send them.
+  std::mt19937 rng(23);
+  THuffmanWork work;
+  for (int round = 0; round < 20000; round++) {
+    i32 w = round % 2 == 0 ? 7 : 11;
+    i32 count = 2 + (i32)(rng() % 289);
+    u32 low = rng() % 12, spread = 1 + rng() % 20;
+    std::vector<u16> widths(count);
+    for (u16& width : widths) width = rng() % 8 == 0 ? 0 : (u16)(low + rng() % spread);
+    std::vector<u16> table(1 << w, 0xEEEE);
+    MakeDecodeTable(work, w, count - 1, widths.data(), table.data());
+    ASSERT_EQ(table, ReferenceTable(widths, w)) << "round " << round;
+  }
+}
+
 }  // namespace
