@@ -18,7 +18,8 @@ struct TPictureState {
   // Bytes from the start of Lines that rows may have written since they were
   // last cleared; the rest of the block is zero. Clearing only these keeps
   // the cost of a change into the mode in step with the rows decoded: a
-  // damaged stream can ask for 16 MB rows every few bits.
+  // damaged stream can ask for 16 MB rows every few hundred bytes (a wide
+  // row's width is sent mostly in unary) without sending one.
   i32 LinesDirty;
   u8* Cur;   // row starts, Planes bytes into their buffers, so that
   u8* Prev;  // positions -Planes .. Width + Planes - 1 exist
