@@ -1,5 +1,7 @@
 #include "startup/macros.h"
 
+#include <string.h>
+
 #include "common/text_case.h"
 #include "dialogs/dialog_state.h"
 #include "platform/system_lookups.h"
@@ -19,11 +21,11 @@ i32 CountChar(const Text& text, char c) {
   return n;
 }
 
-// The folder part of a path: up to and including the last "\" or ":".
-Text FolderPart(const Text& path) {
-  for (i32 i = path.Length() - 1; i >= 0; i--)
-    if (path[i] == '\\' || path[i] == ':') return path.Left(i + 1);
-  return Text();
+// Cuts a path to its folder part: up to and including the last "\" or ":".
+void KeepFolderPart(Text& path) {
+  i32 i = path.Length();
+  while (i > 0 && path[i - 1] != '\\' && path[i - 1] != ':') i--;
+  path.Resize(i);
 }
 
 // The offset of the ">" that closes the "<" at start, counting nested
@@ -43,13 +45,12 @@ Text ExpandRegistryMacro(const Text& text, const char* lead, bool folderOnly) {
   i32 start = FindIgnoringCase(text, lead);
   if (start < 0) return text;
   Text macro = text.Mid(start, MacroEnd(text, start) - start + 1);
-  const i32 leadLength = Text(lead).Length();
+  const i32 leadLength = (i32)strlen(lead);
   Text inner = macro.Mid(leadLength, macro.Length() - leadLength - 1);
   i32 question = inner.Find('?');
-  Text path = question < 0 ? inner : inner.Left(question);
-  Text value = ReadRegistryMacro(path);
-  if (folderOnly) value = FolderPart(value);
-  value = NormalizeFolder(value);
+  Text value = ReadRegistryMacro(inner.Left(question < 0 ? inner.Length() : question));
+  if (folderOnly) KeepFolderPart(value);
+  NormalizeFolderIn(value);
   if (value.Empty() && question >= 0) value = inner.From(question + 1);
   return ReplaceText(text, macro, value);
 }
@@ -190,9 +191,13 @@ Text ReplaceText(const Text& text, const Text& old, const Text& replacement) {
   return out;
 }
 
+void NormalizeFolderIn(Text& folder) {
+  if (folder.Last() == '\\') folder.Resize(folder.Length() - 1);
+  if (folder.Last() == ':') folder += '\\';
+}
+
 Text NormalizeFolder(const Text& folder) {
   Text result(folder);
-  if (result.Last() == '\\') result = result.Left(result.Length() - 1);
-  if (result.Last() == ':') result += '\\';
+  NormalizeFolderIn(result);
   return result;
 }

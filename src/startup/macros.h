@@ -15,3 +15,4 @@ Text ExpandFolderMacros(const Text& text);
 Text ReplaceText(const Text& text, const Text& old, const Text& replacement);
 // One trailing "\" removed, except that a drive keeps (or gains) its root "\".
 Text NormalizeFolder(const Text& folder);
+void NormalizeFolderIn(Text& folder);
