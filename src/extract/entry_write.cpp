@@ -51,7 +51,7 @@ void ReportFileError(ExtractHost& host, const Text& path) {
       host.ShowMessage(kStrReadError, host.LoadText(kStrArchiveDamaged) + "\n" + host.PackagePath(), IconError);
       break;
     case kErrWrite:
-      host.ShowMessage(kStrError, FormatText(host.LoadText(kStrWriteError), path), IconError);
+      host.ShowMessage(kStrError, FormatText(host.LoadText(kStrWriteError).c_str(), path), IconError);
       break;
     case kErrUnknownMethod:
       host.ShowMessage(kStrUnknownMethod, host.LoadText(kStrCannotExtract), IconError);

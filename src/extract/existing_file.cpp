@@ -7,7 +7,7 @@
 namespace {
 
 Text FileInfoText(ExtractHost& host, u32 size, u32 dosTime) {
-  return FormatNumberText(host.LoadText(kStrFileInfo), size / 1024, host.DateTimeText(dosTime));
+  return FormatNumberText(host.LoadText(kStrFileInfo).c_str(), size / 1024, host.DateTimeText(dosTime));
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ Text FailureSummary(ExtractHost& host) {
   if (FailuresOf[FailCrc] == FailedFiles) return host.LoadText(kStrCrcFailed);
   Text text = FormatNumber("%d file( s ) not installed:", FailedFiles);
   for (i32 k = 0; k < kFailureKinds; k++)
-    if (FailuresOf[k]) text = text + "\n" + FormatNumberText("%d %s", FailuresOf[k], Text(kFailureTexts[k]));
+    if (FailuresOf[k]) {
+      text += '\n';
+      text += FormatNumberText("%d %s", FailuresOf[k], Text(kFailureTexts[k]));
+    }
   return text;
 }

@@ -19,25 +19,21 @@ Text DecimalText(i64 value) {
   return result;
 }
 
-// numbers and texts: the values for the "%d" and "%s" places, each used once.
-Text Fill(const Text& pattern, const i64* number, const Text* text) {
+// number and text: the values for the "%d" and "%s" places, each used once.
+Text Fill(const char* pattern, const i64* number, const Text* text) {
   Text out;
-  for (i32 i = 0; i < pattern.Length(); i++) {
-    char c = pattern[i];
-    char next = i + 1 < pattern.Length() ? pattern[i + 1] : 0;
-    if (c == '%' && next == 'd' && number) {
+  for (const char* p = pattern; *p; p++) {
+    if (p[0] == '%' && p[1] == 'd' && number) {
       out += DecimalText(*number);
       number = nullptr;
-      i++;
-    } else if (c == '%' && next == 's' && text) {
+      p++;
+    } else if (p[0] == '%' && p[1] == 's' && text) {
       out += *text;
       text = nullptr;
-      i++;
-    } else if (c == '%' && next == '%') {
-      out += '%';
-      i++;
+      p++;
     } else {
-      out += c;
+      out += *p;
+      if (p[0] == '%' && p[1] == '%') p++;
     }
   }
   return out;
@@ -45,6 +41,6 @@ Text Fill(const Text& pattern, const i64* number, const Text* text) {
 
 }  // namespace
 
-Text FormatNumberText(const Text& pattern, i64 number, const Text& text) { return Fill(pattern, &number, &text); }
-Text FormatText(const Text& pattern, const Text& text) { return Fill(pattern, nullptr, &text); }
-Text FormatNumber(const Text& pattern, i64 number) { return Fill(pattern, &number, nullptr); }
+Text FormatNumberText(const char* pattern, i64 number, const Text& text) { return Fill(pattern, &number, &text); }
+Text FormatText(const char* pattern, const Text& text) { return Fill(pattern, nullptr, &text); }
+Text FormatNumber(const char* pattern, i64 number) { return Fill(pattern, &number, nullptr); }

@@ -4,6 +4,6 @@
 #pragma once
 #include "common/text.h"
 
-Text FormatNumberText(const Text& pattern, i64 number, const Text& text);
-Text FormatText(const Text& pattern, const Text& text);
-Text FormatNumber(const Text& pattern, i64 number);
+Text FormatNumberText(const char* pattern, i64 number, const Text& text);
+Text FormatText(const char* pattern, const Text& text);
+Text FormatNumber(const char* pattern, i64 number);

@@ -8,14 +8,15 @@
 
 namespace {
 
-// The drive letter and colon, or "\\server\share"; empty when there is none.
-Text DrivePart(const Text& path) {
-  if (path.Length() >= 2 && path[1] == ':') return path.Left(2);
-  if (path.Length() < 2 || path[0] != '\\' || path[1] != '\\') return Text();
+// The length of the drive letter and colon, or of "\\server\share"; 0 when
+// there is none.
+i32 DrivePartLength(const Text& path) {
+  if (path.Length() >= 2 && path[1] == ':') return 2;
+  if (path.Length() < 2 || path[0] != '\\' || path[1] != '\\') return 0;
   i32 shareStart = path.Find('\\', 2);
-  if (shareStart < 0) return Text();
+  if (shareStart < 0) return 0;
   i32 shareEnd = path.Find('\\', shareStart + 1);
-  return shareEnd < 0 ? path : path.Left(shareEnd);
+  return shareEnd < 0 ? path.Length() : shareEnd;
 }
 
 // The folder without one trailing "\".
@@ -36,8 +37,10 @@ bool IsDriveRoot(const Text& path) {
   Text full = path;
   bool singleBackslash = path[0] == '\\' && !(path.Length() > 1 && path[1] == '\\');
   if (path[0] == '.' || singleBackslash) full = FullPathName(path.c_str());
-  if (full.Empty()) return false;
-  return AddBackslash(full) == AddBackslash(DrivePart(full));
+  // The drive part, then at most the one "\" of its root.
+  i32 drive = DrivePartLength(full);
+  i32 rest = full.Length() - drive;
+  return drive > 0 && (rest == 0 || (rest == 1 && full.Last() == '\\'));
 }
 
 bool PathExists(const char* path) {
@@ -45,9 +48,9 @@ bool PathExists(const char* path) {
   for (i32 i = 0; i < p.Length(); i++)
     if (p[i] == '/') p.Data()[i] = '\\';
   if (IsDriveRoot(p)) return true;
-  Text pattern = p.Last() == '\\' ? p + "*.*" : p;
+  if (p.Last() == '\\') p += "*.*";
   FileSearchResult found;
-  return FindFirstEntry(pattern.c_str(), &found);
+  return FindFirstEntry(p.c_str(), &found);
 }
 
 bool FolderExists(const Text& path) {
