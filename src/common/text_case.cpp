@@ -18,6 +18,8 @@ bool SameTextIgnoringCase(const Text& a, const Text& b) {
   return a.Length() == b.Length() && AnsiUpper(a) == AnsiUpper(b);
 }
 
+bool SameTextIgnoringCase(const Text& a, const char* b) { return SameTextIgnoringCase(a, Text(b)); }
+
 i32 FindIgnoringCase(const Text& text, const Text& what, i32 from) {
   if (what.Empty()) return -1;
   return AnsiUpper(text).Find(AnsiUpper(what).c_str(), from);

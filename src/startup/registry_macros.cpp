@@ -4,9 +4,9 @@
 
 namespace {
 
-Text ReadString(RegistryRoot root, const Text& key, const Text& name, RegistryAccess access) {
+Text ReadString(RegistryRoot root, const char* key, const char* name, RegistryAccess access) {
   Text value;
-  if (!SystemLookups.ReadRegistryString(root, key.c_str(), name.c_str(), access, value)) return Text();
+  if (!SystemLookups.ReadRegistryString(root, key, name, access, value)) return Text();
   return value;
 }
 
@@ -52,11 +52,11 @@ Text ReadRegistryMacro(const Text& path) {
   Text rootName, key, valueName;
   SplitRegistryPath(path, rootName, key, valueName);
   if (key.Last() == '\\') key = key.Left(key.Length() - 1);
-  return ReadString(RootKeyFromName(rootName), key, valueName, RegistryRead);
+  return ReadString(RootKeyFromName(rootName), key.c_str(), valueName.c_str(), RegistryRead);
 }
 
 Text ReadCurrentVersionValue(const Text& name) {
-  return ReadString(RootLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion", name,
+  return ReadString(RootLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion", name.c_str(),
                     RegistryRead);
 }
 
@@ -64,6 +64,6 @@ Text ReadShellFolder(const Text& name) {
   // Opened with full access, as it always was: a user who may not write the
   // key reads no folders from it.
   return ReadString(RootCurrentUser,
-                    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", name,
+                    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", name.c_str(),
                     RegistryFullAccess);
 }
