@@ -33,14 +33,16 @@ i32 NameStart(const char* path) {
   return start;
 }
 
-Text FileNamePart(const char* path) { return Text(path + NameStart(path)); }
-Text FolderPart(const char* path) { return Text(path, NameStart(path)); }
+const char* FileNamePart(const char* path) { return path + NameStart(path); }
 
-void SetPath(char* buffer, const Text& path) {
-  i32 n = path.Length() < kMaxPath - 1 ? path.Length() : kMaxPath - 1;
-  memcpy(buffer, path.c_str(), (size_t)n);
+// The first length bytes of path, cut to what the buffer holds.
+void SetPath(char* buffer, const char* path, i32 length) {
+  i32 n = length < kMaxPath - 1 ? length : kMaxPath - 1;
+  memcpy(buffer, path, (size_t)n);
   buffer[n] = 0;
 }
+void SetPath(char* buffer, const Text& path) { SetPath(buffer, path.c_str(), path.Length()); }
+void SetFolderOf(const char* path) { SetPath(VolumeFolder, path, NameStart(path)); }
 
 bool IsFile(const char* path) { return path[0] != 0 && IsRegularFile(path); }
 
@@ -90,9 +92,13 @@ bool AskForVolume(const Text& expected) {
     return false;
   }
   Text answer(VolumePath);
-  if (FolderExists(answer)) SetPath(VolumePath, AddBackslash(StripTrailingNuls(answer)) + FileNamePart(expected.c_str()));
+  if (FolderExists(answer)) {
+    Text path = AddBackslash(StripTrailingNuls(answer));
+    path += FileNamePart(expected.c_str());
+    SetPath(VolumePath, path);
+  }
   bool found = IsFile(VolumePath);
-  if (found) SetPath(VolumeFolder, FolderPart(VolumePath));
+  if (found) SetFolderOf(VolumePath);
   return found;
 }
 
@@ -130,10 +136,11 @@ bool FindNextVolume() {
   Text saved(VolumePath);
   bool found = IsFile(VolumePath);
   if (!found && VolumeFolder[0] != 0) {
-    Text candidate = AddBackslash(Text(VolumeFolder)) + FileNamePart(VolumePath);
+    Text candidate = AddBackslash(Text(VolumeFolder));
+    candidate += FileNamePart(VolumePath);
     if (IsFile(candidate.c_str())) {
       found = true;
-      SetPath(VolumeFolder, FolderPart(VolumePath));
+      SetFolderOf(VolumePath);
       SetPath(VolumePath, candidate);
       saved = candidate;
     }

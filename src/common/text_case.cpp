@@ -24,3 +24,5 @@ i32 FindIgnoringCase(const Text& text, const Text& what, i32 from) {
   if (what.Empty()) return -1;
   return AnsiUpper(text).Find(AnsiUpper(what).c_str(), from);
 }
+
+i32 FindIgnoringCase(const Text& text, const char* what) { return FindIgnoringCase(text, Text(what)); }

@@ -9,3 +9,4 @@ bool SameTextIgnoringCase(const Text& a, const Text& b);
 bool SameTextIgnoringCase(const Text& a, const char* b);
 // Offset of the first occurrence of what at or after from, or -1; an empty what is never found.
 i32 FindIgnoringCase(const Text& text, const Text& what, i32 from = 0);
+i32 FindIgnoringCase(const Text& text, const char* what);

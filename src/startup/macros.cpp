@@ -118,7 +118,7 @@ Text ExpandShellFolderMacros(Text text) {
     if (close < 0) break;
     Text bracketed = text.Mid(open, close - open + 1);
     Text name = text.Mid(open + 1, close - open - 1);
-    text = ReplaceText(text, bracketed, NormalizeFolder(ReadShellFolder(name)));
+    text = ReplaceText(text, bracketed, NormalizeFolder(ReadShellFolder(name.c_str())));
   }
   return text;
 }

@@ -55,15 +55,15 @@ Text ReadRegistryMacro(const Text& path) {
   return ReadString(RootKeyFromName(rootName), key.c_str(), valueName.c_str(), RegistryRead);
 }
 
-Text ReadCurrentVersionValue(const Text& name) {
-  return ReadString(RootLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion", name.c_str(),
+Text ReadCurrentVersionValue(const char* name) {
+  return ReadString(RootLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion", name,
                     RegistryRead);
 }
 
-Text ReadShellFolder(const Text& name) {
+Text ReadShellFolder(const char* name) {
   // Opened with full access, as it always was: a user who may not write the
   // key reads no folders from it.
   return ReadString(RootCurrentUser,
-                    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", name.c_str(),
+                    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", name,
                     RegistryFullAccess);
 }

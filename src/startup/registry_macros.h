@@ -14,6 +14,6 @@ void SplitRegistryPath(const Text& path, Text& rootName, Text& key, Text& valueN
 // The string value a registry path names; empty on any failure.
 Text ReadRegistryMacro(const Text& path);
 // A value of HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion.
-Text ReadCurrentVersionValue(const Text& name);
+Text ReadCurrentVersionValue(const char* name);
 // A value of the current user's shell folders key.
-Text ReadShellFolder(const Text& name);
+Text ReadShellFolder(const char* name);
