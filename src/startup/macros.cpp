@@ -5,6 +5,7 @@
 #include "common/text_case.h"
 #include "dialogs/dialog_state.h"
 #include "platform/system_lookups.h"
+#include "platform/charset.h"
 #include "startup/environment.h"
 #include "startup/registry_macros.h"
 
@@ -19,6 +20,11 @@ i32 CountChar(const Text& text, char c) {
   i32 n = 0;
   for (i32 i = 0; i < text.Length(); i++) n += text[i] == c;
   return n;
+}
+
+// Every occurrence of old in text replaced, letter case ignored.
+void ReplaceIn(Text& text, const Text& old, const Text& replacement) {
+  text = ReplaceText(text, old, replacement);
 }
 
 // Cuts a path to its folder part: up to and including the last "\" or ":".
@@ -41,9 +47,9 @@ i32 MacroEnd(const Text& text, i32 start) {
 
 // The first registry macro led by lead, e.g. <#REG:root\path?default>, is
 // read; every occurrence of that same macro text is replaced.
-Text ExpandRegistryMacro(const Text& text, const char* lead, bool folderOnly) {
+void ExpandRegistryMacro(Text& text, const char* lead, bool folderOnly) {
   i32 start = FindIgnoringCase(text, lead);
-  if (start < 0) return text;
+  if (start < 0) return;
   Text macro = text.Mid(start, MacroEnd(text, start) - start + 1);
   const i32 leadLength = (i32)strlen(lead);
   Text inner = macro.Mid(leadLength, macro.Length() - leadLength - 1);
@@ -52,7 +58,7 @@ Text ExpandRegistryMacro(const Text& text, const char* lead, bool folderOnly) {
   if (folderOnly) KeepFolderPart(value);
   NormalizeFolderIn(value);
   if (value.Empty() && question >= 0) value = inner.From(question + 1);
-  return ReplaceText(text, macro, value);
+  ReplaceIn(text, macro, value);
 }
 
 // Where a fixed macro's value comes from.
@@ -100,17 +106,17 @@ Text FixedMacroValue(const FixedMacro& m) {
 }
 
 // Values are read anew at every call, and only for macros the text holds.
-Text ExpandFixedMacros(Text text) {
+void ExpandFixedMacros(Text& text) {
   for (const FixedMacro& m : kFixedMacros) {
     if (FindIgnoringCase(text, m.name) < 0) continue;
     Text value = FixedMacroValue(m);
-    text = ReplaceText(text, m.name, m.source == kWindowsDisk ? value : NormalizeFolder(value));
+    if (m.source != kWindowsDisk) NormalizeFolderIn(value);
+    ReplaceIn(text, m.name, value);
   }
-  return text;
 }
 
 // Any other "<name>" is a shell folder; a name that is none disappears with its brackets.
-Text ExpandShellFolderMacros(Text text) {
+void ExpandShellFolderMacros(Text& text) {
   const i32 maxPasses = CountChar(text, '<') + kMaxExtraPasses;
   for (i32 pass = 0; pass < maxPasses; pass++) {
     i32 open = text.Find('<');
@@ -118,17 +124,21 @@ Text ExpandShellFolderMacros(Text text) {
     if (close < 0) break;
     Text bracketed = text.Mid(open, close - open + 1);
     Text name = text.Mid(open + 1, close - open - 1);
-    text = ReplaceText(text, bracketed, NormalizeFolder(ReadShellFolder(name.c_str())));
+    Text value = ReadShellFolder(name.c_str());
+    NormalizeFolderIn(value);
+    ReplaceIn(text, bracketed, value);
   }
-  return text;
 }
 
 Text EnvironmentMacroValue(const Text& name) {
-  return NormalizeFolder(OemToAnsi(GetEnvironmentValue(name)));
+  Text value = GetEnvironmentValue(name);
+  OemToAnsiBuffer(value.Data(), value.Length());
+  NormalizeFolderIn(value);
+  return value;
 }
 
 // One pass from left to right: "%%NAME%%", the closing pair optional at the end.
-Text ExpandDoublePercent(const Text& text) {
+void ExpandDoublePercent(Text& text) {
   Text out;
   i32 i = 0;
   while (i < text.Length()) {
@@ -142,11 +152,11 @@ Text ExpandDoublePercent(const Text& text) {
     out += EnvironmentMacroValue(text.Mid(nameStart, nameEnd - nameStart));
     i = close < 0 ? text.Length() : close + 2;
   }
-  return out;
+  text = static_cast<Text&&>(out);
 }
 
 // Any two "%" form a reference; a value holding "%" pairs is expanded by the next pass.
-Text ExpandSinglePercent(Text text) {
+void ExpandSinglePercent(Text& text) {
   const i32 maxPasses = CountChar(text, '%') / 2 + kMaxExtraPasses;
   for (i32 pass = 0; pass < maxPasses; pass++) {
     i32 first = text.Find('%');
@@ -154,25 +164,33 @@ Text ExpandSinglePercent(Text text) {
     if (second < 0) break;
     Text reference = text.Mid(first, second - first + 1);
     Text name = text.Mid(first + 1, second - first - 1);
-    text = ReplaceText(text, reference, EnvironmentMacroValue(name));
+    ReplaceIn(text, reference, EnvironmentMacroValue(name));
   }
-  return text;
+}
+
+// All the registry and folder macros of text, in place.
+void ExpandFolderMacrosIn(Text& text) {
+  ExpandRegistryMacro(text, "<#REG:", false);
+  ExpandRegistryMacro(text, "<#REGDIR:", true);
+  ExpandFixedMacros(text);
+  ExpandShellFolderMacros(text);
 }
 
 }  // namespace
 
 Text ExpandFolderMacros(const Text& text) {
-  Text result = ExpandRegistryMacro(text, "<#REG:", false);
-  result = ExpandRegistryMacro(result, "<#REGDIR:", true);
-  result = ExpandFixedMacros(result);
-  return ExpandShellFolderMacros(result);
+  Text result(text);
+  ExpandFolderMacrosIn(result);
+  return result;
 }
 
 Text ExpandMacros(const Text& text) {
-  if (text.Empty()) return text;
-  Text result = ExpandFolderMacros(text);
-  result = ExpandDoublePercent(result);
-  return ExpandSinglePercent(result);
+  Text result(text);
+  if (result.Empty()) return result;
+  ExpandFolderMacrosIn(result);
+  ExpandDoublePercent(result);
+  ExpandSinglePercent(result);
+  return result;
 }
 
 Text ReplaceText(const Text& text, const Text& old, const Text& replacement) {
