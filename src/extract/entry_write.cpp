@@ -44,17 +44,21 @@ void PassOverEntry() {
 void ReportFileError(ExtractHost& host, const Text& path) {
   switch (ErrorCode) {
     case kErrNoMemory:
-      host.ShowMessage(kStrError, host.LoadText(kStrOutOfMemory), IconError);
+      host.ShowTableText(kStrError, kStrOutOfMemory, IconError);
       break;
-    case kErrRead:
+    case kErrRead: {
       // Names the package, so that a log of an unattended run says which one is damaged.
-      host.ShowMessage(kStrReadError, host.LoadText(kStrArchiveDamaged) + "\n" + host.PackagePath(), IconError);
+      Text text = host.LoadText(kStrArchiveDamaged);
+      text += '\n';
+      text += host.PackagePath();
+      host.ShowMessage(kStrReadError, text, IconError);
       break;
+    }
     case kErrWrite:
       host.ShowMessage(kStrError, FormatText(host.LoadText(kStrWriteError).c_str(), path), IconError);
       break;
     case kErrUnknownMethod:
-      host.ShowMessage(kStrUnknownMethod, host.LoadText(kStrCannotExtract), IconError);
+      host.ShowTableText(kStrUnknownMethod, kStrCannotExtract, IconError);
       break;
     default:
       host.ShowMessage(kStrError, FormatNumber("Error: %d", ErrorCode), IconError);

@@ -36,6 +36,8 @@ class ExtractHost {
   // A message box owned by the progress window: caption from the string
   // table, the text as given.
   virtual void ShowMessage(u32 captionId, const Text& text, MessageIcon icon) = 0;
+  // The same with a text of the string table.
+  void ShowTableText(u32 captionId, u32 textId, MessageIcon icon);
 
   // Check box 401 of the wizard: keep the folders of entry names.
   virtual bool KeepFolders() = 0;

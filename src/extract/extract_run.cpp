@@ -91,7 +91,7 @@ EntryOutcome ProcessEntry(ExtractHost& host) {
   if (!Header.IsFile()) return NextEntry;
   Text name = TextFromBuffer(Header.FileName(), Header.NameSize());
   if (name.Empty()) {
-    host.ShowMessage(kStrError, host.LoadText(kStrErrorRetrievingName), IconNone);
+    host.ShowTableText(kStrError, kStrErrorRetrievingName, IconNone);
     return LeaveRun;
   }
   if (HasFolderSeparator(name)) NamesHaveFolders = 1;
@@ -195,7 +195,7 @@ void ExtractArchive(ExtractHost& host) {
 
   SetVolumePath(host.PackagePath());
   if (!OpenArchive(true, ArchiveStart)) {
-    host.ShowMessage(kStrError, host.LoadText(kStrNoArchiveData), IconNone);
+    host.ShowTableText(kStrError, kStrNoArchiveData, IconNone);
     FinalReport(host);
     CleanUp(host);
     return;

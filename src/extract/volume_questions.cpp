@@ -16,5 +16,5 @@ i32 HostVolumeQuestions::AskNextVolume() {
 }
 
 void HostVolumeQuestions::ReportNotAVolume() {
-  host_.ShowMessage(kStrError, host_.LoadText(kStrNoArchiveData), IconError);
+  host_.ShowTableText(kStrError, kStrNoArchiveData, IconError);
 }

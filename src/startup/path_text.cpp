@@ -5,8 +5,9 @@
 #include "common/text_case.h"
 
 Text AddBackslash(const Text& text) {
-  if (text.Empty() || text.Last() == '\\') return text;
-  return text + "\\";
+  Text result(text);
+  if (!result.Empty() && result.Last() != '\\') result += '\\';
+  return result;
 }
 
 Text StripTrailingNuls(const Text& text) {
@@ -29,10 +30,13 @@ Text Unquote(const Text& text) {
 }
 
 Text QuoteIfSpaces(const Text& text) {
-  if (text.Empty()) return text;
-  Text result = Unquote(StripTrailingNuls(text));
-  if (result.Contains(' ')) return "\"" + result + "\"";
-  return result;
+  Text result = StripTrailingNuls(text);
+  RemoveChar(result, '"');
+  if (!result.Contains(' ')) return result;
+  Text quoted("\"");
+  quoted += result;
+  quoted += '"';
+  return quoted;
 }
 
 Text CapitalizeWords(const Text& text) {
