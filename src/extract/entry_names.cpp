@@ -39,19 +39,22 @@ bool IsOnlyDotsAndSpaces(const char* part, i32 length) {
 
 }  // namespace
 
-Text NameWithoutFolders(const Text& name) {
+i32 FolderPartLength(const Text& name) {
   i32 cut = -1;
   for (i32 i = 0; i < name.Length(); i++)
     if (name[i] == '\\' || name[i] == ':') cut = i;
-  return name.From(cut + 1);
+  return cut + 1;
 }
 
 // Only a drive "X:" and the separator after it go: "x:stream" keeps "stream",
 // never a character of its own name; any other ":" stays and is refused.
-Text NameWithoutDrive(const Text& name) {
-  if (name.Length() < 4 || name[1] != ':' || !IsAsciiLetter(name[0])) return name;
-  return name.From(IsSeparator(name[2]) ? 3 : 2);
+i32 DrivePartLength(const Text& name) {
+  if (name.Length() < 4 || name[1] != ':' || !IsAsciiLetter(name[0])) return 0;
+  return IsSeparator(name[2]) ? 3 : 2;
 }
+
+Text NameWithoutFolders(const Text& name) { return name.From(FolderPartLength(name)); }
+Text NameWithoutDrive(const Text& name) { return name.From(DrivePartLength(name)); }
 
 bool IsSafeEntryName(const Text& name) {
   const char* s = name.c_str();

@@ -5,10 +5,12 @@
 // Without check box 401 the name loses its folders: the part after its last
 // "\" or ":".
 Text NameWithoutFolders(const Text& name);
+i32 FolderPartLength(const Text& name);  // the characters it drops
 // "C:\app\x.dll" is installed as "app\x.dll": a name of four or more
 // characters that starts with a drive letter and ":" loses the drive and the
 // separator after it ("x:stream" becomes "stream").
 Text NameWithoutDrive(const Text& name);
+i32 DrivePartLength(const Text& name);  // the characters it drops
 
 // True when the name stays inside the folder it is appended to: it is not
 // rooted ("\x", "\\server\share", "/x"), holds no ":" (drive-relative names,

@@ -95,17 +95,18 @@ EntryOutcome ProcessEntry(ExtractHost& host) {
     return LeaveRun;
   }
   if (HasFolderSeparator(name)) NamesHaveFolders = 1;
-  if (!host.KeepFolders()) name = NameWithoutFolders(name);
+  if (!host.KeepFolders()) name.Erase(0, FolderPartLength(name));
 
   if (!SettlePassword(host, name)) return LeaveRun;
-  name = NameWithoutDrive(name);
+  name.Erase(0, DrivePartLength(name));
   Processed = true;
   if (!IsSafeEntryName(name)) {
     RefuseName(host, name);
     return NextEntry;
   }
 
-  Text path = AddBackslash(host.DestinationFolder(name)) + host.NameOnDisk(name);
+  Text path = AddBackslash(host.DestinationFolder(name));
+  path += host.NameOnDisk(name);
   SlashesToBackslashesIn(path);
   if (path.Length() >= kMaxPath) {
     RefuseLongPath(host, path);
