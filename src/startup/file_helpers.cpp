@@ -20,8 +20,8 @@ i32 DrivePartLength(const Text& path) {
 }
 
 // The folder without one trailing "\".
-Text WithoutTrailingBackslash(const Text& path) {
-  return path.Last() == '\\' ? path.Left(path.Length() - 1) : path;
+void DropTrailingBackslash(Text& path) {
+  if (path.Last() == '\\') path.Resize(path.Length() - 1);
 }
 
 void LogFolder(const Text& folder) {
@@ -54,7 +54,9 @@ bool PathExists(const char* path) {
 }
 
 bool FolderExists(const Text& path) {
-  return IsFolder(WithoutTrailingBackslash(Unquote(path)).c_str());
+  Text folder = Unquote(path);
+  DropTrailingBackslash(folder);
+  return IsFolder(folder.c_str());
 }
 
 void ForceFolder(const Text& path) {
@@ -62,7 +64,8 @@ void ForceFolder(const Text& path) {
   // then create the missing ones from the outermost in. A loop rather than
   // recursion, and prefix lengths rather than copies: a name from an archive
   // can nest thousands of levels deep.
-  Text full = WithoutTrailingBackslash(path);
+  Text full(path);
+  DropTrailingBackslash(full);
   i32* missing = nullptr;
   i32 count = 0;
   for (Text folder = full; folder.Length() >= 3 && !PathExists(folder.c_str());) {
@@ -70,7 +73,8 @@ void ForceFolder(const Text& path) {
     if (!grown) break;
     missing = grown;
     missing[count++] = folder.Length();
-    folder = WithoutTrailingBackslash(folder.Left(folder.FindLast('\\') + 1));
+    folder.Resize(folder.FindLast('\\') + 1);
+    DropTrailingBackslash(folder);
   }
   for (i32 i = count - 1; i >= 0; i--) {
     Text folder = full.Left(missing[i]);

@@ -31,7 +31,10 @@ Text DateText(const SYSTEMTIME& when) {
   char date[128], time[128];
   if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, nullptr, date, sizeof date)) date[0] = 0;
   if (!GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &when, nullptr, time, sizeof time)) time[0] = 0;
-  return Text(date) + " " + time;
+  Text text(date);
+  text += ' ';
+  text += time;
+  return text;
 }
 
 // A quiet run has no one to ask and no safe answer: it stops like a cancel.

@@ -41,7 +41,8 @@ FileHandle OpenOwnFile(const char* path) {
 }
 
 void ShowRefusal() {
-  Text text = LoadDialogText(kStrWindowsNotAllowed) + AllowedWindowsList();
+  Text text = LoadDialogText(kStrWindowsNotAllowed);
+  text += AllowedWindowsList();
   ShowMessageBox(nullptr, text.c_str(), LoadDialogText(kStrError).c_str(), MB_OK);
 }
 
