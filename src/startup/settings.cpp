@@ -74,18 +74,22 @@ const TNumberField kTailA[] = {
     {5, 4, offsetof(TSetupRec, ReservedValue)},
 };
 
+template <size_t N>
+constexpr i32 Count(const TNumberField (&)[N]) {
+  return (i32)N;
+}
+
 // A field is taken only when the read delivered all of its bytes; the others
 // keep the values they had. One loop over a table instead of a test and a
 // store per field: 0.3 KB less of the stub.
-template <size_t N>
-void TakeNumbers(const u8* part, i32 available, const TNumberField (&fields)[N]) {
-  for (const TNumberField& f : fields) {
-    if (f.Offset + f.Width > available) continue;
-    u8* field = (u8*)&Settings + f.Field;
-    if (f.Width == 1) {
-      *field = part[f.Offset];
+void TakeNumbers(const u8* part, i32 available, const TNumberField* fields, i32 count) {
+  for (const TNumberField* f = fields; f < fields + count; f++) {
+    if (f->Offset + f->Width > available) continue;
+    u8* field = (u8*)&Settings + f->Field;
+    if (f->Width == 1) {
+      *field = part[f->Offset];
     } else {
-      u32 value = GetLe32(part + f.Offset);
+      u32 value = GetLe32(part + f->Offset);
       memcpy(field, &value, 4);
     }
   }
@@ -95,7 +99,7 @@ void ReadFixedPart() {
   u8 block[DataBlock::kFixedPartLength];
   const i32 kBlockLength = DataBlock::kBlockLength;
   i32 got = FileRead(ArchiveHandle, block + kBlockLength, DataBlock::kFixedPartLength - kBlockLength);
-  TakeNumbers(block, kBlockLength + (got > 0 ? got : 0), kFixedPart);
+  TakeNumbers(block, kBlockLength + (got > 0 ? got : 0), kFixedPart, Count(kFixedPart));
 }
 
 // Reads the next text into field unless an earlier text was damaged.
@@ -128,14 +132,13 @@ void ReadTexts() {
   }
 }
 
-template <size_t N>
-void ZeroNumbers(const TNumberField (&fields)[N]) {
-  for (const TNumberField& f : fields) memset((u8*)&Settings + f.Field, 0, f.Width);
+void ZeroNumbers(const TNumberField* fields, i32 count) {
+  for (const TNumberField* f = fields; f < fields + count; f++) memset((u8*)&Settings + f->Field, 0, f->Width);
 }
 
 void ReadFontPartAndVersion() {
   u8 part[DataBlock::kFontPartLength + 4];
-  TakeNumbers(part, FileRead(ArchiveHandle, part, sizeof part), kFontPart);
+  TakeNumbers(part, FileRead(ArchiveHandle, part, sizeof part), kFontPart, Count(kFontPart));
 }
 
 void ReadVersionTails() {
@@ -152,7 +155,7 @@ void ReadVersionTails() {
     return;
   }
   u8 tail[9];
-  TakeNumbers(tail, FileRead(ArchiveHandle, tail, sizeof tail), kTailA);
+  TakeNumbers(tail, FileRead(ArchiveHandle, tail, sizeof tail), kTailA, Count(kTailA));
   ReadText(s.ReservedText3);
   if (DataBlock::HasTailB(s.Version)) ReadText(s.TempRunCommand);
 }
@@ -162,9 +165,9 @@ void ReadVersionTails() {
 void SetStartValues() {
   TSetupRec& s = Settings;
   memset(s.Signature, 0, sizeof s.Signature);
-  ZeroNumbers(kFixedPart);
-  ZeroNumbers(kFontPart);
-  ZeroNumbers(kTailA);
+  ZeroNumbers(kFixedPart, Count(kFixedPart));
+  ZeroNumbers(kFontPart, Count(kFontPart));
+  ZeroNumbers(kTailA, Count(kTailA));
   s.GradientTop = 0x02FF0000;     // palette-relative pure blue
   s.GradientBottom = 0x02000000;  // palette-relative black
   s.GradientEnabled = 1;
