@@ -6,7 +6,7 @@ namespace {
 
 Text ReadString(RegistryRoot root, const char* key, const char* name, RegistryAccess access) {
   Text value;
-  if (!SystemLookups.ReadRegistryString(root, key, name, access, value)) return Text();
+  if (!SystemLookups.ReadRegistryString(root, key, name, access, value)) value.Clear();
   return value;
 }
 
@@ -27,31 +27,23 @@ RegistryRoot RootKeyFromName(const Text& name) {
 }
 
 void SplitRegistryPath(const Text& path, Text& rootName, Text& key, Text& valueName) {
-  i32 firstSlash = path.Find('\\');
-  if (firstSlash < 0) {
-    // No root: the whole text is a key of HKEY_CURRENT_USER, read for its default value.
-    rootName.Clear();
-    key = path;
-    valueName.Clear();
-    return;
-  }
+  i32 firstSlash = path.Find('\\'), lastSlash = path.FindLast('\\');
+  // No root (the whole text is a key of HKEY_CURRENT_USER), a key without a
+  // value name, or one ending in "\": the key's default value.
   rootName = path.Left(firstSlash);
-  Text rest = path.From(firstSlash + 1);
-  i32 lastSlash = rest.FindLast('\\');
-  if (lastSlash < 0 || lastSlash == rest.Length() - 1) {
-    // A key without a value name, or one ending in "\": the key's default value.
-    key = rest;
-    valueName.Clear();
+  valueName.Clear();
+  if (lastSlash == firstSlash || lastSlash == path.Length() - 1) {
+    key = path.From(firstSlash + 1);
     return;
   }
-  key = rest.Left(lastSlash);
-  valueName = rest.From(lastSlash + 1);
+  key = path.Mid(firstSlash + 1, lastSlash - firstSlash - 1);
+  valueName = path.From(lastSlash + 1);
 }
 
 Text ReadRegistryMacro(const Text& path) {
   Text rootName, key, valueName;
   SplitRegistryPath(path, rootName, key, valueName);
-  if (key.Last() == '\\') key = key.Left(key.Length() - 1);
+  if (key.Last() == '\\') key.Resize(key.Length() - 1);
   return ReadString(RootKeyFromName(rootName), key.c_str(), valueName.c_str(), RegistryRead);
 }
 
