@@ -16,11 +16,11 @@ void AppendToLog(const char* label, const char* text) {
   HANDLE log = CreateFileA(LogPath, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
   if (log == INVALID_HANDLE_VALUE) return;
-  DWORD written;
-  WriteFile(log, label, (DWORD)strlen(label), &written, nullptr);
-  WriteFile(log, ": ", 2, &written, nullptr);
-  WriteFile(log, text, (DWORD)strlen(text), &written, nullptr);
-  WriteFile(log, "\r\n", 2, &written, nullptr);
+  const char* const parts[] = {label, ": ", text, "\r\n"};
+  for (const char* part : parts) {
+    DWORD written;
+    WriteFile(log, part, (DWORD)strlen(part), &written, nullptr);
+  }
   CloseHandle(log);
 }
 
@@ -51,7 +51,8 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 
 void SetQuietLog(const char* path) {
   LogPath[0] = 0;
-  if (path && strlen(path) < sizeof LogPath) strcpy(LogPath, path);
+  size_t length = path ? strlen(path) : sizeof LogPath;
+  if (length < sizeof LogPath) memcpy(LogPath, path, length + 1);
 }
 
 void LogUnansweredQuestion(const char* what) {
