@@ -1,5 +1,7 @@
 #include "background/win32/pictures.h"
 
+#include <stdlib.h>
+
 #include "background/bitmap_file.h"
 #include "background/picture_archive.h"
 #include "background/win32/background_window.h"
@@ -45,14 +47,12 @@ HBITMAP LoadBitmapFile(const Text& path) {
     pixelOffset = BitmapPixelOffset(header, (i32)sizeof header);
   i64 size = FileSize(file) - kBitmapFileHeaderSize;
   if (pixelOffset >= 0 && size > 0 && size < 0x7FFFFFFF) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (SIZE_T)size);
-    u8* block = memory ? (u8*)GlobalLock(memory) : nullptr;
+    u8* block = (u8*)malloc((size_t)size);
     if (block) {
       i32 got = FileRead(file, block, (i32)size);
       if (got > 0) bitmap = BitmapFromBlock(block, got, pixelOffset);
-      GlobalUnlock(memory);
+      free(block);
     }
-    if (memory) GlobalFree(memory);
   }
   FileClose(file);
   return bitmap;
