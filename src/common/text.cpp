@@ -33,12 +33,8 @@ Text& Text::operator=(Text&& other) noexcept {
   return *this;
 }
 
-Text& Text::operator=(const char* s) {
-  if (s >= data_ && data_ && s < data_ + capacity_) return *this = Text(s);
-  length_ = 0;
-  if (data_) data_[0] = 0;
-  return Append(s);
-}
+// Through a copy: s may lie inside this text.
+Text& Text::operator=(const char* s) { return *this = Text(s); }
 
 void Text::Clear() {
   length_ = 0;
