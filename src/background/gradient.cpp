@@ -1,6 +1,5 @@
 #include "background/gradient.h"
 
-#include "common/divide.h"
 #include "platform/system_colors.h"
 
 u32 ResolveColor(i32 value) {
@@ -10,13 +9,17 @@ u32 ResolveColor(i32 value) {
 
 i32 MulDivRounded(i32 a, i32 b, i32 c) {
   if (c == 0) return -1;
-  i64 product = (i64)a * b;
-  bool negative = (product < 0) != (c < 0);
-  u64 magnitude = (u64)(product < 0 ? -product : product);
-  u64 divisor = (u64)(c < 0 ? -(i64)c : (i64)c);
-  u64 quotient = DivideU64(magnitude + divisor / 2, divisor);
-  if (quotient > 0x7FFFFFFF) return -1;  // does not fit, as the system reports it
-  return negative ? -(i32)quotient : (i32)quotient;
+  i64 product = (i64)a * b, divisor = c;
+  if (divisor < 0) {
+    divisor = -divisor;
+    product = -product;
+  }
+  // Division truncates towards zero: half the divisor added away from zero
+  // rounds halves away from it.
+  i64 half = divisor / 2;
+  i64 quotient = (product < 0 ? product - half : product + half) / divisor;
+  if (quotient > 0x7FFFFFFF || quotient < -0x7FFFFFFF) return -1;  // does not fit, as the system reports it
+  return (i32)quotient;
 }
 
 static u32 Channel(u32 color, i32 shift) { return (color >> shift) & 0xFF; }

@@ -3,16 +3,12 @@
 #include "background/win32/background_window.h"
 #include "startup/settings.h"
 
-COLORREF GradientColors[GradientBands];
+u32 GradientColors[GradientBands];
 bool GradientReady;
 
 void BuildGradient() {
   if (GradientReady) return;
-  u32 top = ResolveColor(Settings.GradientTop);
-  u32 bottom = ResolveColor(Settings.GradientBottom);
-  u32 colors[GradientBands];
-  GradientBandColors(top, bottom, colors);
-  for (int i = 0; i < GradientBands; i++) GradientColors[i] = colors[i];
+  GradientBandColors(ResolveColor(Settings.GradientTop), ResolveColor(Settings.GradientBottom), GradientColors);
   GradientReady = true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "background/gradient.h"
 
-extern COLORREF GradientColors[GradientBands];
+extern u32 GradientColors[GradientBands];  // colour references
 extern bool GradientReady;
 
 // Builds GradientColors from the settings the first time; later calls do nothing.
