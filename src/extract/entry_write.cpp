@@ -89,11 +89,8 @@ EntryOutcome WriteFileEntry(ExtractHost& host, const Text& path) {
       StopExtract = 1;
     }
   }
-  if (StopExtract) {
-    CloseAndDate(host, written);
-    return LeaveRun;
-  }
   bool closed = CloseAndDate(host, written);
+  if (StopExtract) return LeaveRun;
   if (decodingFailed) return NextEntry;
   // A stream that ends early (or runs on) with a matching check value is still
   // not the file the header describes.
