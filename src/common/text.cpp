@@ -13,6 +13,10 @@ Text::Text(Text&& other) noexcept
 }
 Text::~Text() { free(data_); }
 
+// Out of line on purpose: expanded at its 200-odd calls in the stub, the test
+// for an empty text costs 9 bytes and a relocation each (1 KB of the stub).
+__attribute__((noinline)) const char* Text::c_str() const { return data_ ? data_ : ""; }
+
 Text& Text::operator=(const Text& other) {
   if (this != &other) {
     length_ = 0;

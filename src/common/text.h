@@ -16,7 +16,7 @@ class Text {
   Text& operator=(Text&& other) noexcept;
   Text& operator=(const char* s);
 
-  const char* c_str() const { return data_ ? data_ : ""; }
+  const char* c_str() const;
   char* Data() { return data_; }  // null while empty
   i32 Length() const { return length_; }
   bool Empty() const { return length_ == 0; }
