@@ -25,7 +25,7 @@ Text FolderPart(const Text& path) { return path.Left(path.FindLast('\\') + 1); }
 // One [Files] line of the uninstall log: the absolute path and what it was.
 void LogFile(const Text& path, const char* value) {
   if (!UninstallLogEnabled || !UninstallLog) return;
-  UninstallLog->WriteString("Files", FullPathName(StripTrailingNuls(path).c_str()), value);
+  UninstallLog->WriteString("Files", FullPathName(path.c_str()), value);
 }
 
 u8 PasswordModeFor(UsePasswordAnswer answer) {

@@ -26,7 +26,7 @@ void DropTrailingBackslash(Text& path) {
 
 void LogFolder(const Text& folder) {
   if (!UninstallLogEnabled || !UninstallLog) return;
-  Text key = FullPathName(StripTrailingNuls(folder).c_str());
+  Text key = FullPathName(folder.c_str());
   UninstallLog->WriteString("Files", key, PathExists(folder.c_str()) ? "<exists>" : "<new>");
 }
 
