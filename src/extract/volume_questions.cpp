@@ -11,7 +11,8 @@ i32 HostVolumeQuestions::AskNextVolume() {
     EndWizardRequested = 1;
     return 2;
   }
-  SetVolumePath(answer.Left(kVolumeAnswerMax));
+  if (answer.Length() > kVolumeAnswerMax) answer.Resize(kVolumeAnswerMax);
+  SetVolumePath(answer);
   return 1;
 }
 

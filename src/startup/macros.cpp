@@ -201,11 +201,11 @@ Text ReplaceText(const Text& text, const Text& old, const Text& replacement) {
   for (;;) {
     i32 at = upperText.Find(upperOld.c_str(), from);
     if (at < 0) break;
-    out += text.Mid(from, at - from);
+    out.Append(text.c_str() + from, at - from);
     out += replacement;
     from = at + old.Length();
   }
-  out += text.From(from);
+  out.Append(text.c_str() + from, text.Length() - from);
   return out;
 }
 
