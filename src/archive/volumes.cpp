@@ -18,11 +18,8 @@ namespace {
 // The entry cut at the end of the previous volume: its continuation must
 // carry the same name, and when it says which part it is, the next one with
 // the entry's own size, date and check value.
-char CutEntryName[kHeaderBufferSize];
-u16 CutEntryNameSize;
-u64 CutEntryNextPart;  // packed bytes of the entry before its next part
-u64 CutEntrySize;
-u32 CutEntryTime, CutEntryCrc;
+u8 CutEntry[kHeaderBufferSize];  // its header
+u64 CutEntryNextPart;            // packed bytes of the entry before its next part
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -57,25 +54,27 @@ bool PartOffset(u64& offset) {
 }
 
 void RememberCutEntry() {
-  CutEntryNameSize = Header.IsFile() ? Header.NameSize() : 0;
-  memcpy(CutEntryName, Header.FileName(), CutEntryNameSize);
+  memcpy(CutEntry, Header.Bytes, sizeof CutEntry);
+  if (!Header.IsFile()) PutLe16(CutEntry + kNameSizeOffset, 0);
   u64 offset = 0;  // the entry's first part carries no trailer
   PartOffset(offset);
   CutEntryNextPart = offset + Header.AddSize();
-  CutEntrySize = Header.OrigSize();
-  CutEntryTime = Header.FileTime();
-  CutEntryCrc = Header.FileCrc();
 }
+
+static_assert(kFileNameOffset == kNameSizeOffset + 2 && kFileTimeOffset == kOrigSizeOffset + 8,
+              "the fields compared together lie side by side");
+
+bool SameAsCutEntry(i32 at, i32 count) { return memcmp(Header.Bytes + at, CutEntry + at, (size_t)count) == 0; }
 
 // The first header of a volume must be the rest of the cut entry: a volume of
 // another package, or one out of order, would otherwise be read as its data.
 bool ContinuesCutEntry() {
-  if (SingleVolume || !Header.IsFile() || Header.NameSize() != CutEntryNameSize) return false;
-  if (memcmp(Header.FileName(), CutEntryName, CutEntryNameSize) != 0) return false;
+  // The name's size and the name itself.
+  if (SingleVolume || !Header.IsFile() || !SameAsCutEntry(kNameSizeOffset, 2 + Header.NameSize())) return false;
   u64 offset;
   if (!PartOffset(offset)) return true;  // other builders' volumes say no more
-  return offset == CutEntryNextPart && Header.OrigSize() == CutEntrySize && Header.FileTime() == CutEntryTime &&
-         Header.FileCrc() == CutEntryCrc;
+  // The unpacked size and the date lie side by side.
+  return offset == CutEntryNextPart && SameAsCutEntry(kOrigSizeOffset, 8 + 4) && SameAsCutEntry(kFileCrcOffset, 4);
 }
 
 void RefuseVolume() {
