@@ -115,19 +115,23 @@ void ExpandFixedMacros(Text& text) {
   }
 }
 
-// Any other "<name>" is a shell folder; a name that is none disappears with its brackets.
-void ExpandShellFolderMacros(Text& text) {
-  const i32 maxPasses = CountChar(text, '<') + kMaxExtraPasses;
+// Replaces the first reference, `open` name `close`, by the value the name
+// has, pass after pass, as long as one is left; the passes are bounded because
+// a value may hold references again.
+void ExpandReferences(Text& text, char open, char close, i32 maxPasses, Text (*valueOf)(const Text& name)) {
   for (i32 pass = 0; pass < maxPasses; pass++) {
-    i32 open = text.Find('<');
-    i32 close = open < 0 ? -1 : text.Find('>', open);
-    if (close < 0) break;
-    Text bracketed = text.Mid(open, close - open + 1);
-    Text name = text.Mid(open + 1, close - open - 1);
-    Text value = ReadShellFolder(name.c_str());
-    NormalizeFolderIn(value);
-    ReplaceIn(text, bracketed, value);
+    i32 first = text.Find(open);
+    i32 second = first < 0 ? -1 : text.Find(close, first + 1);
+    if (second < 0) break;
+    Text reference = text.Mid(first, second - first + 1);
+    ReplaceIn(text, reference, valueOf(text.Mid(first + 1, second - first - 1)));
   }
+}
+
+Text ShellFolderValue(const Text& name) {
+  Text value = ReadShellFolder(name.c_str());
+  NormalizeFolderIn(value);
+  return value;
 }
 
 Text EnvironmentMacroValue(const Text& name) {
@@ -155,25 +159,13 @@ void ExpandDoublePercent(Text& text) {
   text = static_cast<Text&&>(out);
 }
 
-// Any two "%" form a reference; a value holding "%" pairs is expanded by the next pass.
-void ExpandSinglePercent(Text& text) {
-  const i32 maxPasses = CountChar(text, '%') / 2 + kMaxExtraPasses;
-  for (i32 pass = 0; pass < maxPasses; pass++) {
-    i32 first = text.Find('%');
-    i32 second = first < 0 ? -1 : text.Find('%', first + 1);
-    if (second < 0) break;
-    Text reference = text.Mid(first, second - first + 1);
-    Text name = text.Mid(first + 1, second - first - 1);
-    ReplaceIn(text, reference, EnvironmentMacroValue(name));
-  }
-}
-
 // All the registry and folder macros of text, in place.
 void ExpandFolderMacrosIn(Text& text) {
   ExpandRegistryMacro(text, "<#REG:", false);
   ExpandRegistryMacro(text, "<#REGDIR:", true);
   ExpandFixedMacros(text);
-  ExpandShellFolderMacros(text);
+  // Any other "<name>" is a shell folder; a name that is none disappears with its brackets.
+  ExpandReferences(text, '<', '>', CountChar(text, '<') + kMaxExtraPasses, ShellFolderValue);
 }
 
 }  // namespace
@@ -189,7 +181,8 @@ Text ExpandMacros(const Text& text) {
   if (result.Empty()) return result;
   ExpandFolderMacrosIn(result);
   ExpandDoublePercent(result);
-  ExpandSinglePercent(result);
+  // Any two "%" form a reference; a value holding "%" pairs is expanded by the next pass.
+  ExpandReferences(result, '%', '%', CountChar(result, '%') / 2 + kMaxExtraPasses, EnvironmentMacroValue);
   return result;
 }
 
