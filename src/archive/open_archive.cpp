@@ -28,11 +28,11 @@ bool IsMarkerAt(const u8* p) {
 
 // Tries the header whose marker was seen; the check value alone confirms it.
 // A candidate that fails is no damage: the search goes on with the next marker.
-bool TryCandidate(i64 headerPos) {
+bool TryCandidate(i32 headerPos) {
   if (headerPos < 0) return false;
-  MainHeaderPos = (i32)headerPos;
+  MainHeaderPos = headerPos;
   DataLeft = 0;  // a failed candidate must not make the next one skip its data
-  SeekArchive((i32)headerPos, SeekFromStart);
+  SeekArchive(headerPos, SeekFromStart);
   u16 errorBefore = ErrorCode;
   if (ArchivePos < 0 || !ReadHeader()) {
     ErrorCode = errorBefore;
@@ -71,10 +71,11 @@ bool FindMainHeader(i32 startOffset) {
   u32 sizeHigh = (u32)((u64)size >> 32);
   SeekArchive(startOffset, SeekFromStart);
 
-  i64 p = startOffset;
+  // Nothing at or beyond kSearchLimit is read: positions fit in 32 bits.
+  i32 p = startOffset;
   i32 carried = 0;
   while ((ArchivePos < sizeLow || sizeLow < 0 || sizeHigh != 0) && p < kSearchLimit) {
-    i64 readAt = p;
+    i32 readAt = p;
     i32 got = FileRead(ArchiveHandle, SearchWindow + carried, kSearchWindow - carried);
     if (got <= 0) break;  // a read error must not spin here forever
     p += got;
@@ -82,7 +83,7 @@ bool FindMainHeader(i32 startOffset) {
     for (i32 i = 0; i + kMarkerSize <= valid; i++) {
       if (IsMarkerAt(SearchWindow + i) && TryCandidate(readAt + i - carried - kMarkerOffset)) return true;
     }
-    SeekArchive((i32)p, SeekFromStart);
+    SeekArchive(p, SeekFromStart);
     memmove(SearchWindow, SearchWindow + kSearchWindow - kSearchOverlap, kSearchOverlap);
     carried = kSearchOverlap;
   }

@@ -44,7 +44,8 @@ void ExtractEntry(const Text& folder, TPictureFiles* files) {
   if (name.Empty() || !IsSafeEntryName(name)) return;
   bool isBackground = SameTextIgnoringCase(name, kBackgroundEntry);
   bool isDialog = !isBackground && SameTextIgnoringCase(name, kWizardEntry);
-  Text path = folder + (isBackground ? Text("~SETUP.BMP") : name);
+  Text path(folder);
+  path += isBackground ? "~SETUP.BMP" : name.c_str();
 
   FileHandle file = FileCreateWrite(path.c_str());
   if (!file) return;
