@@ -11,7 +11,7 @@ endif()
 # archive, the extraction or the platform (the cipher belongs to the
 # archive's source).
 file(GLOB DECODE_SOURCES CONFIGURE_DEPENDS ${SRC}/decode/*.cpp)
-list(APPEND DECODE_SOURCES ${SRC}/common/crc32.cpp)
+list(APPEND DECODE_SOURCES ${SRC}/common/crc32.cpp ${SRC}/common/crc32_tables.cpp)
 list(FILTER DECODE_SOURCES EXCLUDE REGEX "/decode/cipher\\.cpp$")
 set(CORE_ONLY_SOURCES ${CORE_SOURCES})
 list(REMOVE_ITEM CORE_ONLY_SOURCES ${DECODE_SOURCES})
