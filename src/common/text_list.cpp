@@ -28,9 +28,11 @@ bool TextList::Grow() {
   return true;
 }
 
-void TextList::Add(const Text& item) {
+void TextList::Add(const Text& item) { Add(item.c_str(), item.Length()); }
+
+void TextList::Add(const char* text, i32 length) {
   if (count_ == capacity_ && !Grow()) return;
-  new (&items_[count_]) Text(item);
+  new (&items_[count_]) Text(text, length);
   count_++;
 }
 
@@ -39,9 +41,9 @@ void TextList::SetLines(const char* text, i32 length) {
   i32 start = 0;
   for (i32 i = 0; i < length; i++) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    Add(Text(text + start, i - start));
+    Add(text + start, i - start);
     if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n') i++;
     start = i + 1;
   }
-  if (start < length) Add(Text(text + start, length - start));
+  if (start < length) Add(text + start, length - start);
 }

@@ -14,6 +14,7 @@ class TextList {
   i32 Count() const { return count_; }
   const Text& operator[](i32 i) const { return items_[i]; }
   void Add(const Text& item);
+  void Add(const char* text, i32 length);
   void Set(i32 i, const Text& item) { items_[i] = item; }
   void Clear();
   // Replaces the contents by the lines of the text. A line ends at CR LF, CR or
