@@ -61,7 +61,11 @@ void EnvironmentStrings(TextList& entries) {
   entries.Clear();
   char* block = GetEnvironmentStringsA();
   if (!block) return;
-  for (const char* p = block; *p; p += strlen(p) + 1) entries.Add(Text(p));
+  for (const char* p = block; *p;) {
+    i32 length = (i32)strlen(p);
+    entries.Add(p, length);
+    p += length + 1;
+  }
   FreeEnvironmentStringsA(block);
 }
 
