@@ -41,13 +41,6 @@ void OpenDocument(HWND wizard) {
   ShellOpen(wizard, document, Text(), Text());
 }
 
-void StartProgram(HWND wizard) {
-  Text program, parameters;
-  SplitCommand(Settings.LaunchProgram, DestDir, program, parameters);
-  Text path = Unquote(program);
-  ShellOpen(wizard, path, parameters, ProgramFolder(path));
-}
-
 void RunTempCommand(HWND wizard) {
   Settings.TempRunCommand = ExpandMacros(Settings.TempRunCommand);
   if (Settings.TempRunCommand.Empty()) return;
@@ -58,9 +51,7 @@ void RunTempCommand(HWND wizard) {
     RunFromTempFolder(owner, DestDir, Settings.TempRunCommand);
     return;
   }
-  Text program, parameters;
-  SplitCommand(Settings.TempRunCommand, DestDir, program, parameters);
-  RunAndWait(CommandLine(program, parameters), ProgramFolder(Unquote(program)), SW_SHOWNORMAL);
+  RunCommand(wizard, Settings.TempRunCommand, DestDir, true);
 }
 
 }  // namespace
@@ -71,7 +62,7 @@ void FinishInstallation(HWND wizard) {
   if (!AutoMode && !tempRun) launch = AskOrTell(wizard);
   if (!AutoMode && !Settings.OpenAfterInstall.Empty()) OpenDocument(wizard);
   if (!AutoMode && !Settings.LaunchProgram.Empty()) {
-    if (launch) StartProgram(wizard);
+    if (launch) RunCommand(wizard, Settings.LaunchProgram, DestDir, false);
   } else {
     RunTempCommand(wizard);
   }

@@ -109,15 +109,8 @@ void RunPostInstallSteps(HWND wizard) {
 
 void RunPostInstallCommand(HWND wizard) {
   Settings.PostInstallCommand = ExpandMacros(Settings.PostInstallCommand);
-  if (Settings.PostInstallCommand.Empty()) return;
-  Text program, parameters;
-  SplitCommand(Settings.PostInstallCommand, DestDir, program, parameters);
-  Text path = Unquote(program);
-  Text folder = ProgramFolder(path);
-  if (Settings.WaitForPostInstall)
-    RunAndWait(CommandLine(path, parameters), folder, SW_SHOWNORMAL);
-  else
-    ShellOpen(wizard, path, parameters, folder);
+  if (!Settings.PostInstallCommand.Empty())
+    RunCommand(wizard, Settings.PostInstallCommand, DestDir, Settings.WaitForPostInstall);
 }
 
 }  // namespace

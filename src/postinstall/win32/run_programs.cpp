@@ -57,12 +57,20 @@ i32 RunAndWait(const Text& commandLine, const Text& folder, int showMode) {
   return read ? (i32)code : -1;
 }
 
-void RunFromTempFolder(HWND owner, const Text& folder, const Text& command) {
+void RunCommand(HWND owner, const Text& command, const Text& folder, bool wait) {
   Text program, parameters;
   SplitCommand(command, folder, program, parameters);
-  Text workingFolder = ProgramFolder(Unquote(program));
+  Text path = Unquote(program);
+  Text workingFolder = ProgramFolder(path);
+  if (wait)
+    RunAndWait(CommandLine(path, parameters), workingFolder, SW_SHOWNORMAL);
+  else
+    ShellOpen(owner, path, parameters, workingFolder);
+}
+
+void RunFromTempFolder(HWND owner, const Text& folder, const Text& command) {
   if (owner) ShowWindow(owner, SW_MINIMIZE);
-  RunAndWait(CommandLine(program, parameters), workingFolder, SW_SHOWNORMAL);
+  RunCommand(owner, command, folder, true);
   if (owner) ShowWindow(owner, SW_RESTORE);
   DeleteFolderTree(folder);
 }
