@@ -1,5 +1,8 @@
 #include "dialogs/win32/painting.h"
 
+#include "dialogs/resource_ids.h"
+#include "dialogs/win32/dialog_windows.h"
+
 static void PaintWithBrush(HDC dc, const RECT& rect, COLORREF color, bool frame) {
   HBRUSH brush = CreateSolidBrush(color);
   if (!brush) return;
@@ -71,4 +74,18 @@ void DrawDialogText(HWND dialog, HDC dc, const RECT& rect, int height, COLORREF 
   SetBkMode(dc, previousMode);
   if (!transparent) SetBkColor(dc, previousBack);
   SetTextColor(dc, previousColor);
+}
+
+void PaintHeaderBand(HWND dialog, HDC dc, const THeaderBand& band, const Text& argument) {
+  RECT box;
+  GetControlRect(dialog, kIdcHeaderBand, &box);
+  FillSolidRect(dc, box, RGB(255, 255, 255));
+  box.right -= band.RightMargin;
+  box.left = band.TitleLeft;
+  box.top = 9;
+  DrawDialogText(dialog, dc, box, 0, RGB(0, 0, 0), true, true, LoadDialogText(band.Title).c_str());
+  box.left = band.SubtitleLeft;
+  box.top = 24;
+  Text subtitle = FormatDialogText(LoadDialogText(band.Subtitle), argument);
+  DrawDialogText(dialog, dc, box, 0, RGB(0, 0, 0), false, true, subtitle.c_str());
 }

@@ -13,9 +13,6 @@
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlack = RGB(0, 0, 0);
-
 void Initialise(HWND window) {
   CenterOnScreen(window);
   static const TControlText kTexts[] = {{kIdcCancel, kStrCancelButton}};
@@ -40,23 +37,11 @@ void RunExtraction(HWND window) {
 }
 
 void Paint(HWND window) {
+  static const THeaderBand kBand = {kStrInfoTitle, kStrInstallingProduct, 17, 40, 0};
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   if (!dc) return;
-  RECT band;
-  GetControlRect(window, kIdcHeaderBand, &band);
-  FillSolidRect(dc, band, kWhite);
-
-  RECT title = band;
-  title.left = 17;
-  title.top = 9;
-  DrawDialogText(window, dc, title, 0, kBlack, true, true, LoadDialogText(kStrInfoTitle).c_str());
-
-  RECT subtitle = band;
-  subtitle.left = 40;
-  subtitle.top = 24;
-  Text line = FormatDialogText(LoadDialogText(kStrInstallingProduct), Settings.ProductName);
-  DrawDialogText(window, dc, subtitle, 0, kBlack, false, true, line.c_str());
+  PaintHeaderBand(window, dc, kBand, Settings.ProductName);
   EndPaint(window, &paint);
 }
 
