@@ -1,5 +1,8 @@
 #include "dialogs/win32/dialog_windows.h"
 
+#include "dialogs/dialog_state.h"
+#include "dialogs/resource_ids.h"
+
 HWND MainDialog;
 HWND ProgressDialog;
 HWND InfoWindow;
@@ -29,9 +32,20 @@ Text FormatDialogText(const Text& pattern, const Text& argument) {
   return result;
 }
 
+void ShowInfoStatus(UINT textId, const Text& argument) {
+  if (InfoWindow) SetDlgItemTextA(InfoWindow, kIdcInfoText, FormatDialogText(LoadDialogText(textId), argument).c_str());
+}
+
 Text ControlText(HWND dialog, int control, int maxLength) {
   char buffer[1024];
   if (maxLength > (int)sizeof buffer - 1) maxLength = sizeof buffer - 1;
   int n = GetDlgItemTextA(dialog, control, buffer, maxLength + 1);
   return Text(buffer, n > 0 ? n : 0);
+}
+
+void FillEmptyDestDir() {
+  if (DestDir[0] != 0) return;
+  char folder[MAX_PATH + 1];
+  DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+  SetDestDir(n > 0 && n < sizeof folder ? Text(folder, (i32)n) : Text());
 }

@@ -30,5 +30,10 @@ void SetDialogTexts(HWND window, UINT caption, const TControlText (&texts)[N]) {
 // The pattern with each "%s" replaced by the argument; no other "%" sequence
 // is read, so a text cannot ask for an argument it was not given.
 Text FormatDialogText(const Text& pattern, const Text& argument);
+// The please-wait window's status line: the string-table text with its "%s"
+// replaced by the argument. Nothing while the window is not there.
+void ShowInfoStatus(UINT textId, const Text& argument);
+// An empty DestDir becomes the current folder.
+void FillEmptyDestDir();
 // The text of a dialog control, at most maxLength characters.
 Text ControlText(HWND dialog, int control, int maxLength);

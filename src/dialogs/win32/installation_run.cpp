@@ -1,7 +1,5 @@
 #include "dialogs/win32/installation_run.h"
 
-#include <string.h>
-
 #include "archive/error_code.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/install_outcome.h"
@@ -29,17 +27,10 @@ namespace {
 
 const DWORD kPostInstallPause = 1000;
 
-void SetDestDir(const Text& folder) {
-  memset(DestDir, 0, sizeof DestDir);
-  strncpy(DestDir, folder.c_str(), sizeof DestDir - 1);
-}
-
 void ReadDestinationFolder(HWND wizard) {
   SetDestDir(ControlText(wizard, kIdcFolderEdit, 255));
   if (DestDir[0] != 0) return;
-  char folder[MAX_PATH + 1];
-  DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
-  SetDestDir(n > 0 && n < sizeof folder ? Text(folder, (i32)n) : Text());
+  FillEmptyDestDir();
   SetDlgItemTextA(wizard, kIdcFolderEdit, DestDir);
 }
 
@@ -81,14 +72,10 @@ void WaitProcessingMessages(DWORD milliseconds) {
   }
 }
 
-void SetInfoText(const Text& text) {
-  if (InfoWindow) SetDlgItemTextA(InfoWindow, kIdcInfoText, text.c_str());
-}
-
 void RunPostInstallSteps(HWND wizard) {
   InfoWindow = CreateDialogParamA(GetModuleHandleA(nullptr), kDlgPleaseWait, wizard, InfoWindowProc, 0);
   if (InfoWindow) ShowWindow(InfoWindow, SW_SHOWNORMAL);
-  SetInfoText(LoadDialogText(kStrPleaseWait));
+  ShowInfoStatus(kStrPleaseWait, Text());
   WaitProcessingMessages(kPostInstallPause);
 
   {
@@ -96,9 +83,9 @@ void RunPostInstallSteps(HWND wizard) {
     CreateProgramGroup(host, Settings.GroupName, DestDir, !AutoMode);
     RegisterUninstall(host, Settings, DestDir, TotalSize);
     if (!Settings.RegistryEntries.Empty()) {
-      SetInfoText(FormatDialogText(LoadDialogText(kStrCreatingGroup), Settings.GroupName));
-      bool written = ApplyRegistryEntries(host, Settings.RegistryEntries);
-      SetInfoText(written ? LoadDialogText(kStrDone) : Text());
+      ShowInfoStatus(kStrCreatingGroup, Settings.GroupName);
+      ApplyRegistryEntries(host, Settings.RegistryEntries);  // skips what fails, never fails as a whole
+      ShowInfoStatus(kStrDone, Text());
     }
   }
   if (UninstallLogEnabled) ReleaseUninstallLog();

@@ -28,20 +28,9 @@ namespace {
 // the run processes messages) must not start another installation.
 bool InstallationStarted;
 
-void SetDestDir(const Text& folder) {
-  memset(DestDir, 0, sizeof DestDir);
-  strncpy(DestDir, folder.c_str(), sizeof DestDir - 1);
-}
-
 void ShowDestDir(HWND window) {
   SetDlgItemTextA(window, kIdcFolderEdit, DestDir);
   SendDlgItemMessageA(window, kIdcFolderEdit, EM_SETSEL, 0, 32767);
-}
-
-Text CurrentFolder() {
-  char folder[MAX_PATH + 1];
-  DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
-  return n > 0 && n < sizeof folder ? Text(folder, (i32)n) : Text();
 }
 
 // "%NAME%" (the last character dropped whatever it is) stands for the value
@@ -98,7 +87,7 @@ void Initialise(HWND window) {
   }
   SetDestDir(Settings.DefaultDir);
   ExpandEnvironmentFolder();
-  if (DestDir[0] == 0) SetDestDir(CurrentFolder());
+  FillEmptyDestDir();
   ShowDestDir(window);
 
   EnableWindow(GetDlgItem(window, kIdcBack), FALSE);

@@ -43,8 +43,8 @@ static void ReadDialogFont(HWND dialog, HDC dc, TEXTMETRICA* metrics, char* face
   SelectObject(dc, previous);
 }
 
-void DrawDialogText(HWND dialog, HDC dc, const RECT& rect, int height, COLORREF color, bool bold,
-                    bool transparent, const char* text) {
+void DrawDialogText(HWND dialog, HDC dc, const RECT& rect, int height, bool bold, bool transparent, UINT textId,
+                    const Text& argument) {
   TEXTMETRICA metrics;
   char face[256];
   ReadDialogFont(dialog, dc, &metrics, face, sizeof(face));
@@ -62,10 +62,11 @@ void DrawDialogText(HWND dialog, HDC dc, const RECT& rect, int height, COLORREF 
   COLORREF previousBack = transparent ? 0 : SetBkColor(dc, RGB(255, 255, 255));
   HFONT font = CreateFontIndirectA(&logFont);
   HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
-  COLORREF previousColor = SetTextColor(dc, color);
+  COLORREF previousColor = SetTextColor(dc, RGB(0, 0, 0));
 
   RECT box = rect;
-  DrawTextA(dc, text, -1, &box, DT_WORDBREAK);
+  Text text = FormatDialogText(LoadDialogText(textId), argument);
+  DrawTextA(dc, text.c_str(), -1, &box, DT_WORDBREAK);
 
   if (font) {
     SelectObject(dc, previousFont);
@@ -83,9 +84,8 @@ void PaintHeaderBand(HWND dialog, HDC dc, const THeaderBand& band, const Text& a
   box.right -= band.RightMargin;
   box.left = band.TitleLeft;
   box.top = 9;
-  DrawDialogText(dialog, dc, box, 0, RGB(0, 0, 0), true, true, LoadDialogText(band.Title).c_str());
+  DrawDialogText(dialog, dc, box, 0, true, true, band.Title, Text());
   box.left = band.SubtitleLeft;
   box.top = 24;
-  Text subtitle = FormatDialogText(LoadDialogText(band.Subtitle), argument);
-  DrawDialogText(dialog, dc, box, 0, RGB(0, 0, 0), false, true, subtitle.c_str());
+  DrawDialogText(dialog, dc, box, 0, false, true, band.Subtitle, argument);
 }

@@ -39,9 +39,7 @@ Win32PostInstallHost::~Win32PostInstallHost() {
 Text Win32PostInstallHost::ProgramsFolder() { return SpecialFolderPath(owner_, CSIDL_PROGRAMS); }
 
 void Win32PostInstallHost::ShowStatus(u32 textId, const Text& argument) {
-  if (!InfoWindow) return;
-  Text line = FormatDialogText(LoadDialogText(textId), argument);
-  SetDlgItemTextA(InfoWindow, kIdcInfoText, line.c_str());
+  ShowInfoStatus(textId, argument);
 }
 
 bool Win32PostInstallHost::CreateShellLink(const TShellLink& link) {
