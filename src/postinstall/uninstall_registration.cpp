@@ -2,6 +2,7 @@
 
 #include "common/text_list.h"
 #include "postinstall/post_install_host.h"
+#include "postinstall/run_after.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/command_text.h"
 #include "startup/folder_map.h"
@@ -42,10 +43,7 @@ bool IsUsableUninstallKeyName(const Text& productName) {
 Text AbsoluteUninstallCommand(const Text& command, const Text& destination) {
   Text program = CommandProgram(command);
   if (HasDriveOrServer(program)) return command;
-  Text parameters = CommandParameters(command);
-  Text line = QuoteIfSpaces(AddBackslash(ResolveFolder(program, destination)) + program);
-  if (!parameters.Empty()) line += Text(" ") + parameters;
-  return line;
+  return CommandLine(AddBackslash(ResolveFolder(program, destination)) + program, CommandParameters(command));
 }
 
 Text InstalledListValue(const Text& reservedText, const Text& name) {

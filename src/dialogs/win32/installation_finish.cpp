@@ -26,14 +26,13 @@ bool AskOrTell(HWND wizard) {
     RunRestartDialog(wizard);
     return false;
   }
-  if (!Settings.LaunchProgram.Empty()) {
-    int answer = ShowMessageBox(wizard, LoadDialogText(kStrFinishedLaunch).c_str(),
-                             LoadDialogText(kStrFinishedLaunchCaption).c_str(), MB_ICONQUESTION | MB_YESNO);
-    return answer == IDYES;
-  }
-  ShowMessageBox(wizard, LoadDialogText(kStrFinished).c_str(), LoadDialogText(kStrFinishedCaption).c_str(),
-              MB_ICONINFORMATION | MB_OK);
-  return false;
+  // With a program to start the message asks whether to start it.
+  bool ask = !Settings.LaunchProgram.Empty();
+  Text text = LoadDialogText(ask ? kStrFinishedLaunch : kStrFinished);
+  Text caption = LoadDialogText(ask ? kStrFinishedLaunchCaption : kStrFinishedCaption);
+  int answer = ShowMessageBox(wizard, text.c_str(), caption.c_str(),
+                              ask ? MB_ICONQUESTION | MB_YESNO : MB_ICONINFORMATION | MB_OK);
+  return ask && answer == IDYES;
 }
 
 void OpenDocument(HWND wizard) {
