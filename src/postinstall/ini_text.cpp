@@ -1,6 +1,7 @@
 #include "postinstall/ini_text.h"
 
 #include "platform/file_io.h"
+#include "postinstall/text_file.h"
 
 namespace {
 
@@ -119,9 +120,5 @@ bool WriteIniString(const char* path, const Text& section, const Text& key, cons
   }
   IniText ini(content);
   ini.WriteString(section, key, value);
-  FileHandle out = FileCreateWrite(path);
-  if (!out) return false;
-  i32 length = ini.Content().Length();
-  bool written = FileWrite(out, ini.Content().c_str(), length) == length;
-  return FileClose(out) && written;
+  return WriteTextFile(path, ini.Content());
 }

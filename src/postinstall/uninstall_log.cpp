@@ -5,6 +5,7 @@
 
 #include "common/text_case.h"
 #include "platform/file_io.h"
+#include "postinstall/text_file.h"
 
 u8 UninstallLogEnabled;
 TUninstallLog* UninstallLog;
@@ -88,11 +89,7 @@ bool TUninstallLog::Load() {
 }
 
 bool TUninstallLog::Save() const {
-  FileHandle file = FileCreateWrite(fileName_.c_str());
-  if (!file) return false;
-  Text contents = Contents();
-  bool written = FileWrite(file, contents.c_str(), contents.Length()) == contents.Length();
-  return FileClose(file) && written;
+  return WriteTextFile(fileName_.c_str(), Contents());
 }
 
 // Placement into malloc'ed memory keeps the stub free of the throwing operator new.

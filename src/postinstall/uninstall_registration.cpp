@@ -60,7 +60,9 @@ Text InstalledListText(const Text& name, const Text& value) { return name + "=" 
 void RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
                        u64 installedBytes) {
   if (settings.UninstallCommand.Empty() || !IsUsableUninstallKeyName(settings.ProductName)) return;
-  Text key = Text(kUninstallBranch) + "\\" + settings.ProductName;
+  Text key(kUninstallBranch);
+  key += "\\";
+  key += settings.ProductName;
   if (!host.OpenKey(RootLocalMachine, key)) return;
   Text command = AbsoluteUninstallCommand(settings.UninstallCommand, destination);
   bool written = host.WriteString("DisplayName", settings.ProductName) &&

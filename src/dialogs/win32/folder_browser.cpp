@@ -26,11 +26,7 @@ bool BrowseForFolder(Text& path, int& imageIndex, HWND owner, const Text& title)
   path.Clear();
   IMalloc* allocator = nullptr;
   if (SHGetMalloc(&allocator) != S_OK || !allocator) return false;
-  char* displayName = (char*)allocator->Alloc(kPathRoom);
-  if (!displayName) {
-    allocator->Release();
-    return false;
-  }
+  char displayName[kPathRoom];
   displayName[0] = 0;
 
   LPITEMIDLIST root = nullptr;
@@ -58,7 +54,6 @@ bool BrowseForFolder(Text& path, int& imageIndex, HWND owner, const Text& title)
     allocator->Free(item);
   }
   if (root) allocator->Free(root);
-  allocator->Free(displayName);
   allocator->Release();
   return chosen;
 }

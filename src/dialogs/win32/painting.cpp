@@ -6,12 +6,10 @@
 static void PaintWithBrush(HDC dc, const RECT& rect, COLORREF color, bool frame) {
   HBRUSH brush = CreateSolidBrush(color);
   if (!brush) return;
-  HGDIOBJ previous = SelectObject(dc, brush);
   if (frame)
     FrameRect(dc, &rect, brush);
   else
-    PatBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATCOPY);
-  SelectObject(dc, previous);
+    FillRect(dc, &rect, brush);
   DeleteObject(brush);
 }
 
@@ -26,10 +24,8 @@ void FrameSolidRect(HDC dc, const RECT& rect, COLORREF color) {
 void GetControlRect(HWND dialog, int control, RECT* rect) {
   SetRectEmpty(rect);
   if (!GetWindowRect(GetDlgItem(dialog, control), rect)) return;
-  POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
-  ScreenToClient(dialog, &corners[0]);
-  ScreenToClient(dialog, &corners[1]);
-  SetRect(rect, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+  // The dialogs are never mirrored: both corners map as points.
+  MapWindowPoints(HWND_DESKTOP, dialog, (POINT*)rect, 2);
 }
 
 // The dialog font's metrics and face: the template's font, or the system font

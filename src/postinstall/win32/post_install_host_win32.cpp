@@ -17,9 +17,8 @@ Text SpecialFolderPath(HWND owner, int folder) {
   Text path;
   LPITEMIDLIST items = nullptr;
   if (SUCCEEDED(SHGetSpecialFolderLocation(owner, folder, &items))) {
-    char* buffer = (char*)allocator->Alloc(MAX_PATH);
-    if (buffer && SHGetPathFromIDListA(items, buffer)) path = buffer;
-    if (buffer) allocator->Free(buffer);
+    char buffer[MAX_PATH];
+    if (SHGetPathFromIDListA(items, buffer)) path = buffer;
     allocator->Free(items);
   }
   allocator->Release();

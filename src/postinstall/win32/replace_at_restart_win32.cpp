@@ -1,9 +1,9 @@
 #include <windows.h>
 
 #include "extract/message_format.h"
-#include "platform/file_io.h"
 #include "postinstall/ini_text.h"
 #include "postinstall/replace_at_restart.h"
+#include "postinstall/text_file.h"
 #include "startup/path_text.h"
 #include "startup/windows_version.h"
 
@@ -41,10 +41,7 @@ void ScheduleWithBatch(const Text& target, const Text& shortTarget, const Text& 
   if (dot > batch.FindLast('\\')) batch = batch.Left(dot);
   batch += ".bat";
   Text lines = ReplacementBatch(shortTarget, shortTemporary, NamePart(target));
-  FileHandle file = FileCreateWrite(batch.c_str());
-  if (!file) return;
-  FileWrite(file, lines.c_str(), lines.Length());
-  FileClose(file);
+  if (!WriteTextFile(batch.c_str(), lines)) return;
   AddRunOnceEntry("Quorvix-BatFile", batch, true);
 }
 
