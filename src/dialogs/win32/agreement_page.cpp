@@ -75,7 +75,7 @@ INT_PTR CALLBACK AgreementDialogProc(HWND window, UINT message, WPARAM wParam, L
 
 bool ShowAgreementPage(HWND owner) {
   LPCSTR page = IsAgreement() ? MAKEINTRESOURCEA(kDlgAgreement) : kDlgInformation;
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), page, owner, AgreementDialogProc, 0);
+  INT_PTR result = RunDialog(page, owner, AgreementDialogProc, 0);
   // A page that could not be shown was not accepted either.
   if (result != IDOK) AbortInstall = 1;
   return result == IDOK;

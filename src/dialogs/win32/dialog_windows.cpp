@@ -8,6 +8,10 @@ HWND ProgressDialog;
 HWND InfoWindow;
 Text BrowseStartDir;
 
+INT_PTR RunDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter) {
+  return DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, procedure, parameter);
+}
+
 Text LoadDialogText(UINT id) {
   char buffer[1024];
   int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);

@@ -13,6 +13,10 @@ extern HWND InfoWindow;      // 0 except while the post-install steps run
 // Folder the folder browser preselects; the caller sets it before browsing.
 extern Text BrowseStartDir;
 
+// Runs the dialog template of this program modally, owned by owner; the
+// dialog's result, or -1 (0 without an owner) when it could not be created.
+INT_PTR RunDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter);
+
 // Loads string-table text id.
 Text LoadDialogText(UINT id);
 

@@ -64,8 +64,7 @@ INT_PTR CALLBACK FileExistDialogProc(HWND window, UINT message, WPARAM wParam, L
 }
 
 FileExistsAnswer AskFileExistsDialog(HWND owner, const FileExistsQuestion& question) {
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgFileExists, owner, FileExistDialogProc,
-                                   (LPARAM)&question);
+  INT_PTR result = RunDialog(kDlgFileExists, owner, FileExistDialogProc, (LPARAM)&question);
   if (result < kIdcExistsYes || result > kIdcExistsOlderOnly) return KeepThisFile;  // no dialog: keep the file
   return (FileExistsAnswer)result;
 }

@@ -177,5 +177,5 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void RunMainDialog(HWND owner) {
-  DialogBoxParamA(GetModuleHandleA(nullptr), kDlgMain, owner, MainDialogProc, 0);
+  RunDialog(kDlgMain, owner, MainDialogProc, 0);
 }

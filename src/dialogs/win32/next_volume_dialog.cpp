@@ -77,8 +77,7 @@ INT_PTR CALLBACK AskVolDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 bool AskNextVolumeDialog(HWND owner, const Text& expectedPath, Text& answer) {
   Answer = &answer;
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgNextVolume, owner, AskVolDialogProc,
-                                   (LPARAM)expectedPath.c_str());
+  INT_PTR result = RunDialog(kDlgNextVolume, owner, AskVolDialogProc, (LPARAM)expectedPath.c_str());
   Answer = nullptr;
   return result == IDOK;
 }

@@ -83,8 +83,7 @@ INT_PTR CALLBACK PwdDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 UsePasswordAnswer AskUsePasswordDialog(HWND owner, const Text& entryName) {
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgUsePassword, owner, UsePwdDialogProc,
-                                   (LPARAM)&entryName);
+  INT_PTR result = RunDialog(kDlgUsePassword, owner, UsePwdDialogProc, (LPARAM)&entryName);
   if (result == kIdcUsePwdYes) return UsePasswordOnce;
   if (result == kIdcUsePwdYesToAll) return UsePasswordForAll;
   return AskForPassword;
@@ -92,6 +91,6 @@ UsePasswordAnswer AskUsePasswordDialog(HWND owner, const Text& entryName) {
 
 bool AskPasswordDialog(HWND owner, const Text& entryName, char* password) {
   PasswordRequest request = {&entryName, password};
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgPassword, owner, PwdDialogProc, (LPARAM)&request);
+  INT_PTR result = RunDialog(kDlgPassword, owner, PwdDialogProc, (LPARAM)&request);
   return result == kIdcOk;
 }

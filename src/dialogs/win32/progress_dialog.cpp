@@ -70,5 +70,5 @@ INT_PTR CALLBACK InfoWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
 }
 
 INT_PTR RunProgressDialog(HWND wizard) {
-  return DialogBoxParamA(GetModuleHandleA(nullptr), kDlgProgress, wizard, ProgressDialogProc, 0);
+  return RunDialog(kDlgProgress, wizard, ProgressDialogProc, 0);
 }

@@ -38,5 +38,5 @@ INT_PTR CALLBACK RestartDialogProc(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 void RunRestartDialog(HWND wizard) {
-  DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kDlgRestart), wizard, RestartDialogProc, 0);
+  RunDialog(MAKEINTRESOURCEA(kDlgRestart), wizard, RestartDialogProc, 0);
 }
