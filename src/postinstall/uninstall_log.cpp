@@ -43,9 +43,16 @@ Text TUninstallLog::Contents() const {
     for (i32 earlier = 0; earlier < s && firstOfSection; earlier++)
       firstOfSection = !SameTextIgnoringCase(sections_[earlier], sections_[s]);
     if (!firstOfSection) continue;
-    out += "[" + sections_[s] + "]\r\n";
-    for (i32 i = s; i < keys_.Count(); i++)
-      if (SameTextIgnoringCase(sections_[i], sections_[s])) out += keys_[i] + "=" + values_[i] + "\r\n";
+    out += "[";
+    out += sections_[s];
+    out += "]\r\n";
+    for (i32 i = s; i < keys_.Count(); i++) {
+      if (!SameTextIgnoringCase(sections_[i], sections_[s])) continue;
+      out += keys_[i];
+      out += "=";
+      out += values_[i];
+      out += "\r\n";
+    }
     out += "\r\n";
   }
   return out;
