@@ -80,8 +80,9 @@ void RunPostInstallSteps(HWND wizard) {
 
   {
     Win32PostInstallHost host(wizard);
-    CreateProgramGroup(host, Settings.GroupName, DestDir, !AutoMode);
-    RegisterUninstall(host, Settings, DestDir, TotalSize);
+    Text destination(DestDir);
+    CreateProgramGroup(host, Settings.GroupName, destination, !AutoMode);
+    RegisterUninstall(host, Settings, destination, TotalSize);
     if (!Settings.RegistryEntries.Empty()) {
       ShowInfoStatus(kStrCreatingGroup, Settings.GroupName);
       ApplyRegistryEntries(host, Settings.RegistryEntries);  // skips what fails, never fails as a whole
