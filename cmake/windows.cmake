@@ -92,12 +92,15 @@ endif()
 
 # The decoder's inner loops and the check value decide how long an
 # installation takes: they are built for speed (with their helpers inlined),
-# the rest for size.
+# the rest for size. Without padding to align functions, loops and jump
+# targets they are 960 bytes smaller and decode as fast (measured natively,
+# alternating runs of the decoding bench). Table building stays at -O2 too:
+# at -Os decoding was 3% slower.
 set_source_files_properties(${SRC}/decode/lz_decoder.cpp ${SRC}/decode/bit_input.cpp
                             ${SRC}/decode/huffman.cpp ${SRC}/decode/lz_filters.cpp
                             ${SRC}/decode/sound_decoder.cpp ${SRC}/decode/picture_decoder.cpp
                             ${SRC}/common/crc32.cpp
-                            PROPERTIES COMPILE_OPTIONS "-O2;-fno-lto;-finline-functions-called-once")
+                            PROPERTIES COMPILE_OPTIONS "-O2;-fno-lto;-finline-functions-called-once;-fno-align-functions;-fno-align-jumps;-fno-align-loops;-fno-align-labels")
 
 add_executable(setup ${CORE_SOURCES} ${PLATFORM_SOURCES} ${STUB_WIN32_SOURCES}
                ${SRC}/dialogs/resources/stub.rc)
