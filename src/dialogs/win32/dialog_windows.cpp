@@ -6,7 +6,6 @@
 HWND MainDialog;
 HWND ProgressDialog;
 HWND InfoWindow;
-Text BrowseStartDir;
 
 INT_PTR RunDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter) {
   return DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, procedure, parameter);

@@ -10,8 +10,6 @@ extern HWND MainDialog;      // set when the wizard starts; 0 before
 extern HWND ProgressDialog;  // keeps its value after the dialog has ended
 extern HWND InfoWindow;      // 0 except while the post-install steps run
 
-// Folder the folder browser preselects; the caller sets it before browsing.
-extern Text BrowseStartDir;
 
 // Runs the dialog template of this program modally, owned by owner; the
 // dialog's result, or -1 (0 without an owner) when it could not be created.

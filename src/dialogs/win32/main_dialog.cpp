@@ -126,10 +126,8 @@ void Cancel(HWND window) {
 }
 
 void Browse(HWND window) {
-  BrowseStartDir = DestDir;
   Text folder;
-  int imageIndex = 0;
-  if (!BrowseForFolder(folder, imageIndex, window, LoadDialogText(kStrBrowseTitle))) return;
+  if (!BrowseForFolder(window, DestDir, folder)) return;
   SetDestDir(folder);
   ShowDestDir(window);
 }

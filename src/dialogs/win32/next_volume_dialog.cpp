@@ -42,10 +42,8 @@ Text FolderPartOf(const Text& path) {
 // name (which need not exist yet).
 void Browse(HWND window) {
   Text typed = ControlText(window, kIdcVolumePath, kMaxAnswer);
-  BrowseStartDir = FolderExists(typed) ? typed : FolderPartOf(typed);
   Text folder;
-  int imageIndex;
-  if (!BrowseForFolder(folder, imageIndex, window, LoadDialogText(kStrBrowseTitle))) return;
+  if (!BrowseForFolder(window, FolderExists(typed) ? typed : FolderPartOf(typed), folder)) return;
   SetDlgItemTextA(window, kIdcVolumePath, folder.c_str());
   SelectPath(window);
 }

@@ -28,49 +28,35 @@ void GetControlRect(HWND dialog, int control, RECT* rect) {
   MapWindowPoints(HWND_DESKTOP, dialog, (POINT*)rect, 2);
 }
 
-// The dialog font's metrics and face: the template's font, or the system font
-// for a dialog that has none.
-static void ReadDialogFont(HWND dialog, HDC dc, TEXTMETRICA* metrics, char* face, int faceSize) {
-  HGDIOBJ font = (HGDIOBJ)SendMessageA(dialog, WM_GETFONT, 0, 0);
-  if (!font) font = GetStockObject(SYSTEM_FONT);
-  HGDIOBJ previous = SelectObject(dc, font);
-  if (!GetTextMetricsA(dc, metrics)) ZeroMemory(metrics, sizeof(*metrics));
-  if (!GetTextFaceA(dc, faceSize, face)) face[0] = 0;
-  SelectObject(dc, previous);
-}
-
 void DrawDialogText(HWND dialog, HDC dc, const RECT& rect, int height, bool bold, bool transparent, UINT textId,
                     const Text& argument) {
+  // Everything selected into or set on the device context here is undone by RestoreDC.
+  int saved = SaveDC(dc);
+  // The font is derived from the dialog's (the system font for a dialog that has none).
+  HGDIOBJ dialogFont = (HGDIOBJ)SendMessageA(dialog, WM_GETFONT, 0, 0);
+  SelectObject(dc, dialogFont ? dialogFont : GetStockObject(SYSTEM_FONT));
   TEXTMETRICA metrics;
-  char face[256];
-  ReadDialogFont(dialog, dc, &metrics, face, sizeof(face));
-
+  if (!GetTextMetricsA(dc, &metrics)) ZeroMemory(&metrics, sizeof(metrics));
   LOGFONTA logFont;
   ZeroMemory(&logFont, sizeof(logFont));
+  GetTextFaceA(dc, LF_FACESIZE, logFont.lfFaceName);
   logFont.lfHeight = height != 0 ? height : metrics.tmHeight;
   logFont.lfWeight = bold ? FW_BOLD : 0;
   logFont.lfCharSet = metrics.tmCharSet;
   logFont.lfQuality = PROOF_QUALITY;
   logFont.lfPitchAndFamily = metrics.tmPitchAndFamily;
-  lstrcpynA(logFont.lfFaceName, face, LF_FACESIZE);
-
-  int previousMode = SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);
-  COLORREF previousBack = transparent ? 0 : SetBkColor(dc, RGB(255, 255, 255));
   HFONT font = CreateFontIndirectA(&logFont);
-  HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
-  COLORREF previousColor = SetTextColor(dc, RGB(0, 0, 0));
+  if (font) SelectObject(dc, font);
 
+  SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);
+  if (!transparent) SetBkColor(dc, RGB(255, 255, 255));
+  SetTextColor(dc, RGB(0, 0, 0));
   RECT box = rect;
   Text text = FormatDialogText(LoadDialogText(textId), argument);
   DrawTextA(dc, text.c_str(), -1, &box, DT_WORDBREAK);
 
-  if (font) {
-    SelectObject(dc, previousFont);
-    DeleteObject(font);
-  }
-  SetBkMode(dc, previousMode);
-  if (!transparent) SetBkColor(dc, previousBack);
-  SetTextColor(dc, previousColor);
+  RestoreDC(dc, saved);
+  if (font) DeleteObject(font);
 }
 
 void PaintHeaderBand(HWND dialog, HDC dc, const THeaderBand& band, const Text& argument) {
