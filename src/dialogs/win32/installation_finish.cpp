@@ -27,30 +27,36 @@ bool AskOrTell(HWND wizard) {
     return false;
   }
   // With a program to start the message asks whether to start it.
+  struct TFinishMessage {
+    u16 Text, Caption;
+    UINT Style;
+  };
+  static const TFinishMessage kMessages[2] = {{kStrFinished, kStrFinishedCaption, MB_ICONINFORMATION | MB_OK},
+                                              {kStrFinishedLaunch, kStrFinishedLaunchCaption, MB_ICONQUESTION | MB_YESNO}};
   bool ask = !Settings.LaunchProgram.Empty();
-  Text text = LoadDialogText(ask ? kStrFinishedLaunch : kStrFinished);
-  Text caption = LoadDialogText(ask ? kStrFinishedLaunchCaption : kStrFinishedCaption);
-  int answer = ShowMessageBox(wizard, text.c_str(), caption.c_str(),
-                              ask ? MB_ICONQUESTION | MB_YESNO : MB_ICONINFORMATION | MB_OK);
+  const TFinishMessage& message = kMessages[ask];
+  Text text = LoadDialogText(message.Text);
+  Text caption = LoadDialogText(message.Caption);
+  int answer = ShowMessageBox(wizard, text.c_str(), caption.c_str(), message.Style);
   return ask && answer == IDYES;
 }
 
-void OpenDocument(HWND wizard) {
-  Text document = QuoteIfSpaces(ResolveCommand(Settings.OpenAfterInstall, DestDir));
+void OpenDocument(HWND wizard, const Text& destination) {
+  Text document = QuoteIfSpaces(ResolveCommand(Settings.OpenAfterInstall, destination));
   ShellOpen(wizard, document, Text(), Text());
 }
 
-void RunTempCommand(HWND wizard) {
+void RunTempCommand(HWND wizard, const Text& destination) {
   Settings.TempRunCommand = ExpandMacros(Settings.TempRunCommand);
   if (Settings.TempRunCommand.Empty()) return;
   HWND owner = GetWindow(wizard, GW_OWNER);
   // Only the folder the wizard reserved may be removed afterwards; should the
   // system have had no temporary name, the command runs and nothing is deleted.
   if (!TempRunFolder.Empty() && TempRunFolder == DestDir) {
-    RunFromTempFolder(owner, DestDir, Settings.TempRunCommand);
+    RunFromTempFolder(owner, destination, Settings.TempRunCommand);
     return;
   }
-  RunCommand(wizard, Settings.TempRunCommand, DestDir, true);
+  RunCommand(wizard, Settings.TempRunCommand, destination, true);
 }
 
 }  // namespace
@@ -58,12 +64,13 @@ void RunTempCommand(HWND wizard) {
 void FinishInstallation(HWND wizard) {
   bool tempRun = !Settings.TempRunCommand.Empty();
   bool launch = false;
+  Text destination(DestDir);
   if (!AutoMode && !tempRun) launch = AskOrTell(wizard);
-  if (!AutoMode && !Settings.OpenAfterInstall.Empty()) OpenDocument(wizard);
+  if (!AutoMode && !Settings.OpenAfterInstall.Empty()) OpenDocument(wizard, destination);
   if (!AutoMode && !Settings.LaunchProgram.Empty()) {
-    if (launch) RunCommand(wizard, Settings.LaunchProgram, DestDir, false);
+    if (launch) RunCommand(wizard, Settings.LaunchProgram, destination, false);
   } else {
-    RunTempCommand(wizard);
+    RunTempCommand(wizard, destination);
   }
   EndDialog(wizard, 1);
 }
