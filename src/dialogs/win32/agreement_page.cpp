@@ -7,7 +7,6 @@
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/painting.h"
 #include "startup/settings.h"
-#include "startup/win32/window_helpers.h"
 
 // The page's texts in the string table, for the agreement and the information mode.
 struct TPageTexts {
@@ -31,9 +30,8 @@ static bool IsAgreement() { return Settings.AgreementMode != 0; }
 static const TPageTexts& PageTexts() { return IsAgreement() ? kAgreementTexts : kInfoTexts; }
 
 static void OnInitDialog(HWND window) {
-  CenterOnScreen(window);
   const TPageTexts& texts = PageTexts();
-  SetDialogTexts(window, texts.Caption, texts.Controls, texts.ControlCount);
+  SetUpDialog(window, texts.Caption, texts.Controls, texts.ControlCount);
   SetDlgItemTextA(window, kIdcPageText, Settings.AgreementText.c_str());
 }
 

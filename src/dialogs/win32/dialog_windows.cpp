@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
+#include "startup/win32/window_helpers.h"
 
 HWND MainDialog;
 HWND ProgressDialog;
@@ -17,7 +18,8 @@ Text LoadDialogText(UINT id) {
   return Text(buffer, n > 0 ? n : 0);
 }
 
-void SetDialogTexts(HWND window, UINT caption, const TControlText* texts, int count) {
+void SetUpDialog(HWND window, UINT caption, const TControlText* texts, int count) {
+  CenterOnScreen(window);
   SetWindowTextA(window, LoadDialogText(caption).c_str());
   for (int i = 0; i < count; i++) SetDlgItemTextA(window, texts[i].Control, LoadDialogText(texts[i].StringId).c_str());
 }

@@ -22,12 +22,13 @@ Text LoadDialogText(UINT id);
 struct TControlText {
   u16 Control, StringId;
 };
-// Sets the window's caption and its controls' texts from the string table:
-// one table and one call per dialog instead of a load and a set per text.
-void SetDialogTexts(HWND window, UINT caption, const TControlText* texts, int count);
+// What every dialog does first: it centres itself on the screen and sets its
+// caption and its controls' texts from the string table (one table and one
+// call per dialog instead of a load and a set per text).
+void SetUpDialog(HWND window, UINT caption, const TControlText* texts, int count);
 template <int N>
-void SetDialogTexts(HWND window, UINT caption, const TControlText (&texts)[N]) {
-  SetDialogTexts(window, caption, texts, N);
+void SetUpDialog(HWND window, UINT caption, const TControlText (&texts)[N]) {
+  SetUpDialog(window, caption, texts, N);
 }
 // The pattern with each "%s" replaced by the argument; no other "%" sequence
 // is read, so a text cannot ask for an argument it was not given.

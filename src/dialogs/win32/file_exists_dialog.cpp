@@ -5,7 +5,6 @@
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/question_texts.h"
-#include "startup/win32/window_helpers.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ void SetTexts(HWND window, const FileExistsQuestion& question) {
                                         {kIdcExistsOlderOnly, kStrOlderOnlyButton},
                                         {kIdcExistsReplaceText, kStrReplaceExisting},
                                         {kIdcExistsWithText, kStrReplaceWithThis}};
-  SetDialogTexts(window, kStrReplaceCaption, kTexts);
+  SetUpDialog(window, kStrReplaceCaption, kTexts);
   SetDlgItemTextA(window, kIdcExistsOldInfo, question.existingInfo.c_str());
   SetDlgItemTextA(window, kIdcExistsNewInfo, question.newInfo.c_str());
   Text sentence = FormatDialogText(LoadDialogText(kStrFileAlreadyExists), FileNamePart(question.path));
@@ -45,7 +44,6 @@ INT_PTR CALLBACK FileExistDialogProc(HWND window, UINT message, WPARAM wParam, L
   switch (message) {
     case WM_INITDIALOG: {
       const FileExistsQuestion& question = *(const FileExistsQuestion*)lParam;
-      CenterOnScreen(window);
       SetTexts(window, question);
       SetIcons(window, question);
       return FALSE;

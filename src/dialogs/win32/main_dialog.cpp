@@ -49,7 +49,7 @@ void SetTexts(HWND window) {
                                         {kIdcCancel, kStrCancelButton},
                                         {kIdcAbout, kStrAboutButton},
                                         {kIdcBrowse, kStrBrowseButton}};
-  SetDialogTexts(window, kStrWizardCaption, kTexts);
+  SetUpDialog(window, kStrWizardCaption, kTexts);
 }
 
 void SetUpFileList(HWND window) {
@@ -74,7 +74,6 @@ void PostNext(HWND window) { PostMessageA(window, WM_COMMAND, kIdcOk, 0); }
 
 void Initialise(HWND window) {
   if (WizardBitmap) SendDlgItemMessageA(window, kIdcWizardPicture, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)WizardBitmap);
-  CenterOnScreen(window);
   SetTexts(window);
   OverwriteMode = 2;
   SetFocus(GetDlgItem(window, kIdcFolderEdit));

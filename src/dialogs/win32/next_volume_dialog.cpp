@@ -4,7 +4,6 @@
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/folder_browser.h"
 #include "startup/file_helpers.h"
-#include "startup/win32/window_helpers.h"
 
 namespace {
 
@@ -19,13 +18,12 @@ void SelectPath(HWND window) {
 }
 
 void Initialise(HWND window, const char* expectedPath) {
-  CenterOnScreen(window);
   static const TControlText kTexts[] = {{kIdcVolumeText, kStrNextDiskPrompt},
                                         {kIdcVolumeFolderLabel, kStrNextDiskFolder},
                                         {kIdcVolumeBrowse, kStrBrowseButton},
                                         {IDOK, kStrOkButton},
                                         {IDCANCEL, kStrCancelButton}};
-  SetDialogTexts(window, kStrNextDiskCaption, kTexts);
+  SetUpDialog(window, kStrNextDiskCaption, kTexts);
   SetDlgItemTextA(window, kIdcVolumePath, expectedPath);
   SelectPath(window);
 }

@@ -5,7 +5,6 @@
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/question_texts.h"
 #include "startup/path_text.h"
-#include "startup/win32/window_helpers.h"
 
 namespace {
 
@@ -15,18 +14,16 @@ struct PasswordRequest {
 };
 
 void InitialiseUsePassword(HWND window, const Text& entryName) {
-  CenterOnScreen(window);
   static const TControlText kTexts[] = {
       {kIdcUsePwdYes, kStrYesButton}, {kIdcUsePwdNo, kStrNoButton}, {kIdcUsePwdYesToAll, kStrYesToAllPasswords}};
-  SetDialogTexts(window, kStrUsePasswordCaption, kTexts);
+  SetUpDialog(window, kStrUsePasswordCaption, kTexts);
   Text question = FormatDialogText(LoadDialogText(kStrKeepPassword), FileNamePart(entryName));
   SetDlgItemTextA(window, kIdcUsePwdQuestion, question.c_str());
 }
 
 void InitialisePassword(HWND window, const Text& entryName) {
-  CenterOnScreen(window);
   static const TControlText kTexts[] = {{kIdcOk, kStrOkButton}, {kIdcCancel, kStrCancelButton}};
-  SetDialogTexts(window, kStrPasswordCaption, kTexts);
+  SetUpDialog(window, kStrPasswordCaption, kTexts);
   Text prompt = FormatDialogText(LoadDialogText(kStrEnterPassword), StripTrailingNuls(entryName));
   SetDlgItemTextA(window, kIdcPwdPrompt, prompt.c_str());
   SetFocus(GetDlgItem(window, kIdcPwdEdit));

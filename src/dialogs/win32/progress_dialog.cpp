@@ -14,9 +14,8 @@
 namespace {
 
 void Initialise(HWND window) {
-  CenterOnScreen(window);
   static const TControlText kTexts[] = {{kIdcCancel, kStrCancelButton}};
-  SetDialogTexts(window, kStrProgressCaption, kTexts);
+  SetUpDialog(window, kStrProgressCaption, kTexts);
   SendDlgItemMessageA(window, kIdcProgressBar, PBM_SETPOS, 0, 0);
   ProgressDialog = window;
   ShowWindow(window, SW_SHOWNORMAL);
