@@ -27,7 +27,7 @@ void LeaveFolder(const Text& folder) {
 
 }  // namespace
 
-i32 RunAndWait(const Text& commandLine, const Text& folder, int showMode) {
+i32 RunAndWait(Text commandLine, const Text& folder, int showMode) {
   STARTUPINFOA startup;
   memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
@@ -36,11 +36,10 @@ i32 RunAndWait(const Text& commandLine, const Text& folder, int showMode) {
   PROCESS_INFORMATION process;
   memset(&process, 0, sizeof process);
 
-  // CreateProcessA may write into the command line: it gets a copy of its own.
-  Text line = commandLine;
-  line.Append("", 0);
+  // CreateProcessA may write into the command line: it gets the copy this
+  // function was given.
   char empty = 0;
-  char* lineBuffer = line.Data() ? line.Data() : &empty;
+  char* lineBuffer = commandLine.Data() ? commandLine.Data() : &empty;
   const char* workingFolder = folder.Empty() ? nullptr : folder.c_str();
   if (!CreateProcessA(nullptr, lineBuffer, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
                       workingFolder, &startup, &process))

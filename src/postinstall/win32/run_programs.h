@@ -9,7 +9,7 @@
 // Starts the command line in the working folder with the show mode and waits,
 // without handling window messages, until it has ended. Its exit code, or -1
 // when it did not start or its end could not be waited for or read.
-i32 RunAndWait(const Text& commandLine, const Text& folder, int showMode);
+i32 RunAndWait(Text commandLine, const Text& folder, int showMode);
 
 // Runs a command setting: its program resolved against the folder and started
 // in its own folder (see SplitCommand and ProgramFolder). wait: as a process,
