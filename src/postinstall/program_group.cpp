@@ -3,6 +3,7 @@
 #include "dialogs/resource_ids.h"
 #include "extract/entry_names.h"
 #include "extract/message_format.h"
+#include "postinstall/run_after.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/command_text.h"
 #include "startup/file_helpers.h"
@@ -86,10 +87,7 @@ bool ShortcutFromDefinition(const Text& definition, const Text& groupFolder, con
 }
 
 Text ShortcutWorkingFolder(const Text& target) {
-  i32 cut = -1;
-  for (i32 i = 0; i < target.Length(); i++)
-    if (target[i] == '\\' || target[i] == ':') cut = i;
-  Text folder = target.Left(cut + 1);
+  Text folder = target.Left(FolderPartLength(target));
   if (folder.Length() > 3 && folder.Last() == '\\') folder = folder.Left(folder.Length() - 1);
   return folder;
 }

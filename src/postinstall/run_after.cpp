@@ -44,11 +44,15 @@ void SplitCommand(const Text& command, const Text& folder, Text& program, Text& 
   program = QuoteIfSpaces(ResolveCommand(CommandProgram(command), folder));
 }
 
+i32 FolderPartLength(const Text& path) {
+  i32 length = 0;
+  for (i32 i = 0; i < path.Length(); i++)
+    if (path[i] == '\\' || path[i] == ':') length = i + 1;
+  return length;
+}
+
 Text ProgramFolder(const Text& program) {
-  i32 end = -1;
-  for (i32 i = 0; i < program.Length(); i++)
-    if (program[i] == '\\' || program[i] == ':') end = i;
-  Text folder = program.Left(end + 1);
+  Text folder = program.Left(FolderPartLength(program));
   i32 n = folder.Length();
   if (n > 0 && folder[n - 1] == '\\') {
     bool root = n >= 2 && (folder[n - 2] == ':' || folder[n - 2] == '\\');

@@ -3,6 +3,7 @@
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/folder_browser.h"
+#include "postinstall/run_after.h"
 #include "startup/file_helpers.h"
 
 namespace {
@@ -28,20 +29,12 @@ void Initialise(HWND window, const char* expectedPath) {
   SelectPath(window);
 }
 
-// Up to and including the last "\" or ":".
-Text FolderPartOf(const Text& path) {
-  i32 end = 0;
-  for (i32 i = 0; i < path.Length(); i++)
-    if (path[i] == '\\' || path[i] == ':') end = i + 1;
-  return path.Left(end);
-}
-
 // The browser opens in the typed folder, or in the folder of a typed file
 // name (which need not exist yet).
 void Browse(HWND window) {
   Text typed = ControlText(window, kIdcVolumePath, kMaxAnswer);
   Text folder;
-  if (!BrowseForFolder(window, FolderExists(typed) ? typed : FolderPartOf(typed), folder)) return;
+  if (!BrowseForFolder(window, FolderExists(typed) ? typed : typed.Left(FolderPartLength(typed)), folder)) return;
   SetDlgItemTextA(window, kIdcVolumePath, folder.c_str());
   SelectPath(window);
 }
