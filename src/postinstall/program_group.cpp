@@ -29,17 +29,18 @@ bool HasDriveOrServer(const Text& program) {
   return program[1] == ':' || (program[0] == '\\' && program[1] == '\\');
 }
 
-// Creates the shortcuts of the definitions after the first "|"; false when a
-// definition without "?" ended the list early.
-bool CreateShortcuts(PostInstallHost& host, const Text& definitions, const Text& groupFolder,
+// Creates the shortcuts of the definitions, which start at `start` of the
+// group name (after its first "|"); false when a definition without "?"
+// ended the list early.
+bool CreateShortcuts(PostInstallHost& host, const Text& groupName, i32 start, const Text& groupFolder,
                      const Text& destination) {
-  Text rest = definitions;
-  for (i32 n = 1; !rest.Empty(); n++) {
-    i32 bar = rest.Find('|');
-    Text definition = bar < 0 ? rest : rest.Left(bar);
+  for (i32 n = 1; start < groupName.Length(); n++) {
+    i32 bar = groupName.Find('|', start);
+    i32 end = bar < 0 ? groupName.Length() : bar;
+    Text definition = groupName.Mid(start, end - start);
     i32 question = definition.Find('?');
     if (question < 0) return false;
-    host.ShowStatus(kStrCreatingShortcut, definition.From(question + 1).Left(kStatusCommandLength));
+    host.ShowStatus(kStrCreatingShortcut, definition.Mid(question + 1, kStatusCommandLength));
     TShellLink link;
     // A shortcut name that would climb out of the group is left out; the
     // numbering of the log's "Link n" keys still counts it.
@@ -48,7 +49,7 @@ bool CreateShortcuts(PostInstallHost& host, const Text& definitions, const Text&
       LogGroup(FormatNumber("Link %d", n), link.LinkFile);
     }
     if (bar < 0) break;
-    rest = rest.From(bar + 1);
+    start = bar + 1;
   }
   return true;
 }
@@ -105,7 +106,7 @@ void CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text
   Text groupFolder = bar < 0 ? base + groupName : AddBackslash(base + folderName);
   ForceFolder(groupFolder);
   LogGroup("Name", groupFolder);
-  if (bar >= 0 && CreateShortcuts(host, groupName.From(bar + 1), groupFolder, AddBackslash(destination)))
+  if (bar >= 0 && CreateShortcuts(host, groupName, bar + 1, groupFolder, AddBackslash(destination)))
     host.ShowStatus(kStrDone, Text());
 
   Text folder = NormalizeFolder(groupFolder);
