@@ -37,8 +37,12 @@ Text FormatDialogText(const Text& pattern, const Text& argument) {
   return result;
 }
 
+void SetFormattedText(HWND window, int control, UINT textId, const Text& argument) {
+  SetDlgItemTextA(window, control, FormatDialogText(LoadDialogText(textId), argument).c_str());
+}
+
 void ShowInfoStatus(UINT textId, const Text& argument) {
-  if (InfoWindow) SetDlgItemTextA(InfoWindow, kIdcInfoText, FormatDialogText(LoadDialogText(textId), argument).c_str());
+  if (InfoWindow) SetFormattedText(InfoWindow, kIdcInfoText, textId, argument);
 }
 
 Text ControlText(HWND dialog, int control, int maxLength) {

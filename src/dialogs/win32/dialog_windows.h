@@ -33,6 +33,9 @@ void SetUpDialog(HWND window, UINT caption, const TControlText (&texts)[N]) {
 // The pattern with each "%s" replaced by the argument; no other "%" sequence
 // is read, so a text cannot ask for an argument it was not given.
 Text FormatDialogText(const Text& pattern, const Text& argument);
+// Sets the control's text to the string-table text with its "%s" replaced by
+// the argument.
+void SetFormattedText(HWND window, int control, UINT textId, const Text& argument);
 // The please-wait window's status line: the string-table text with its "%s"
 // replaced by the argument. Nothing while the window is not there.
 void ShowInfoStatus(UINT textId, const Text& argument);

@@ -19,8 +19,7 @@ void SetTexts(HWND window, const FileExistsQuestion& question) {
   SetUpDialog(window, kStrReplaceCaption, kTexts);
   SetDlgItemTextA(window, kIdcExistsOldInfo, question.existingInfo.c_str());
   SetDlgItemTextA(window, kIdcExistsNewInfo, question.newInfo.c_str());
-  Text sentence = FormatDialogText(LoadDialogText(kStrFileAlreadyExists), FileNamePart(question.path));
-  SetDlgItemTextA(window, kIdcExistsQuestion, sentence.c_str());
+  SetFormattedText(window, kIdcExistsQuestion, kStrFileAlreadyExists, FileNamePart(question.path));
 }
 
 // Both icon statics show the existing file's large shell icon.

@@ -17,15 +17,13 @@ void InitialiseUsePassword(HWND window, const Text& entryName) {
   static const TControlText kTexts[] = {
       {kIdcUsePwdYes, kStrYesButton}, {kIdcUsePwdNo, kStrNoButton}, {kIdcUsePwdYesToAll, kStrYesToAllPasswords}};
   SetUpDialog(window, kStrUsePasswordCaption, kTexts);
-  Text question = FormatDialogText(LoadDialogText(kStrKeepPassword), FileNamePart(entryName));
-  SetDlgItemTextA(window, kIdcUsePwdQuestion, question.c_str());
+  SetFormattedText(window, kIdcUsePwdQuestion, kStrKeepPassword, FileNamePart(entryName));
 }
 
 void InitialisePassword(HWND window, const Text& entryName) {
   static const TControlText kTexts[] = {{kIdcOk, kStrOkButton}, {kIdcCancel, kStrCancelButton}};
   SetUpDialog(window, kStrPasswordCaption, kTexts);
-  Text prompt = FormatDialogText(LoadDialogText(kStrEnterPassword), StripTrailingNuls(entryName));
-  SetDlgItemTextA(window, kIdcPwdPrompt, prompt.c_str());
+  SetFormattedText(window, kIdcPwdPrompt, kStrEnterPassword, StripTrailingNuls(entryName));
   SetFocus(GetDlgItem(window, kIdcPwdEdit));
 }
 
