@@ -44,8 +44,9 @@ Text ShortDateToday() {
 void StartUninstallLog() {
   UninstallLogEnabled = Settings.UninstallCommand.Empty() ? 0 : 1;
   if (!UninstallLogEnabled) return;
-  ForceFolder(DestDir);
-  Text fileName = AddBackslash(DestDir) + "!sfxunst.ini";
+  Text destination(DestDir);
+  ForceFolder(destination);
+  Text fileName = AddBackslash(destination) + "!sfxunst.ini";
   if (PathExists(fileName.c_str()) && !DeleteFileA(fileName.c_str())) {
     UninstallLogEnabled = 0;
     return;

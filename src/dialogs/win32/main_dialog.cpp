@@ -37,10 +37,11 @@ void ShowDestDir(HWND window) {
 // of an environment variable; an undefined one gives an empty folder.
 void ExpandEnvironmentFolder() {
   if (DestDir[0] != '%') return;
-  Text name(DestDir + 1, (i32)strlen(DestDir) - 2 > 0 ? (i32)strlen(DestDir) - 2 : 0);
+  DestDir[strlen(DestDir) - 1] = 0;  // the name is what lies behind the first character
   char value[1024];
-  DWORD n = GetEnvironmentVariableA(name.c_str(), value, sizeof value);
-  SetDestDir(n > 0 && n < sizeof value ? Text(value, (i32)n) : Text());
+  DWORD n = GetEnvironmentVariableA(DestDir + 1, value, sizeof value);
+  if (n == 0 || n >= sizeof value) value[0] = 0;
+  SetDestDir(value);
 }
 
 void SetTexts(HWND window) {
