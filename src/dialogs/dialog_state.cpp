@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+const Text kNoArgument;
 char DestDir[256];
 u8 AbortInstall;
 u8 StopExtract;

@@ -4,6 +4,10 @@
 #include "common/text.h"
 #include "common/types.h"
 
+// An empty text: the argument of the string-table texts shown without one
+// (a single object instead of an empty temporary at every call).
+extern const Text kNoArgument;
+
 // Destination folder chosen in the wizard, at most 255 characters.
 extern char DestDir[256];
 // DestDir becomes the folder, cut to 255 characters.

@@ -1,5 +1,6 @@
 #include "postinstall/program_group.h"
 
+#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "extract/entry_names.h"
 #include "extract/message_format.h"
@@ -107,7 +108,7 @@ void CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text
   ForceFolder(groupFolder);
   LogGroup("Name", groupFolder);
   if (bar >= 0 && CreateShortcuts(host, groupName, bar + 1, groupFolder, AddBackslash(destination)))
-    host.ShowStatus(kStrDone, Text());
+    host.ShowStatus(kStrDone, kNoArgument);
 
   Text folder = NormalizeFolder(groupFolder);
   if (openFolder && FolderExists(folder)) host.OpenFolder(folder);

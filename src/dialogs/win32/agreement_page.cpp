@@ -40,7 +40,7 @@ static void OnPaint(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   if (dc) {
-    PaintHeaderBand(window, dc, PageTexts().Band, Text());
+    PaintHeaderBand(window, dc, PageTexts().Band, kNoArgument);
     if (DialogIcon) DrawIcon(dc, 13, 13, DialogIcon);
   }
   EndPaint(window, &paint);

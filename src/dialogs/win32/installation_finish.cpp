@@ -43,7 +43,7 @@ bool AskOrTell(HWND wizard) {
 
 void OpenDocument(HWND wizard, const Text& destination) {
   Text document = QuoteIfSpaces(ResolveCommand(Settings.OpenAfterInstall, destination));
-  ShellOpen(wizard, document, Text(), Text());
+  ShellOpen(wizard, document, kNoArgument, kNoArgument);
 }
 
 void RunTempCommand(HWND wizard, const Text& destination) {

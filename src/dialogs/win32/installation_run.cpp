@@ -76,7 +76,7 @@ void WaitProcessingMessages(DWORD milliseconds) {
 void RunPostInstallSteps(HWND wizard) {
   InfoWindow = CreateDialogParamA(GetModuleHandleA(nullptr), kDlgPleaseWait, wizard, InfoWindowProc, 0);
   if (InfoWindow) ShowWindow(InfoWindow, SW_SHOWNORMAL);
-  ShowInfoStatus(kStrPleaseWait, Text());
+  ShowInfoStatus(kStrPleaseWait, kNoArgument);
   WaitProcessingMessages(kPostInstallPause);
 
   {
@@ -87,7 +87,7 @@ void RunPostInstallSteps(HWND wizard) {
     if (!Settings.RegistryEntries.Empty()) {
       ShowInfoStatus(kStrCreatingGroup, Settings.GroupName);
       ApplyRegistryEntries(host, Settings.RegistryEntries);  // skips what fails, never fails as a whole
-      ShowInfoStatus(kStrDone, Text());
+      ShowInfoStatus(kStrDone, kNoArgument);
     }
   }
   if (UninstallLogEnabled) ReleaseUninstallLog();

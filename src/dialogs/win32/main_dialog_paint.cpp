@@ -1,5 +1,6 @@
 #include "dialogs/win32/main_dialog_paint.h"
 
+#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/painting.h"
@@ -41,7 +42,7 @@ void PaintMainDialog(HWND window) {
   FrameSolidRect(dc, frame, kBlack);
   RECT caption;
   GetControlRect(window, kIdcFolderFrameCaption, &caption);
-  DrawDialogText(window, dc, caption, 0, false, false, kStrFolderFrameCaption, Text());
+  DrawDialogText(window, dc, caption, 0, false, false, kStrFolderFrameCaption, kNoArgument);
 
   EndPaint(window, &paint);
 }

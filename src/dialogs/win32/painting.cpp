@@ -1,5 +1,6 @@
 #include "dialogs/win32/painting.h"
 
+#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 
@@ -66,7 +67,7 @@ void PaintHeaderBand(HWND dialog, HDC dc, const THeaderBand& band, const Text& a
   box.right -= band.RightMargin;
   box.left = band.TitleLeft;
   box.top = 9;
-  DrawDialogText(dialog, dc, box, 0, true, true, band.Title, Text());
+  DrawDialogText(dialog, dc, box, 0, true, true, band.Title, kNoArgument);
   box.left = band.SubtitleLeft;
   box.top = 24;
   DrawDialogText(dialog, dc, box, 0, false, true, band.Subtitle, argument);
