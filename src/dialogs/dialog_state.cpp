@@ -11,7 +11,7 @@ u8 ReplaceFileFlag;
 u8 PasswordMode;
 u32 FailedFiles;
 
-void SetDestDir(const Text& folder) {
+void SetDestDir(const char* folder) {
   memset(DestDir, 0, sizeof DestDir);
-  strncpy(DestDir, folder.c_str(), sizeof DestDir - 1);
+  strncpy(DestDir, folder, sizeof DestDir - 1);
 }

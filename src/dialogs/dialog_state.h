@@ -11,7 +11,7 @@ extern const Text kNoArgument;
 // Destination folder chosen in the wizard, at most 255 characters.
 extern char DestDir[256];
 // DestDir becomes the folder, cut to 255 characters.
-void SetDestDir(const Text& folder);
+void SetDestDir(const char* folder);
 
 // The user declined or cancelled: set by the wizard, the agreement page and the
 // progress dialog, read when each of them returns.

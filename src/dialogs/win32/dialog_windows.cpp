@@ -1,5 +1,7 @@
 #include "dialogs/win32/dialog_windows.h"
 
+#include <string.h>
+
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "startup/win32/window_helpers.h"
@@ -56,5 +58,11 @@ void FillEmptyDestDir() {
   if (DestDir[0] != 0) return;
   char folder[MAX_PATH + 1];
   DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
-  SetDestDir(n > 0 && n < sizeof folder ? Text(folder, (i32)n) : Text());
+  if (n == 0 || n >= sizeof folder) folder[0] = 0;
+  SetDestDir(folder);
+}
+
+void ReadDestDir(HWND wizard) {
+  memset(DestDir, 0, sizeof DestDir);
+  GetDlgItemTextA(wizard, kIdcFolderEdit, DestDir, sizeof DestDir);
 }

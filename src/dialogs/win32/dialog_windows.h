@@ -41,5 +41,7 @@ void SetFormattedText(HWND window, int control, UINT textId, const Text& argumen
 void ShowInfoStatus(UINT textId, const Text& argument);
 // An empty DestDir becomes the current folder.
 void FillEmptyDestDir();
+// DestDir becomes the text of the wizard's folder edit.
+void ReadDestDir(HWND wizard);
 // The text of a dialog control, at most maxLength characters.
 Text ControlText(HWND dialog, int control, int maxLength);

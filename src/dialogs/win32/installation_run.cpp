@@ -28,7 +28,7 @@ namespace {
 const DWORD kPostInstallPause = 1000;
 
 void ReadDestinationFolder(HWND wizard) {
-  SetDestDir(ControlText(wizard, kIdcFolderEdit, 255));
+  ReadDestDir(wizard);
   if (DestDir[0] != 0) return;
   FillEmptyDestDir();
   SetDlgItemTextA(wizard, kIdcFolderEdit, DestDir);

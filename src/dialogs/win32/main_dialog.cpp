@@ -85,7 +85,7 @@ void Initialise(HWND window) {
     Settings.DefaultDir = UniqueTempName();
     TempRunFolder = Settings.DefaultDir;
   }
-  SetDestDir(Settings.DefaultDir);
+  SetDestDir(Settings.DefaultDir.c_str());
   ExpandEnvironmentFolder();
   FillEmptyDestDir();
   ShowDestDir(window);
@@ -120,7 +120,7 @@ void Initialise(HWND window) {
 
 void Cancel(HWND window) {
   AbortInstall = 1;
-  SetDestDir(ControlText(window, kIdcFolderEdit, 255));
+  ReadDestDir(window);
   NoteCancelled();
   EndDialog(window, 2);
 }
@@ -128,7 +128,7 @@ void Cancel(HWND window) {
 void Browse(HWND window) {
   Text folder;
   if (!BrowseForFolder(window, DestDir, folder)) return;
-  SetDestDir(folder);
+  SetDestDir(folder.c_str());
   ShowDestDir(window);
 }
 
