@@ -67,7 +67,14 @@ void ApplyLine(PostInstallHost& host, i32 index, const TRegistryLine& line) {
 }  // namespace
 
 bool ParseRegistryLine(const Text& rawLine, TRegistryLine& parsed) {
-  parsed = TRegistryLine();
+  // Every field afresh (cheaper than assigning a new line).
+  parsed.RootName.Clear();
+  parsed.KeyPath.Clear();
+  parsed.ValueName.Clear();
+  parsed.Data.Clear();
+  parsed.Root = RegistryRoot();
+  parsed.HasValue = parsed.IsNumber = false;
+  parsed.Number = 0;
   Text line = TrimSpaces(rawLine);
   i32 firstBackslash = line.Find('\\');
   if (firstBackslash < 0) return false;
