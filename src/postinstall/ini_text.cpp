@@ -89,11 +89,10 @@ Place PlaceOfKey(const Text& content, const Text& section, const Text& key) {
 void IniText::WriteString(const Text& section, const Text& key, const Text& value) {
   Place place = PlaceOfKey(content_, section, key);
   Text result(content_.c_str(), place.from);
-  if (!place.inSection && !content_.Empty()) {
-    if (content_.Last() != '\n') result += "\r\n";
-    result += "\r\n";
-  }
   if (!place.inSection) {
+    // A new section at the end, an empty line before it.
+    if (!content_.Empty() && content_.Last() != '\n') result += "\r\n";
+    if (!content_.Empty()) result += "\r\n";
     result += "[";
     result += section;
     result += "]\r\n";

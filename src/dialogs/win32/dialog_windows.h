@@ -10,7 +10,6 @@ extern HWND MainDialog;      // set when the wizard starts; 0 before
 extern HWND ProgressDialog;  // keeps its value after the dialog has ended
 extern HWND InfoWindow;      // 0 except while the post-install steps run
 
-
 // Runs the dialog template of this program modally, owned by owner; the
 // dialog's result, or -1 (0 without an owner) when it could not be created.
 INT_PTR RunDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter);
