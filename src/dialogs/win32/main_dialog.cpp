@@ -37,7 +37,7 @@ void ShowDestDir(HWND window) {
 // of an environment variable; an undefined one gives an empty folder.
 void ExpandEnvironmentFolder() {
   if (DestDir[0] != '%') return;
-  DestDir[strlen(DestDir) - 1] = 0;  // the name is what lies behind the first character
+  DestDir[strlen(DestDir) - 1] = 0;  // the name: between the "%" and the last character
   char value[1024];
   DWORD n = GetEnvironmentVariableA(DestDir + 1, value, sizeof value);
   if (n == 0 || n >= sizeof value) value[0] = 0;
