@@ -59,24 +59,24 @@ Text WindowsFolder() {
   return Text(buffer, (i32)n);
 }
 
-Text TempFileName(const Text& prefix, bool keep) {
+Text TempFileName(const char* prefix, bool keep) {
   char folder[261];
   char name[261];
   DWORD n = GetTempPathA(sizeof folder, folder);
   if (n == 0 || n >= sizeof folder) return Text();
-  if (GetTempFileNameA(folder, prefix.c_str(), 0, name) == 0) return Text();
+  if (GetTempFileNameA(folder, prefix, 0, name) == 0) return Text();
   if (!keep) DeleteFileA(name);
   return Text(name);
 }
 
-bool AddRunOnceEntry(const Text& name, const Text& command, bool unique) {
+bool AddRunOnceEntry(const char* name, const Text& command, bool unique) {
   HKEY key;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
       ERROR_SUCCESS)
     return false;
   Text valueName = name;
   if (unique)
-    for (u32 n = 1; ValueExists(key, valueName.c_str()); n++) valueName = name + FormatNumber("%d", n);
+    for (u32 n = 1; ValueExists(key, valueName.c_str()); n++) valueName = Text(name) + FormatNumber("%d", n);
   bool written = RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, (const BYTE*)command.c_str(),
                                 (DWORD)command.Length() + 1) == ERROR_SUCCESS;
   RegFlushKey(key);
