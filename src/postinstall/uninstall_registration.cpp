@@ -46,10 +46,11 @@ Text AbsoluteUninstallCommand(const Text& command, const Text& destination) {
   return CommandLine(AddBackslash(ResolveFolder(program, destination)) + program, CommandParameters(command));
 }
 
-Text InstalledListValue(const Text& reservedText, const Text& name) {
+Text InstalledListValue(const Text& reservedText, const char* name) {
   TextList lines;
   lines.SetLines(reservedText.c_str(), reservedText.Length());
-  Text lead = name + "=";
+  Text lead(name);
+  lead += "=";
   for (i32 i = 0; i < lines.Count(); i++)
     if (lines[i].Left(lead.Length()) == lead) return lines[i].From(lead.Length());
   return Text();
