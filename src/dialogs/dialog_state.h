@@ -4,8 +4,14 @@
 #include "common/text.h"
 #include "common/types.h"
 
+// An empty text: the argument of the string-table texts shown without one
+// (a single object instead of an empty temporary at every call).
+extern const Text kNoArgument;
+
 // Destination folder chosen in the wizard, at most 255 characters.
 extern char DestDir[256];
+// DestDir becomes the folder, cut to 255 characters.
+void SetDestDir(const char* folder);
 
 // The user declined or cancelled: set by the wizard, the agreement page and the
 // progress dialog, read when each of them returns.

@@ -1,6 +1,7 @@
 #include "postinstall/ini_text.h"
 
 #include "platform/file_io.h"
+#include "postinstall/text_file.h"
 
 namespace {
 
@@ -20,78 +21,89 @@ struct Line {
   i32 start, end, next;
 };
 
-Line LineAt(const Text& text, i32 start) {
+Line LineAt(const char* text, i32 length, i32 start) {
   i32 end = start;
-  while (end < text.Length() && text[end] != '\r' && text[end] != '\n') end++;
+  while (end < length && text[end] != '\r' && text[end] != '\n') end++;
   i32 next = end;
-  if (next < text.Length() && text[next] == '\r') next++;
-  if (next < text.Length() && text[next] == '\n') next++;
+  if (next < length && text[next] == '\r') next++;
+  if (next < length && text[next] == '\n') next++;
   return Line{start, end, next};
 }
 
-void Trim(const Text& text, i32& start, i32& end) {
+void Trim(const char* text, i32& start, i32& end) {
   while (start < end && IsBlank(text[start])) start++;
   while (end > start && IsBlank(text[end - 1])) end--;
 }
 
-bool IsSectionHeader(const Text& text, const Line& line) {
-  i32 s = line.start, e = line.end;
-  Trim(text, s, e);
-  return s < e && text[s] == '[';
-}
-
-bool IsSection(const Text& text, const Line& line, const Text& section) {
-  i32 s = line.start, e = line.end;
-  Trim(text, s, e);
-  if (e - s < 2 || text[s] != '[' || text[e - 1] != ']') return false;
+// A trimmed header "[ name ]" of the section.
+bool IsSection(const char* text, i32 s, i32 e, const Text& section) {
+  if (e - s < 2 || text[e - 1] != ']') return false;
   s++, e--;
   Trim(text, s, e);
-  return SameIgnoringCase(text.c_str() + s, e - s, section);
+  return SameIgnoringCase(text + s, e - s, section);
 }
 
-bool HasKey(const Text& text, const Line& line, const Text& key) {
+bool HasKey(const char* text, const Line& line, const Text& key) {
   i32 equals = line.start;
   while (equals < line.end && text[equals] != '=') equals++;
   if (equals == line.end) return false;
   i32 s = line.start, e = equals;
   Trim(text, s, e);
-  return SameIgnoringCase(text.c_str() + s, e - s, key);
+  return SameIgnoringCase(text + s, e - s, key);
+}
+
+// Where the key's line goes: it replaces [from, to) of the content.
+struct Place {
+  i32 from, to;
+  bool inSection;    // false: the section is missing and is added at the end
+  bool breakBefore;  // the line it goes behind has no line break
+  bool breakAfter;   // false when it replaces the key's existing line
+};
+
+Place Behind(const Line& line) { return Place{line.next, line.next, true, line.next == line.end, true}; }
+
+Place PlaceOfKey(const Text& content, const Text& section, const Text& key) {
+  const char* text = content.c_str();
+  i32 length = content.Length();
+  Place place = {length, length, false, false, true};
+  for (i32 pos = 0; pos < length;) {
+    Line line = LineAt(text, length, pos);
+    pos = line.next;
+    i32 s = line.start, e = line.end;
+    Trim(text, s, e);
+    bool header = s < e && text[s] == '[';
+    if (!place.inSection) {
+      // The first section of the name is the one written to.
+      if (header && IsSection(text, s, e, section)) place = Behind(line);
+      continue;
+    }
+    if (header) break;
+    if (HasKey(text, line, key)) return Place{line.start, line.end, true, false, false};
+    if (s < e) place = Behind(line);  // behind the section's last non-empty line
+  }
+  return place;
 }
 
 }  // namespace
 
 void IniText::WriteString(const Text& section, const Text& key, const Text& value) {
-  Text entry = key + "=" + value;
-  i32 pos = 0;
-  while (pos < content_.Length()) {
-    Line line = LineAt(content_, pos);
-    pos = line.next;
-    if (!IsSection(content_, line, section)) continue;
-    // Inside the section: replace the key, or add it behind the last non-empty line.
-    i32 insertAt = line.next;
-    bool insertNeedsBreak = line.next == line.end;
-    while (pos < content_.Length()) {
-      Line entryLine = LineAt(content_, pos);
-      if (IsSectionHeader(content_, entryLine)) break;
-      pos = entryLine.next;
-      if (HasKey(content_, entryLine, key)) {
-        content_ = content_.Left(entryLine.start) + entry + content_.From(entryLine.end);
-        return;
-      }
-      i32 s = entryLine.start, e = entryLine.end;
-      Trim(content_, s, e);
-      if (s < e) {
-        insertAt = entryLine.next;
-        insertNeedsBreak = entryLine.next == entryLine.end;
-      }
-    }
-    Text added = insertNeedsBreak ? "\r\n" + entry + "\r\n" : entry + "\r\n";
-    content_ = content_.Left(insertAt) + added + content_.From(insertAt);
-    return;
+  Place place = PlaceOfKey(content_, section, key);
+  Text result(content_.c_str(), place.from);
+  if (!place.inSection) {
+    // A new section at the end, an empty line before it.
+    if (!content_.Empty() && content_.Last() != '\n') result += "\r\n";
+    if (!content_.Empty()) result += "\r\n";
+    result += "[";
+    result += section;
+    result += "]\r\n";
   }
-  if (!content_.Empty() && content_.Last() != '\n') content_ += "\r\n";
-  if (!content_.Empty()) content_ += "\r\n";
-  content_ += "[" + section + "]\r\n" + entry + "\r\n";
+  if (place.breakBefore) result += "\r\n";
+  result += key;
+  result += "=";
+  result += value;
+  if (place.breakAfter) result += "\r\n";
+  result.Append(content_.c_str() + place.to, content_.Length() - place.to);
+  content_ = static_cast<Text&&>(result);
 }
 
 bool WriteIniString(const char* path, const Text& section, const Text& key, const Text& value) {
@@ -107,9 +119,5 @@ bool WriteIniString(const char* path, const Text& section, const Text& key, cons
   }
   IniText ini(content);
   ini.WriteString(section, key, value);
-  FileHandle out = FileCreateWrite(path);
-  if (!out) return false;
-  i32 length = ini.Content().Length();
-  bool written = FileWrite(out, ini.Content().c_str(), length) == length;
-  return FileClose(out) && written;
+  return WriteTextFile(path, ini.Content());
 }

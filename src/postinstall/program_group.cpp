@@ -1,8 +1,10 @@
 #include "postinstall/program_group.h"
 
+#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "extract/entry_names.h"
 #include "extract/message_format.h"
+#include "postinstall/run_after.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/command_text.h"
 #include "startup/file_helpers.h"
@@ -28,17 +30,18 @@ bool HasDriveOrServer(const Text& program) {
   return program[1] == ':' || (program[0] == '\\' && program[1] == '\\');
 }
 
-// Creates the shortcuts of the definitions after the first "|"; false when a
-// definition without "?" ended the list early.
-bool CreateShortcuts(PostInstallHost& host, const Text& definitions, const Text& groupFolder,
+// Creates the shortcuts of the definitions, which start at `start` of the
+// group name (after its first "|"); false when a definition without "?"
+// ended the list early.
+bool CreateShortcuts(PostInstallHost& host, const Text& groupName, i32 start, const Text& groupFolder,
                      const Text& destination) {
-  Text rest = definitions;
-  for (i32 n = 1; !rest.Empty(); n++) {
-    i32 bar = rest.Find('|');
-    Text definition = bar < 0 ? rest : rest.Left(bar);
+  for (i32 n = 1; start < groupName.Length(); n++) {
+    i32 bar = groupName.Find('|', start);
+    i32 end = bar < 0 ? groupName.Length() : bar;
+    Text definition = groupName.Mid(start, end - start);
     i32 question = definition.Find('?');
     if (question < 0) return false;
-    host.ShowStatus(kStrCreatingShortcut, definition.From(question + 1).Left(kStatusCommandLength));
+    host.ShowStatus(kStrCreatingShortcut, definition.Mid(question + 1, kStatusCommandLength));
     TShellLink link;
     // A shortcut name that would climb out of the group is left out; the
     // numbering of the log's "Link n" keys still counts it.
@@ -47,7 +50,7 @@ bool CreateShortcuts(PostInstallHost& host, const Text& definitions, const Text&
       LogGroup(FormatNumber("Link %d", n), link.LinkFile);
     }
     if (bar < 0) break;
-    rest = rest.From(bar + 1);
+    start = bar + 1;
   }
   return true;
 }
@@ -86,10 +89,7 @@ bool ShortcutFromDefinition(const Text& definition, const Text& groupFolder, con
 }
 
 Text ShortcutWorkingFolder(const Text& target) {
-  i32 cut = -1;
-  for (i32 i = 0; i < target.Length(); i++)
-    if (target[i] == '\\' || target[i] == ':') cut = i;
-  Text folder = target.Left(cut + 1);
+  Text folder = target.Left(FolderPartLength(target));
   if (folder.Length() > 3 && folder.Last() == '\\') folder = folder.Left(folder.Length() - 1);
   return folder;
 }
@@ -107,8 +107,8 @@ void CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text
   Text groupFolder = bar < 0 ? base + groupName : AddBackslash(base + folderName);
   ForceFolder(groupFolder);
   LogGroup("Name", groupFolder);
-  if (bar >= 0 && CreateShortcuts(host, groupName.From(bar + 1), groupFolder, AddBackslash(destination)))
-    host.ShowStatus(kStrDone, Text());
+  if (bar >= 0 && CreateShortcuts(host, groupName, bar + 1, groupFolder, AddBackslash(destination)))
+    host.ShowStatus(kStrDone, kNoArgument);
 
   Text folder = NormalizeFolder(groupFolder);
   if (openFolder && FolderExists(folder)) host.OpenFolder(folder);

@@ -25,22 +25,19 @@ i32 LastBackslashBefore(const Text& text, i32 end) {
   return -1;
 }
 
-// One double quote is removed at each end, each on its own.
-Text WithoutEnclosingQuotes(Text data) {
-  if (data.Left(1) == "\"") data = data.From(1);
-  if (data.Last() == '"') data = data.Left(data.Length() - 1);
-  return data;
-}
-
 void ParseValue(const Text& valueText, TRegistryLine& parsed) {
   i32 equals = valueText.Find('=');
   parsed.ValueName = valueText.Left(equals);
-  Text data = WithoutEnclosingQuotes(valueText.From(equals + 1));
+  // The data loses one double quote at each end, each on its own.
+  i32 start = equals + 1, end = valueText.Length();
+  if (start < end && valueText[start] == '"') start++;
+  if (end > start && valueText[end - 1] == '"') end--;
+  Text data = valueText.Mid(start, end - start);
   parsed.IsNumber = SameTextIgnoringCase(data.Left(2), "$I");
   if (parsed.IsNumber)
     parsed.Number = (u32)DigitsValue(data.From(2));
   else
-    parsed.Data = data;
+    parsed.Data = static_cast<Text&&>(data);
 }
 
 void Log(i32 index, const Text& value) {
@@ -60,16 +57,24 @@ Text SubkeyPath(const Text& keyPath) {
 
 void ApplyLine(PostInstallHost& host, i32 index, const TRegistryLine& line) {
   bool opened = host.OpenKey(line.Root, SubkeyPath(line.KeyPath));
-  Log(index, RegistryLogText(line));
+  Text logText = RegistryLogText(line);
+  Log(index, logText);
   if (!opened) return;
-  if (line.HasValue && WriteValue(host, line)) Log(index, RegistryLogText(line) + line.ValueName);
+  if (line.HasValue && WriteValue(host, line)) Log(index, logText + line.ValueName);
   host.CloseKey();
 }
 
 }  // namespace
 
 bool ParseRegistryLine(const Text& rawLine, TRegistryLine& parsed) {
-  parsed = TRegistryLine();
+  // Every field afresh (cheaper than assigning a new line).
+  parsed.RootName.Clear();
+  parsed.KeyPath.Clear();
+  parsed.ValueName.Clear();
+  parsed.Data.Clear();
+  parsed.Root = RegistryRoot();
+  parsed.HasValue = parsed.IsNumber = false;
+  parsed.Number = 0;
   Text line = TrimSpaces(rawLine);
   i32 firstBackslash = line.Find('\\');
   if (firstBackslash < 0) return false;
@@ -84,7 +89,7 @@ bool ParseRegistryLine(const Text& rawLine, TRegistryLine& parsed) {
   }
   i32 nameStart = LastBackslashBefore(line, equals);
   parsed.KeyPath = line.Mid(firstBackslash, nameStart - firstBackslash);
-  Text valueText = line.From(nameStart + 1).Left(kRegistryValueTextLimit);
+  Text valueText = line.Mid(nameStart + 1, kRegistryValueTextLimit);
   // A name so long that the cut takes its "=" leaves nothing to write but the key.
   parsed.HasValue = valueText.Contains('=');
   if (parsed.HasValue) ParseValue(valueText, parsed);

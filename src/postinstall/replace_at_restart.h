@@ -24,7 +24,7 @@ Text ScheduleReplace(const Text& target);
 // temporary folder, run once at the next logon, does the same.
 void ScheduleWithBatch(const Text& target, const Text& shortTarget, const Text& shortTemporary);
 bool RestartWindows(const Text& machine, bool force, bool restart);
-bool AddRunOnceEntry(const Text& name, const Text& command, bool unique);
+bool AddRunOnceEntry(const char* name, const Text& command, bool unique);
 Text ShortPathName(const Text& path);
 Text WindowsFolder();
-Text TempFileName(const Text& prefix, bool keep);
+Text TempFileName(const char* prefix, bool keep);

@@ -55,5 +55,12 @@ Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary, const
   Text destination = shortTarget;
   if (!SameTextIgnoringCase(shortTarget.From(slash + 1), targetName))
     destination = BatchWord(shortTarget.Left(slash + 1) + targetName);
-  return "erase " + shortTarget + "\r\n" + "move " + BatchWord(shortTemporary) + " " + destination + "\r\n";
+  Text lines = "erase ";
+  lines += shortTarget;
+  lines += "\r\nmove ";
+  lines += BatchWord(shortTemporary);
+  lines += " ";
+  lines += destination;
+  lines += "\r\n";
+  return lines;
 }

@@ -1,14 +1,28 @@
 #include "postinstall/run_after.h"
 
-#include "common/text_case.h"
 #include "startup/command_text.h"
 #include "startup/folder_map.h"
 #include "startup/macros.h"
 #include "startup/path_text.h"
 
+namespace {
+
+// The text begins with the prefix (lower case), the letters A to Z read as a to z.
+bool BeginsWithIgnoringCase(const Text& text, const char* prefix) {
+  for (i32 i = 0; prefix[i]; i++) {
+    if (i >= text.Length()) return false;
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool IsAbsoluteOrUrl(const Text& text) {
   if (text.Length() < 2) return false;
-  if (SameTextIgnoringCase(text.Left(4), "ftp:") || SameTextIgnoringCase(text.Left(5), "http:")) return true;
+  if (BeginsWithIgnoringCase(text, "ftp:") || BeginsWithIgnoringCase(text, "http:")) return true;
   if (text[1] == ':') return true;
   return text[0] == '\\' && text[1] == '\\';
 }
@@ -21,13 +35,8 @@ Text ResolveCommand(const Text& command, const Text& folder) {
     program = CommandProgram(command);
     parameters = CommandParameters(command);
   }
-  Text result;
-  if (IsAbsoluteOrUrl(program))
-    result = QuoteIfSpaces(program);
-  else
-    result = QuoteIfSpaces(AddBackslash(ResolveFolder(program, folder)) + program);
-  if (!parameters.Empty()) result += Text(" ") + parameters;
-  return result;
+  if (IsAbsoluteOrUrl(program)) return CommandLine(program, parameters);
+  return CommandLine(AddBackslash(ResolveFolder(program, folder)) + program, parameters);
 }
 
 void SplitCommand(const Text& command, const Text& folder, Text& program, Text& parameters) {
@@ -35,11 +44,15 @@ void SplitCommand(const Text& command, const Text& folder, Text& program, Text& 
   program = QuoteIfSpaces(ResolveCommand(CommandProgram(command), folder));
 }
 
+i32 FolderPartLength(const Text& path) {
+  i32 length = 0;
+  for (i32 i = 0; i < path.Length(); i++)
+    if (path[i] == '\\' || path[i] == ':') length = i + 1;
+  return length;
+}
+
 Text ProgramFolder(const Text& program) {
-  i32 end = -1;
-  for (i32 i = 0; i < program.Length(); i++)
-    if (program[i] == '\\' || program[i] == ':') end = i;
-  Text folder = program.Left(end + 1);
+  Text folder = program.Left(FolderPartLength(program));
   i32 n = folder.Length();
   if (n > 0 && folder[n - 1] == '\\') {
     bool root = n >= 2 && (folder[n - 2] == ':' || folder[n - 2] == '\\');
@@ -50,6 +63,9 @@ Text ProgramFolder(const Text& program) {
 
 Text CommandLine(const Text& program, const Text& parameters) {
   Text line = QuoteIfSpaces(program);
-  if (!parameters.Empty()) line += Text(" ") + parameters;
+  if (!parameters.Empty()) {
+    line += " ";
+    line += parameters;
+  }
   return line;
 }

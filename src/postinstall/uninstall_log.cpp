@@ -5,6 +5,7 @@
 
 #include "common/text_case.h"
 #include "platform/file_io.h"
+#include "postinstall/text_file.h"
 
 u8 UninstallLogEnabled;
 TUninstallLog* UninstallLog;
@@ -42,9 +43,16 @@ Text TUninstallLog::Contents() const {
     for (i32 earlier = 0; earlier < s && firstOfSection; earlier++)
       firstOfSection = !SameTextIgnoringCase(sections_[earlier], sections_[s]);
     if (!firstOfSection) continue;
-    out += "[" + sections_[s] + "]\r\n";
-    for (i32 i = s; i < keys_.Count(); i++)
-      if (SameTextIgnoringCase(sections_[i], sections_[s])) out += keys_[i] + "=" + values_[i] + "\r\n";
+    out += "[";
+    out += sections_[s];
+    out += "]\r\n";
+    for (i32 i = s; i < keys_.Count(); i++) {
+      if (!SameTextIgnoringCase(sections_[i], sections_[s])) continue;
+      out += keys_[i];
+      out += "=";
+      out += values_[i];
+      out += "\r\n";
+    }
     out += "\r\n";
   }
   return out;
@@ -88,11 +96,7 @@ bool TUninstallLog::Load() {
 }
 
 bool TUninstallLog::Save() const {
-  FileHandle file = FileCreateWrite(fileName_.c_str());
-  if (!file) return false;
-  Text contents = Contents();
-  bool written = FileWrite(file, contents.c_str(), contents.Length()) == contents.Length();
-  return FileClose(file) && written;
+  return WriteTextFile(fileName_.c_str(), Contents());
 }
 
 // Placement into malloc'ed memory keeps the stub free of the throwing operator new.

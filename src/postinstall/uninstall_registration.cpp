@@ -2,6 +2,7 @@
 
 #include "common/text_list.h"
 #include "postinstall/post_install_host.h"
+#include "postinstall/run_after.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/command_text.h"
 #include "startup/folder_map.h"
@@ -42,16 +43,14 @@ bool IsUsableUninstallKeyName(const Text& productName) {
 Text AbsoluteUninstallCommand(const Text& command, const Text& destination) {
   Text program = CommandProgram(command);
   if (HasDriveOrServer(program)) return command;
-  Text parameters = CommandParameters(command);
-  Text line = QuoteIfSpaces(AddBackslash(ResolveFolder(program, destination)) + program);
-  if (!parameters.Empty()) line += Text(" ") + parameters;
-  return line;
+  return CommandLine(AddBackslash(ResolveFolder(program, destination)) + program, CommandParameters(command));
 }
 
-Text InstalledListValue(const Text& reservedText, const Text& name) {
+Text InstalledListValue(const Text& reservedText, const char* name) {
   TextList lines;
   lines.SetLines(reservedText.c_str(), reservedText.Length());
-  Text lead = name + "=";
+  Text lead(name);
+  lead += "=";
   for (i32 i = 0; i < lines.Count(); i++)
     if (lines[i].Left(lead.Length()) == lead) return lines[i].From(lead.Length());
   return Text();
@@ -62,7 +61,9 @@ Text InstalledListText(const Text& name, const Text& value) { return name + "=" 
 void RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
                        u64 installedBytes) {
   if (settings.UninstallCommand.Empty() || !IsUsableUninstallKeyName(settings.ProductName)) return;
-  Text key = Text(kUninstallBranch) + "\\" + settings.ProductName;
+  Text key(kUninstallBranch);
+  key += "\\";
+  key += settings.ProductName;
   if (!host.OpenKey(RootLocalMachine, key)) return;
   Text command = AbsoluteUninstallCommand(settings.UninstallCommand, destination);
   bool written = host.WriteString("DisplayName", settings.ProductName) &&

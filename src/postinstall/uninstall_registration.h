@@ -25,7 +25,7 @@ Text AbsoluteUninstallCommand(const Text& command, const Text& destination);
 // The extra texts of the installed-programs entry travel in the settings'
 // first reserved text as "name=value" lines; only known names are read.
 // DisplayVersion is the one used so far. Empty when absent.
-Text InstalledListValue(const Text& reservedText, const Text& name);
+Text InstalledListValue(const Text& reservedText, const char* name);
 Text InstalledListText(const Text& name, const Text& value);
 
 // Writes the product's uninstall key (DisplayName, UninstallString; then

@@ -1,5 +1,6 @@
 # AUTO: the package installs into its DefaultDir without a question, replaces
-# an existing file, keeps the archive's dates and ends with exit code 0. With
+# an existing file, keeps the archive's dates and ends with exit code 0; a
+# DefaultDir "%NAME%" names an environment variable's folder. With
 # a TempRunCommand too, the installation and its command run exactly once.
 source "$(dirname "$0")/install_lib.sh"
 
@@ -12,6 +13,13 @@ echo "old contents" >"$DRIVE_C/qxauto/readme.txt"
 run_to_end "$E2E_OUT/auto.exe" 60 /auto
 expect_eq "$EXIT_CODE" 0 "exit code after AUTO"
 expect_installed auto "$DRIVE_C/qxauto"
+
+# A DefaultDir "%NAME%" is the folder the environment variable NAME holds.
+make_install_package autoenv 'ProductName = "Auto environment test"
+DefaultDir = "%QXAUTODIR%"'
+QXAUTODIR='C:\qxenv' run_to_end "$E2E_OUT/autoenv.exe" 60 AUTO
+expect_eq "$EXIT_CODE" 0 "exit code after AUTO into an environment folder"
+expect_installed autoenv "$DRIVE_C/qxenv"
 
 # Both modes at once post one Next command: one run, one command.
 make_install_package autotemp 'ProductName = "Auto temp test"

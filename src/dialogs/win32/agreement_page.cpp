@@ -4,48 +4,35 @@
 #include "dialogs/install_outcome.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_icon.h"
+#include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/painting.h"
 #include "startup/settings.h"
-#include "startup/win32/window_helpers.h"
 
 // The page's texts in the string table, for the agreement and the information mode.
 struct TPageTexts {
-  int Caption, Title, Subtitle, Button1, Button2;
+  u16 Caption;
+  THeaderBand Band;
+  TControlText Controls[3];  // the two buttons, then the agreement's question
+  int ControlCount;
 };
-static const TPageTexts kAgreementTexts = {kStrAgreementTitle, kStrAgreementTitle,
-                                           kStrAgreementSubtitle, kStrYesButton, kStrNoButton};
-static const TPageTexts kInfoTexts = {kStrInfoCaption, kStrInfoTitle, kStrInfoSubtitle,
-                                      kStrNextButton, kStrCancelButton};
-
-static const int kHeaderPictureMargin = 70;  // keeps the texts clear of the picture
+// The band's texts keep clear of the picture at its right end.
+static const TPageTexts kAgreementTexts = {
+    kStrAgreementTitle,
+    {kStrAgreementTitle, kStrAgreementSubtitle, 54, 77, 70},
+    {{kIdcOk, kStrYesButton}, {kIdcCancel, kStrNoButton}, {kIdcPageQuestion, kStrAgreementQuestion}},
+    3};
+static const TPageTexts kInfoTexts = {kStrInfoCaption,
+                                      {kStrInfoTitle, kStrInfoSubtitle, 54, 77, 70},
+                                      {{kIdcOk, kStrNextButton}, {kIdcCancel, kStrCancelButton}},
+                                      2};
 
 static bool IsAgreement() { return Settings.AgreementMode != 0; }
 static const TPageTexts& PageTexts() { return IsAgreement() ? kAgreementTexts : kInfoTexts; }
 
-static void LoadText(int id, char* buffer, int size) {
-  if (LoadStringA(GetModuleHandleA(nullptr), id, buffer, size) <= 0) buffer[0] = 0;
-}
-
-static void SetCaptionFromTable(HWND window, int id) {
-  char text[512];
-  LoadText(id, text, sizeof(text));
-  SetWindowTextA(window, text);
-}
-
-static void SetTextFromTable(HWND window, int control, int id) {
-  char text[512];
-  LoadText(id, text, sizeof(text));
-  SetDlgItemTextA(window, control, text);
-}
-
 static void OnInitDialog(HWND window) {
-  CenterOnScreen(window);
   const TPageTexts& texts = PageTexts();
-  SetCaptionFromTable(window, texts.Caption);
-  SetTextFromTable(window, kIdcOk, texts.Button1);
-  SetTextFromTable(window, kIdcCancel, texts.Button2);
+  SetUpDialog(window, texts.Caption, texts.Controls, texts.ControlCount);
   SetDlgItemTextA(window, kIdcPageText, Settings.AgreementText.c_str());
-  if (IsAgreement()) SetTextFromTable(window, kIdcPageQuestion, kStrAgreementQuestion);
 }
 
 // The white header band with the page's title, subtitle and the program icon.
@@ -53,22 +40,7 @@ static void OnPaint(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   if (dc) {
-    const TPageTexts& texts = PageTexts();
-    RECT band;
-    GetControlRect(window, kIdcHeaderBand, &band);
-    FillSolidRect(dc, band, RGB(255, 255, 255));
-    band.right -= kHeaderPictureMargin;
-
-    char text[512];
-    RECT box = band;
-    box.left = 54;
-    box.top = 9;
-    LoadText(texts.Title, text, sizeof(text));
-    DrawDialogText(window, dc, box, 0, RGB(0, 0, 0), true, true, text);
-    box.left = 77;
-    box.top = 24;
-    LoadText(texts.Subtitle, text, sizeof(text));
-    DrawDialogText(window, dc, box, 0, RGB(0, 0, 0), false, true, text);
+    PaintHeaderBand(window, dc, PageTexts().Band, kNoArgument);
     if (DialogIcon) DrawIcon(dc, 13, 13, DialogIcon);
   }
   EndPaint(window, &paint);
@@ -101,7 +73,7 @@ INT_PTR CALLBACK AgreementDialogProc(HWND window, UINT message, WPARAM wParam, L
 
 bool ShowAgreementPage(HWND owner) {
   LPCSTR page = IsAgreement() ? MAKEINTRESOURCEA(kDlgAgreement) : kDlgInformation;
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), page, owner, AgreementDialogProc, 0);
+  INT_PTR result = RunDialog(page, owner, AgreementDialogProc, 0);
   // A page that could not be shown was not accepted either.
   if (result != IDOK) AbortInstall = 1;
   return result == IDOK;

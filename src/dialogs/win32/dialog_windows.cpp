@@ -1,9 +1,18 @@
 #include "dialogs/win32/dialog_windows.h"
 
+#include <string.h>
+
+#include "dialogs/dialog_state.h"
+#include "dialogs/resource_ids.h"
+#include "startup/win32/window_helpers.h"
+
 HWND MainDialog;
 HWND ProgressDialog;
 HWND InfoWindow;
-Text BrowseStartDir;
+
+INT_PTR RunDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter) {
+  return DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, procedure, parameter);
+}
 
 Text LoadDialogText(UINT id) {
   char buffer[1024];
@@ -11,7 +20,8 @@ Text LoadDialogText(UINT id) {
   return Text(buffer, n > 0 ? n : 0);
 }
 
-void SetDialogTexts(HWND window, UINT caption, const TControlText* texts, int count) {
+void SetUpDialog(HWND window, UINT caption, const TControlText* texts, int count) {
+  CenterOnScreen(window);
   SetWindowTextA(window, LoadDialogText(caption).c_str());
   for (int i = 0; i < count; i++) SetDlgItemTextA(window, texts[i].Control, LoadDialogText(texts[i].StringId).c_str());
 }
@@ -29,9 +39,30 @@ Text FormatDialogText(const Text& pattern, const Text& argument) {
   return result;
 }
 
+void SetFormattedText(HWND window, int control, UINT textId, const Text& argument) {
+  SetDlgItemTextA(window, control, FormatDialogText(LoadDialogText(textId), argument).c_str());
+}
+
+void ShowInfoStatus(UINT textId, const Text& argument) {
+  if (InfoWindow) SetFormattedText(InfoWindow, kIdcInfoText, textId, argument);
+}
+
 Text ControlText(HWND dialog, int control, int maxLength) {
   char buffer[1024];
   if (maxLength > (int)sizeof buffer - 1) maxLength = sizeof buffer - 1;
   int n = GetDlgItemTextA(dialog, control, buffer, maxLength + 1);
   return Text(buffer, n > 0 ? n : 0);
+}
+
+void FillEmptyDestDir() {
+  if (DestDir[0] != 0) return;
+  char folder[MAX_PATH + 1];
+  DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+  if (n == 0 || n >= sizeof folder) folder[0] = 0;
+  SetDestDir(folder);
+}
+
+void ReadDestDir(HWND wizard) {
+  memset(DestDir, 0, sizeof DestDir);
+  GetDlgItemTextA(wizard, kIdcFolderEdit, DestDir, sizeof DestDir);
 }

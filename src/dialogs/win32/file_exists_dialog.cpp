@@ -5,7 +5,6 @@
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/question_texts.h"
-#include "startup/win32/window_helpers.h"
 
 namespace {
 
@@ -17,11 +16,10 @@ void SetTexts(HWND window, const FileExistsQuestion& question) {
                                         {kIdcExistsOlderOnly, kStrOlderOnlyButton},
                                         {kIdcExistsReplaceText, kStrReplaceExisting},
                                         {kIdcExistsWithText, kStrReplaceWithThis}};
-  SetDialogTexts(window, kStrReplaceCaption, kTexts);
+  SetUpDialog(window, kStrReplaceCaption, kTexts);
   SetDlgItemTextA(window, kIdcExistsOldInfo, question.existingInfo.c_str());
   SetDlgItemTextA(window, kIdcExistsNewInfo, question.newInfo.c_str());
-  Text sentence = FormatDialogText(LoadDialogText(kStrFileAlreadyExists), FileNamePart(question.path));
-  SetDlgItemTextA(window, kIdcExistsQuestion, sentence.c_str());
+  SetFormattedText(window, kIdcExistsQuestion, kStrFileAlreadyExists, FileNamePart(question.path));
 }
 
 // Both icon statics show the existing file's large shell icon.
@@ -45,7 +43,6 @@ INT_PTR CALLBACK FileExistDialogProc(HWND window, UINT message, WPARAM wParam, L
   switch (message) {
     case WM_INITDIALOG: {
       const FileExistsQuestion& question = *(const FileExistsQuestion*)lParam;
-      CenterOnScreen(window);
       SetTexts(window, question);
       SetIcons(window, question);
       return FALSE;
@@ -64,8 +61,7 @@ INT_PTR CALLBACK FileExistDialogProc(HWND window, UINT message, WPARAM wParam, L
 }
 
 FileExistsAnswer AskFileExistsDialog(HWND owner, const FileExistsQuestion& question) {
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgFileExists, owner, FileExistDialogProc,
-                                   (LPARAM)&question);
+  INT_PTR result = RunDialog(kDlgFileExists, owner, FileExistDialogProc, (LPARAM)&question);
   if (result < kIdcExistsYes || result > kIdcExistsOlderOnly) return KeepThisFile;  // no dialog: keep the file
   return (FileExistsAnswer)result;
 }

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "startup/macros.h"
 #include "startup/win32/window_helpers.h"
@@ -10,11 +11,11 @@ namespace {
 
 const int kPathRoom = 260;
 
-int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM) {
+int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM startFolder) {
   if (message == BFFM_INITIALIZED) {
     CenterOnScreen(browser);
     SendMessageA(browser, BFFM_ENABLEOK, 0, 1);
-    Text start = NormalizeFolder(BrowseStartDir);
+    Text start = NormalizeFolder(*(const Text*)startFolder);
     SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, (LPARAM)start.c_str());
   }
   return 0;
@@ -22,15 +23,11 @@ int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM) {
 
 }  // namespace
 
-bool BrowseForFolder(Text& path, int& imageIndex, HWND owner, const Text& title) {
+bool BrowseForFolder(HWND owner, const Text& startFolder, Text& path) {
   path.Clear();
   IMalloc* allocator = nullptr;
   if (SHGetMalloc(&allocator) != S_OK || !allocator) return false;
-  char* displayName = (char*)allocator->Alloc(kPathRoom);
-  if (!displayName) {
-    allocator->Release();
-    return false;
-  }
+  char displayName[kPathRoom];
   displayName[0] = 0;
 
   LPITEMIDLIST root = nullptr;
@@ -40,10 +37,11 @@ bool BrowseForFolder(Text& path, int& imageIndex, HWND owner, const Text& title)
   info.hwndOwner = owner;
   info.pidlRoot = root;
   info.pszDisplayName = displayName;
+  Text title = LoadDialogText(kStrBrowseTitle);
   info.lpszTitle = title.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   info.lpfn = BrowseCallback;
-  info.lParam = 0;
+  info.lParam = (LPARAM)&startFolder;
 
   bool chosen = false;
   LPITEMIDLIST item = SHBrowseForFolderA(&info);
@@ -52,13 +50,11 @@ bool BrowseForFolder(Text& path, int& imageIndex, HWND owner, const Text& title)
     char folder[MAX_PATH + 1];
     if (SHGetPathFromIDListA(item, folder)) {
       path = folder;
-      imageIndex = info.iImage;
       chosen = true;
     }
     allocator->Free(item);
   }
   if (root) allocator->Free(root);
-  allocator->Free(displayName);
   allocator->Release();
   return chosen;
 }

@@ -1,11 +1,10 @@
-// The shell's folder browser, rooted at the computer's drives and opened on
-// BrowseStartDir.
+// The shell's folder browser, titled with the string table's browse title,
+// rooted at the computer's drives and opened on the start folder.
 #pragma once
 #include <windows.h>
 
 #include "common/text.h"
 
-// True when the user chose a file-system folder: path is that folder and
-// imageIndex its icon in the system image list. False when the browser was
-// cancelled or could not start; path is then meaningless.
-bool BrowseForFolder(Text& path, int& imageIndex, HWND owner, const Text& title);
+// True when the user chose a file-system folder: path is that folder. False
+// when the browser was cancelled or could not start; path is then meaningless.
+bool BrowseForFolder(HWND owner, const Text& startFolder, Text& path);

@@ -26,41 +26,37 @@ bool AskOrTell(HWND wizard) {
     RunRestartDialog(wizard);
     return false;
   }
-  if (!Settings.LaunchProgram.Empty()) {
-    int answer = ShowMessageBox(wizard, LoadDialogText(kStrFinishedLaunch).c_str(),
-                             LoadDialogText(kStrFinishedLaunchCaption).c_str(), MB_ICONQUESTION | MB_YESNO);
-    return answer == IDYES;
-  }
-  ShowMessageBox(wizard, LoadDialogText(kStrFinished).c_str(), LoadDialogText(kStrFinishedCaption).c_str(),
-              MB_ICONINFORMATION | MB_OK);
-  return false;
+  // With a program to start the message asks whether to start it.
+  struct TFinishMessage {
+    u16 Text, Caption;
+    UINT Style;
+  };
+  static const TFinishMessage kMessages[2] = {{kStrFinished, kStrFinishedCaption, MB_ICONINFORMATION | MB_OK},
+                                              {kStrFinishedLaunch, kStrFinishedLaunchCaption, MB_ICONQUESTION | MB_YESNO}};
+  bool ask = !Settings.LaunchProgram.Empty();
+  const TFinishMessage& message = kMessages[ask];
+  Text text = LoadDialogText(message.Text);
+  Text caption = LoadDialogText(message.Caption);
+  int answer = ShowMessageBox(wizard, text.c_str(), caption.c_str(), message.Style);
+  return ask && answer == IDYES;
 }
 
-void OpenDocument(HWND wizard) {
-  Text document = QuoteIfSpaces(ResolveCommand(Settings.OpenAfterInstall, DestDir));
-  ShellOpen(wizard, document, Text(), Text());
+void OpenDocument(HWND wizard, const Text& destination) {
+  Text document = QuoteIfSpaces(ResolveCommand(Settings.OpenAfterInstall, destination));
+  ShellOpen(wizard, document, kNoArgument, kNoArgument);
 }
 
-void StartProgram(HWND wizard) {
-  Text program, parameters;
-  SplitCommand(Settings.LaunchProgram, DestDir, program, parameters);
-  Text path = Unquote(program);
-  ShellOpen(wizard, path, parameters, ProgramFolder(path));
-}
-
-void RunTempCommand(HWND wizard) {
+void RunTempCommand(HWND wizard, const Text& destination) {
   Settings.TempRunCommand = ExpandMacros(Settings.TempRunCommand);
   if (Settings.TempRunCommand.Empty()) return;
   HWND owner = GetWindow(wizard, GW_OWNER);
   // Only the folder the wizard reserved may be removed afterwards; should the
   // system have had no temporary name, the command runs and nothing is deleted.
   if (!TempRunFolder.Empty() && TempRunFolder == DestDir) {
-    RunFromTempFolder(owner, DestDir, Settings.TempRunCommand);
+    RunFromTempFolder(owner, destination, Settings.TempRunCommand);
     return;
   }
-  Text program, parameters;
-  SplitCommand(Settings.TempRunCommand, DestDir, program, parameters);
-  RunAndWait(CommandLine(program, parameters), ProgramFolder(Unquote(program)), SW_SHOWNORMAL);
+  RunCommand(wizard, Settings.TempRunCommand, destination, true);
 }
 
 }  // namespace
@@ -68,12 +64,13 @@ void RunTempCommand(HWND wizard) {
 void FinishInstallation(HWND wizard) {
   bool tempRun = !Settings.TempRunCommand.Empty();
   bool launch = false;
+  Text destination(DestDir);
   if (!AutoMode && !tempRun) launch = AskOrTell(wizard);
-  if (!AutoMode && !Settings.OpenAfterInstall.Empty()) OpenDocument(wizard);
+  if (!AutoMode && !Settings.OpenAfterInstall.Empty()) OpenDocument(wizard, destination);
   if (!AutoMode && !Settings.LaunchProgram.Empty()) {
-    if (launch) StartProgram(wizard);
+    if (launch) RunCommand(wizard, Settings.LaunchProgram, destination, false);
   } else {
-    RunTempCommand(wizard);
+    RunTempCommand(wizard, destination);
   }
   EndDialog(wizard, 1);
 }

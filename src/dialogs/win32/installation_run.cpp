@@ -1,7 +1,5 @@
 #include "dialogs/win32/installation_run.h"
 
-#include <string.h>
-
 #include "archive/error_code.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/install_outcome.h"
@@ -29,17 +27,10 @@ namespace {
 
 const DWORD kPostInstallPause = 1000;
 
-void SetDestDir(const Text& folder) {
-  memset(DestDir, 0, sizeof DestDir);
-  strncpy(DestDir, folder.c_str(), sizeof DestDir - 1);
-}
-
 void ReadDestinationFolder(HWND wizard) {
-  SetDestDir(ControlText(wizard, kIdcFolderEdit, 255));
+  ReadDestDir(wizard);
   if (DestDir[0] != 0) return;
-  char folder[MAX_PATH + 1];
-  DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
-  SetDestDir(n > 0 && n < sizeof folder ? Text(folder, (i32)n) : Text());
+  FillEmptyDestDir();
   SetDlgItemTextA(wizard, kIdcFolderEdit, DestDir);
 }
 
@@ -53,8 +44,9 @@ Text ShortDateToday() {
 void StartUninstallLog() {
   UninstallLogEnabled = Settings.UninstallCommand.Empty() ? 0 : 1;
   if (!UninstallLogEnabled) return;
-  ForceFolder(DestDir);
-  Text fileName = AddBackslash(DestDir) + "!sfxunst.ini";
+  Text destination(DestDir);
+  ForceFolder(destination);
+  Text fileName = AddBackslash(destination) + "!sfxunst.ini";
   if (PathExists(fileName.c_str()) && !DeleteFileA(fileName.c_str())) {
     UninstallLogEnabled = 0;
     return;
@@ -81,24 +73,21 @@ void WaitProcessingMessages(DWORD milliseconds) {
   }
 }
 
-void SetInfoText(const Text& text) {
-  if (InfoWindow) SetDlgItemTextA(InfoWindow, kIdcInfoText, text.c_str());
-}
-
 void RunPostInstallSteps(HWND wizard) {
   InfoWindow = CreateDialogParamA(GetModuleHandleA(nullptr), kDlgPleaseWait, wizard, InfoWindowProc, 0);
   if (InfoWindow) ShowWindow(InfoWindow, SW_SHOWNORMAL);
-  SetInfoText(LoadDialogText(kStrPleaseWait));
+  ShowInfoStatus(kStrPleaseWait, kNoArgument);
   WaitProcessingMessages(kPostInstallPause);
 
   {
     Win32PostInstallHost host(wizard);
-    CreateProgramGroup(host, Settings.GroupName, DestDir, !AutoMode);
-    RegisterUninstall(host, Settings, DestDir, TotalSize);
+    Text destination(DestDir);
+    CreateProgramGroup(host, Settings.GroupName, destination, !AutoMode);
+    RegisterUninstall(host, Settings, destination, TotalSize);
     if (!Settings.RegistryEntries.Empty()) {
-      SetInfoText(FormatDialogText(LoadDialogText(kStrCreatingGroup), Settings.GroupName));
-      bool written = ApplyRegistryEntries(host, Settings.RegistryEntries);
-      SetInfoText(written ? LoadDialogText(kStrDone) : Text());
+      ShowInfoStatus(kStrCreatingGroup, Settings.GroupName);
+      ApplyRegistryEntries(host, Settings.RegistryEntries);  // skips what fails, never fails as a whole
+      ShowInfoStatus(kStrDone, kNoArgument);
     }
   }
   if (UninstallLogEnabled) ReleaseUninstallLog();
@@ -109,15 +98,8 @@ void RunPostInstallSteps(HWND wizard) {
 
 void RunPostInstallCommand(HWND wizard) {
   Settings.PostInstallCommand = ExpandMacros(Settings.PostInstallCommand);
-  if (Settings.PostInstallCommand.Empty()) return;
-  Text program, parameters;
-  SplitCommand(Settings.PostInstallCommand, DestDir, program, parameters);
-  Text path = Unquote(program);
-  Text folder = ProgramFolder(path);
-  if (Settings.WaitForPostInstall)
-    RunAndWait(CommandLine(path, parameters), folder, SW_SHOWNORMAL);
-  else
-    ShellOpen(wizard, path, parameters, folder);
+  if (!Settings.PostInstallCommand.Empty())
+    RunCommand(wizard, Settings.PostInstallCommand, DestDir, Settings.WaitForPostInstall);
 }
 
 }  // namespace

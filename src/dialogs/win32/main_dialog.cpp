@@ -28,30 +28,20 @@ namespace {
 // the run processes messages) must not start another installation.
 bool InstallationStarted;
 
-void SetDestDir(const Text& folder) {
-  memset(DestDir, 0, sizeof DestDir);
-  strncpy(DestDir, folder.c_str(), sizeof DestDir - 1);
-}
-
 void ShowDestDir(HWND window) {
   SetDlgItemTextA(window, kIdcFolderEdit, DestDir);
   SendDlgItemMessageA(window, kIdcFolderEdit, EM_SETSEL, 0, 32767);
-}
-
-Text CurrentFolder() {
-  char folder[MAX_PATH + 1];
-  DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
-  return n > 0 && n < sizeof folder ? Text(folder, (i32)n) : Text();
 }
 
 // "%NAME%" (the last character dropped whatever it is) stands for the value
 // of an environment variable; an undefined one gives an empty folder.
 void ExpandEnvironmentFolder() {
   if (DestDir[0] != '%') return;
-  Text name(DestDir + 1, (i32)strlen(DestDir) - 2 > 0 ? (i32)strlen(DestDir) - 2 : 0);
+  DestDir[strlen(DestDir) - 1] = 0;  // the name: between the "%" and the last character
   char value[1024];
-  DWORD n = GetEnvironmentVariableA(name.c_str(), value, sizeof value);
-  SetDestDir(n > 0 && n < sizeof value ? Text(value, (i32)n) : Text());
+  DWORD n = GetEnvironmentVariableA(DestDir + 1, value, sizeof value);
+  if (n == 0 || n >= sizeof value) value[0] = 0;
+  SetDestDir(value);
 }
 
 void SetTexts(HWND window) {
@@ -60,7 +50,7 @@ void SetTexts(HWND window) {
                                         {kIdcCancel, kStrCancelButton},
                                         {kIdcAbout, kStrAboutButton},
                                         {kIdcBrowse, kStrBrowseButton}};
-  SetDialogTexts(window, kStrWizardCaption, kTexts);
+  SetUpDialog(window, kStrWizardCaption, kTexts);
 }
 
 void SetUpFileList(HWND window) {
@@ -85,7 +75,6 @@ void PostNext(HWND window) { PostMessageA(window, WM_COMMAND, kIdcOk, 0); }
 
 void Initialise(HWND window) {
   if (WizardBitmap) SendDlgItemMessageA(window, kIdcWizardPicture, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)WizardBitmap);
-  CenterOnScreen(window);
   SetTexts(window);
   OverwriteMode = 2;
   SetFocus(GetDlgItem(window, kIdcFolderEdit));
@@ -96,9 +85,9 @@ void Initialise(HWND window) {
     Settings.DefaultDir = UniqueTempName();
     TempRunFolder = Settings.DefaultDir;
   }
-  SetDestDir(Settings.DefaultDir);
+  SetDestDir(Settings.DefaultDir.c_str());
   ExpandEnvironmentFolder();
-  if (DestDir[0] == 0) SetDestDir(CurrentFolder());
+  FillEmptyDestDir();
   ShowDestDir(window);
 
   EnableWindow(GetDlgItem(window, kIdcBack), FALSE);
@@ -131,17 +120,15 @@ void Initialise(HWND window) {
 
 void Cancel(HWND window) {
   AbortInstall = 1;
-  SetDestDir(ControlText(window, kIdcFolderEdit, 255));
+  ReadDestDir(window);
   NoteCancelled();
   EndDialog(window, 2);
 }
 
 void Browse(HWND window) {
-  BrowseStartDir = DestDir;
   Text folder;
-  int imageIndex = 0;
-  if (!BrowseForFolder(folder, imageIndex, window, LoadDialogText(kStrBrowseTitle))) return;
-  SetDestDir(folder);
+  if (!BrowseForFolder(window, DestDir, folder)) return;
+  SetDestDir(folder.c_str());
   ShowDestDir(window);
 }
 
@@ -188,5 +175,5 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void RunMainDialog(HWND owner) {
-  DialogBoxParamA(GetModuleHandleA(nullptr), kDlgMain, owner, MainDialogProc, 0);
+  RunDialog(kDlgMain, owner, MainDialogProc, 0);
 }

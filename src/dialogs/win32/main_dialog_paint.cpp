@@ -1,5 +1,6 @@
 #include "dialogs/win32/main_dialog_paint.h"
 
+#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/painting.h"
@@ -31,19 +32,17 @@ void PaintMainDialog(HWND window) {
   GetControlRect(window, kIdcWizardTextBox, &box);
   RECT heading = box;
   heading.right -= kHeadingRightMargin;
-  Text welcome = FormatDialogText(LoadDialogText(kStrWelcome), Settings.ProductName);
-  DrawDialogText(window, dc, heading, kHeadingHeight, kBlack, true, true, welcome.c_str());
+  DrawDialogText(window, dc, heading, kHeadingHeight, true, true, kStrWelcome, Settings.ProductName);
 
   box.top += kParagraphDrop;
-  Text paragraph = FormatDialogText(LoadDialogText(kStrFolderParagraph), Settings.ProductName);
-  DrawDialogText(window, dc, box, 0, kBlack, false, true, paragraph.c_str());
+  DrawDialogText(window, dc, box, 0, false, true, kStrFolderParagraph, Settings.ProductName);
 
   RECT frame;
   GetControlRect(window, kIdcFolderFrame, &frame);
   FrameSolidRect(dc, frame, kBlack);
   RECT caption;
   GetControlRect(window, kIdcFolderFrameCaption, &caption);
-  DrawDialogText(window, dc, caption, 0, kBlack, false, false, LoadDialogText(kStrFolderFrameCaption).c_str());
+  DrawDialogText(window, dc, caption, 0, false, false, kStrFolderFrameCaption, kNoArgument);
 
   EndPaint(window, &paint);
 }

@@ -3,8 +3,8 @@
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/folder_browser.h"
+#include "postinstall/run_after.h"
 #include "startup/file_helpers.h"
-#include "startup/win32/window_helpers.h"
 
 namespace {
 
@@ -19,33 +19,22 @@ void SelectPath(HWND window) {
 }
 
 void Initialise(HWND window, const char* expectedPath) {
-  CenterOnScreen(window);
   static const TControlText kTexts[] = {{kIdcVolumeText, kStrNextDiskPrompt},
                                         {kIdcVolumeFolderLabel, kStrNextDiskFolder},
                                         {kIdcVolumeBrowse, kStrBrowseButton},
                                         {IDOK, kStrOkButton},
                                         {IDCANCEL, kStrCancelButton}};
-  SetDialogTexts(window, kStrNextDiskCaption, kTexts);
+  SetUpDialog(window, kStrNextDiskCaption, kTexts);
   SetDlgItemTextA(window, kIdcVolumePath, expectedPath);
   SelectPath(window);
-}
-
-// Up to and including the last "\" or ":".
-Text FolderPartOf(const Text& path) {
-  i32 end = 0;
-  for (i32 i = 0; i < path.Length(); i++)
-    if (path[i] == '\\' || path[i] == ':') end = i + 1;
-  return path.Left(end);
 }
 
 // The browser opens in the typed folder, or in the folder of a typed file
 // name (which need not exist yet).
 void Browse(HWND window) {
   Text typed = ControlText(window, kIdcVolumePath, kMaxAnswer);
-  BrowseStartDir = FolderExists(typed) ? typed : FolderPartOf(typed);
   Text folder;
-  int imageIndex;
-  if (!BrowseForFolder(folder, imageIndex, window, LoadDialogText(kStrBrowseTitle))) return;
+  if (!BrowseForFolder(window, FolderExists(typed) ? typed : typed.Left(FolderPartLength(typed)), folder)) return;
   SetDlgItemTextA(window, kIdcVolumePath, folder.c_str());
   SelectPath(window);
 }
@@ -77,8 +66,7 @@ INT_PTR CALLBACK AskVolDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 bool AskNextVolumeDialog(HWND owner, const Text& expectedPath, Text& answer) {
   Answer = &answer;
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgNextVolume, owner, AskVolDialogProc,
-                                   (LPARAM)expectedPath.c_str());
+  INT_PTR result = RunDialog(kDlgNextVolume, owner, AskVolDialogProc, (LPARAM)expectedPath.c_str());
   Answer = nullptr;
   return result == IDOK;
 }

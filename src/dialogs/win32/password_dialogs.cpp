@@ -5,7 +5,6 @@
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/question_texts.h"
 #include "startup/path_text.h"
-#include "startup/win32/window_helpers.h"
 
 namespace {
 
@@ -15,20 +14,16 @@ struct PasswordRequest {
 };
 
 void InitialiseUsePassword(HWND window, const Text& entryName) {
-  CenterOnScreen(window);
   static const TControlText kTexts[] = {
       {kIdcUsePwdYes, kStrYesButton}, {kIdcUsePwdNo, kStrNoButton}, {kIdcUsePwdYesToAll, kStrYesToAllPasswords}};
-  SetDialogTexts(window, kStrUsePasswordCaption, kTexts);
-  Text question = FormatDialogText(LoadDialogText(kStrKeepPassword), FileNamePart(entryName));
-  SetDlgItemTextA(window, kIdcUsePwdQuestion, question.c_str());
+  SetUpDialog(window, kStrUsePasswordCaption, kTexts);
+  SetFormattedText(window, kIdcUsePwdQuestion, kStrKeepPassword, FileNamePart(entryName));
 }
 
 void InitialisePassword(HWND window, const Text& entryName) {
-  CenterOnScreen(window);
   static const TControlText kTexts[] = {{kIdcOk, kStrOkButton}, {kIdcCancel, kStrCancelButton}};
-  SetDialogTexts(window, kStrPasswordCaption, kTexts);
-  Text prompt = FormatDialogText(LoadDialogText(kStrEnterPassword), StripTrailingNuls(entryName));
-  SetDlgItemTextA(window, kIdcPwdPrompt, prompt.c_str());
+  SetUpDialog(window, kStrPasswordCaption, kTexts);
+  SetFormattedText(window, kIdcPwdPrompt, kStrEnterPassword, StripTrailingNuls(entryName));
   SetFocus(GetDlgItem(window, kIdcPwdEdit));
 }
 
@@ -83,8 +78,7 @@ INT_PTR CALLBACK PwdDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 UsePasswordAnswer AskUsePasswordDialog(HWND owner, const Text& entryName) {
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgUsePassword, owner, UsePwdDialogProc,
-                                   (LPARAM)&entryName);
+  INT_PTR result = RunDialog(kDlgUsePassword, owner, UsePwdDialogProc, (LPARAM)&entryName);
   if (result == kIdcUsePwdYes) return UsePasswordOnce;
   if (result == kIdcUsePwdYesToAll) return UsePasswordForAll;
   return AskForPassword;
@@ -92,6 +86,6 @@ UsePasswordAnswer AskUsePasswordDialog(HWND owner, const Text& entryName) {
 
 bool AskPasswordDialog(HWND owner, const Text& entryName, char* password) {
   PasswordRequest request = {&entryName, password};
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kDlgPassword, owner, PwdDialogProc, (LPARAM)&request);
+  INT_PTR result = RunDialog(kDlgPassword, owner, PwdDialogProc, (LPARAM)&request);
   return result == kIdcOk;
 }

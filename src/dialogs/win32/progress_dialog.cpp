@@ -13,13 +13,9 @@
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlack = RGB(0, 0, 0);
-
 void Initialise(HWND window) {
-  CenterOnScreen(window);
   static const TControlText kTexts[] = {{kIdcCancel, kStrCancelButton}};
-  SetDialogTexts(window, kStrProgressCaption, kTexts);
+  SetUpDialog(window, kStrProgressCaption, kTexts);
   SendDlgItemMessageA(window, kIdcProgressBar, PBM_SETPOS, 0, 0);
   ProgressDialog = window;
   ShowWindow(window, SW_SHOWNORMAL);
@@ -40,23 +36,11 @@ void RunExtraction(HWND window) {
 }
 
 void Paint(HWND window) {
+  static const THeaderBand kBand = {kStrInfoTitle, kStrInstallingProduct, 17, 40, 0};
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   if (!dc) return;
-  RECT band;
-  GetControlRect(window, kIdcHeaderBand, &band);
-  FillSolidRect(dc, band, kWhite);
-
-  RECT title = band;
-  title.left = 17;
-  title.top = 9;
-  DrawDialogText(window, dc, title, 0, kBlack, true, true, LoadDialogText(kStrInfoTitle).c_str());
-
-  RECT subtitle = band;
-  subtitle.left = 40;
-  subtitle.top = 24;
-  Text line = FormatDialogText(LoadDialogText(kStrInstallingProduct), Settings.ProductName);
-  DrawDialogText(window, dc, subtitle, 0, kBlack, false, true, line.c_str());
+  PaintHeaderBand(window, dc, kBand, Settings.ProductName);
   EndPaint(window, &paint);
 }
 
@@ -85,5 +69,5 @@ INT_PTR CALLBACK InfoWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
 }
 
 INT_PTR RunProgressDialog(HWND wizard) {
-  return DialogBoxParamA(GetModuleHandleA(nullptr), kDlgProgress, wizard, ProgressDialogProc, 0);
+  return RunDialog(kDlgProgress, wizard, ProgressDialogProc, 0);
 }

@@ -3,15 +3,13 @@
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "postinstall/replace_at_restart.h"
-#include "startup/win32/window_helpers.h"
 
 namespace {
 
 void Initialise(HWND window) {
-  CenterOnScreen(window);
   static const TControlText kTexts[] = {
       {kIdcRestartText, kStrRestartText}, {kIdcCancel, kStrRestartCancel}, {kIdcOk, kStrRestartButton}};
-  SetDialogTexts(window, kStrRestartCaption, kTexts);
+  SetUpDialog(window, kStrRestartCaption, kTexts);
 }
 
 }  // namespace
@@ -38,5 +36,5 @@ INT_PTR CALLBACK RestartDialogProc(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 void RunRestartDialog(HWND wizard) {
-  DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kDlgRestart), wizard, RestartDialogProc, 0);
+  RunDialog(MAKEINTRESOURCEA(kDlgRestart), wizard, RestartDialogProc, 0);
 }

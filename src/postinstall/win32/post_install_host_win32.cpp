@@ -17,9 +17,8 @@ Text SpecialFolderPath(HWND owner, int folder) {
   Text path;
   LPITEMIDLIST items = nullptr;
   if (SUCCEEDED(SHGetSpecialFolderLocation(owner, folder, &items))) {
-    char* buffer = (char*)allocator->Alloc(MAX_PATH);
-    if (buffer && SHGetPathFromIDListA(items, buffer)) path = buffer;
-    if (buffer) allocator->Free(buffer);
+    char buffer[MAX_PATH];
+    if (SHGetPathFromIDListA(items, buffer)) path = buffer;
     allocator->Free(items);
   }
   allocator->Release();
@@ -39,9 +38,7 @@ Win32PostInstallHost::~Win32PostInstallHost() {
 Text Win32PostInstallHost::ProgramsFolder() { return SpecialFolderPath(owner_, CSIDL_PROGRAMS); }
 
 void Win32PostInstallHost::ShowStatus(u32 textId, const Text& argument) {
-  if (!InfoWindow) return;
-  Text line = FormatDialogText(LoadDialogText(textId), argument);
-  SetDlgItemTextA(InfoWindow, kIdcInfoText, line.c_str());
+  ShowInfoStatus(textId, argument);
 }
 
 bool Win32PostInstallHost::CreateShellLink(const TShellLink& link) {

@@ -1,9 +1,9 @@
 #include <windows.h>
 
 #include "extract/message_format.h"
-#include "platform/file_io.h"
 #include "postinstall/ini_text.h"
 #include "postinstall/replace_at_restart.h"
+#include "postinstall/text_file.h"
 #include "startup/path_text.h"
 #include "startup/windows_version.h"
 
@@ -41,10 +41,7 @@ void ScheduleWithBatch(const Text& target, const Text& shortTarget, const Text& 
   if (dot > batch.FindLast('\\')) batch = batch.Left(dot);
   batch += ".bat";
   Text lines = ReplacementBatch(shortTarget, shortTemporary, NamePart(target));
-  FileHandle file = FileCreateWrite(batch.c_str());
-  if (!file) return;
-  FileWrite(file, lines.c_str(), lines.Length());
-  FileClose(file);
+  if (!WriteTextFile(batch.c_str(), lines)) return;
   AddRunOnceEntry("Quorvix-BatFile", batch, true);
 }
 
@@ -62,24 +59,24 @@ Text WindowsFolder() {
   return Text(buffer, (i32)n);
 }
 
-Text TempFileName(const Text& prefix, bool keep) {
+Text TempFileName(const char* prefix, bool keep) {
   char folder[261];
   char name[261];
   DWORD n = GetTempPathA(sizeof folder, folder);
   if (n == 0 || n >= sizeof folder) return Text();
-  if (GetTempFileNameA(folder, prefix.c_str(), 0, name) == 0) return Text();
+  if (GetTempFileNameA(folder, prefix, 0, name) == 0) return Text();
   if (!keep) DeleteFileA(name);
   return Text(name);
 }
 
-bool AddRunOnceEntry(const Text& name, const Text& command, bool unique) {
+bool AddRunOnceEntry(const char* name, const Text& command, bool unique) {
   HKEY key;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
       ERROR_SUCCESS)
     return false;
   Text valueName = name;
   if (unique)
-    for (u32 n = 1; ValueExists(key, valueName.c_str()); n++) valueName = name + FormatNumber("%d", n);
+    for (u32 n = 1; ValueExists(key, valueName.c_str()); n++) valueName = Text(name) + FormatNumber("%d", n);
   bool written = RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, (const BYTE*)command.c_str(),
                                 (DWORD)command.Length() + 1) == ERROR_SUCCESS;
   RegFlushKey(key);

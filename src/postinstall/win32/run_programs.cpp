@@ -27,7 +27,7 @@ void LeaveFolder(const Text& folder) {
 
 }  // namespace
 
-i32 RunAndWait(const Text& commandLine, const Text& folder, int showMode) {
+i32 RunAndWait(Text commandLine, const Text& folder, int showMode) {
   STARTUPINFOA startup;
   memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
@@ -36,11 +36,10 @@ i32 RunAndWait(const Text& commandLine, const Text& folder, int showMode) {
   PROCESS_INFORMATION process;
   memset(&process, 0, sizeof process);
 
-  // CreateProcessA may write into the command line: it gets a copy of its own.
-  Text line = commandLine;
-  line.Append("", 0);
+  // CreateProcessA may write into the command line: it gets the copy this
+  // function was given.
   char empty = 0;
-  char* lineBuffer = line.Data() ? line.Data() : &empty;
+  char* lineBuffer = commandLine.Data() ? commandLine.Data() : &empty;
   const char* workingFolder = folder.Empty() ? nullptr : folder.c_str();
   if (!CreateProcessA(nullptr, lineBuffer, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
                       workingFolder, &startup, &process))
@@ -57,12 +56,20 @@ i32 RunAndWait(const Text& commandLine, const Text& folder, int showMode) {
   return read ? (i32)code : -1;
 }
 
-void RunFromTempFolder(HWND owner, const Text& folder, const Text& command) {
+void RunCommand(HWND owner, const Text& command, const Text& folder, bool wait) {
   Text program, parameters;
   SplitCommand(command, folder, program, parameters);
-  Text workingFolder = ProgramFolder(Unquote(program));
+  Text path = Unquote(program);
+  Text workingFolder = ProgramFolder(path);
+  if (wait)
+    RunAndWait(CommandLine(path, parameters), workingFolder, SW_SHOWNORMAL);
+  else
+    ShellOpen(owner, path, parameters, workingFolder);
+}
+
+void RunFromTempFolder(HWND owner, const Text& folder, const Text& command) {
   if (owner) ShowWindow(owner, SW_MINIMIZE);
-  RunAndWait(CommandLine(program, parameters), workingFolder, SW_SHOWNORMAL);
+  RunCommand(owner, command, folder, true);
   if (owner) ShowWindow(owner, SW_RESTORE);
   DeleteFolderTree(folder);
 }

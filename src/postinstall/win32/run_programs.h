@@ -9,7 +9,13 @@
 // Starts the command line in the working folder with the show mode and waits,
 // without handling window messages, until it has ended. Its exit code, or -1
 // when it did not start or its end could not be waited for or read.
-i32 RunAndWait(const Text& commandLine, const Text& folder, int showMode);
+i32 RunAndWait(Text commandLine, const Text& folder, int showMode);
+
+// Runs a command setting: its program resolved against the folder and started
+// in its own folder (see SplitCommand and ProgramFolder). wait: as a process,
+// waited for until it ends; otherwise opened by the shell, which takes
+// documents and addresses too, without waiting.
+void RunCommand(HWND owner, const Text& command, const Text& folder, bool wait);
 
 // Runs the command in the folder it was unpacked to, with the owner window
 // minimised meanwhile, then removes the folder and everything in it.
