@@ -1,5 +1,7 @@
 #include "extract/entry_names.h"
 
+#include "postinstall/run_after.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -38,13 +40,6 @@ bool IsOnlyDotsAndSpaces(const char* part, i32 length) {
 }
 
 }  // namespace
-
-i32 FolderPartLength(const Text& name) {
-  i32 cut = -1;
-  for (i32 i = 0; i < name.Length(); i++)
-    if (name[i] == '\\' || name[i] == ':') cut = i;
-  return cut + 1;
-}
 
 // Only a drive "X:" and the separator after it go: "x:stream" keeps "stream",
 // never a character of its own name; any other ":" stays and is refused.
