@@ -209,7 +209,7 @@ add_executable(uninstall ${UNINSTALL_SOURCES}
   ${SRC}/startup/windows_version.cpp ${SRC}/startup/win32/windows_version_win32.cpp
   ${SRC}/startup/win32/runtime.cpp ${SRC}/startup/win32/program_entry.cpp
   ${SRC}/extract/entry_names.cpp ${SRC}/extract/message_format.cpp
-  ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/replace_names.cpp
+  ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/text_file.cpp ${SRC}/postinstall/replace_names.cpp
   ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
   ${UNINSTALL_WIN32_SOURCES}
   ${SRC}/uninstall/resources/uninstall.rc)
