@@ -55,10 +55,10 @@ if [ "$size" -ge 500000 ]; then
   echo "error: $stub is $size bytes; its data block must start within 500,000 bytes" >&2
   exit 1
 fi
-# The goal for the release stub is 96 KB in all. It stands at 108 KB; until it
+# The goal for the release stub is 96 KB in all. It stands at 101 KB; until it
 # gets there the limit is a ratchet just above the present size, so that it
 # can only shrink.
-limit=$((108 * 1024))
+limit=$((101 * 1024))
 if [ "$arch" = i686 ] && [ "$size" -gt "$limit" ]; then
   echo "error: $stub takes $size bytes, the limit is $((limit / 1024)) KB (the goal $((goal / 1024)) KB)" >&2
   echo "hint: see the largest functions above; keep std::string, std::vector and iostreams out of the stub" >&2

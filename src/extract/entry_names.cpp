@@ -1,6 +1,6 @@
 #include "extract/entry_names.h"
 
-#include "postinstall/run_after.h"
+#include "startup/path_text.h"
 
 namespace {
 

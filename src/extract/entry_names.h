@@ -4,7 +4,7 @@
 
 // Without check box 401 the name loses its folders: the part after its last
 // "\" or ":".
-Text NameWithoutFolders(const Text& name);  // drops FolderPartLength (postinstall/run_after.h)
+Text NameWithoutFolders(const Text& name);  // drops FolderPartLength (startup/path_text.h)
 // "C:\app\x.dll" is installed as "app\x.dll": a name of four or more
 // characters that starts with a drive letter and ":" loses the drive and the
 // separator after it ("x:stream" becomes "stream").

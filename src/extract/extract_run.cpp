@@ -7,7 +7,7 @@
 #include "extract/message_format.h"
 #include "extract/progress.h"
 #include "extract/volume_questions.h"
-#include "postinstall/run_after.h"
+#include "startup/path_text.h"
 
 namespace {
 

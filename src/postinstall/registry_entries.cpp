@@ -11,13 +11,6 @@
 
 namespace {
 
-Text TrimSpaces(const Text& text) {
-  i32 start = 0, end = text.Length();
-  while (start < end && text[start] == ' ') start++;
-  while (end > start && text[end - 1] == ' ') end--;
-  return text.Mid(start, end - start);
-}
-
 // Offset of the last "\" before position end, or -1.
 i32 LastBackslashBefore(const Text& text, i32 end) {
   for (i32 i = end - 1; i >= 0; i--)

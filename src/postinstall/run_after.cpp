@@ -44,13 +44,6 @@ void SplitCommand(const Text& command, const Text& folder, Text& program, Text& 
   program = QuoteIfSpaces(ResolveCommand(CommandProgram(command), folder));
 }
 
-i32 FolderPartLength(const Text& path) {
-  i32 length = 0;
-  for (i32 i = 0; i < path.Length(); i++)
-    if (path[i] == '\\' || path[i] == ':') length = i + 1;
-  return length;
-}
-
 Text ProgramFolder(const Text& program) {
   Text folder = program.Left(FolderPartLength(program));
   i32 n = folder.Length();

@@ -19,10 +19,6 @@ Text ResolveCommand(const Text& command, const Text& folder);
 // parameters: the rest of the command, macro-expanded.
 void SplitCommand(const Text& command, const Text& folder, Text& program, Text& parameters);
 
-// How much of the path is its folder: up to and including its last "\" or
-// ":"; 0 when it has neither.
-i32 FolderPartLength(const Text& path);
-
 // The folder a program runs in: its path up to the last "\" or ":", without
 // the final "\" unless that makes a root ("C:\", or "\" behind another "\").
 // Empty when the program has no folder part.

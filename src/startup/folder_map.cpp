@@ -2,6 +2,7 @@
 
 #include "common/text_case.h"
 #include "startup/macros.h"
+#include "startup/path_text.h"
 #include "startup/settings.h"
 
 namespace {
@@ -12,13 +13,6 @@ const i32 kMaxValueLength = 260;
 i32 Separator(const Text& line) {
   i32 at = line.Find('=');
   return at >= 0 ? at : line.Find(';');
-}
-
-Text TrimSpaces(const Text& text) {
-  i32 start = 0, end = text.Length();
-  while (start < end && text[start] == ' ') start++;
-  while (end > start && text[end - 1] == ' ') end--;
-  return text.Mid(start, end - start);
 }
 
 }  // namespace

@@ -71,3 +71,17 @@ void SlashesToBackslashes(char* text) {
   for (; *text; text++)
     if (*text == '/') *text = '\\';
 }
+
+i32 FolderPartLength(const Text& path) {
+  i32 length = 0;
+  for (i32 i = 0; i < path.Length(); i++)
+    if (path[i] == '\\' || path[i] == ':') length = i + 1;
+  return length;
+}
+
+Text TrimSpaces(const Text& text) {
+  i32 start = 0, end = text.Length();
+  while (start < end && text[start] == ' ') start++;
+  while (end > start && text[end - 1] == ' ') end--;
+  return text.Mid(start, end - start);
+}

@@ -4,6 +4,11 @@
 #include "common/text.h"
 #include "common/types.h"
 
+// How much of the path is its folder: up to and including its last "\" or
+// ":"; 0 when it has neither.
+i32 FolderPartLength(const Text& path);
+// The text without the spaces at its start and end.
+Text TrimSpaces(const Text& text);
 // Appends "\" unless the text is empty or already ends with one.
 Text AddBackslash(const Text& text);
 // Drops the zero bytes at the end of a text copied out of a fixed buffer.

@@ -3,8 +3,8 @@
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/folder_browser.h"
-#include "postinstall/run_after.h"
 #include "startup/file_helpers.h"
+#include "startup/path_text.h"
 
 namespace {
 
