@@ -10,7 +10,7 @@ namespace {
 
 // The length of the drive letter and colon, or of "\\server\share"; 0 when
 // there is none.
-i32 DrivePartLength(const Text& path) {
+i32 RootPartLength(const Text& path) {
   if (path.Length() >= 2 && path[1] == ':') return 2;
   if (path.Length() < 2 || path[0] != '\\' || path[1] != '\\') return 0;
   i32 shareStart = path.Find('\\', 2);
@@ -37,10 +37,10 @@ bool IsDriveRoot(const Text& path) {
   Text full = path;
   bool singleBackslash = path[0] == '\\' && !(path.Length() > 1 && path[1] == '\\');
   if (path[0] == '.' || singleBackslash) full = FullPathName(path.c_str());
-  // The drive part, then at most the one "\" of its root.
-  i32 drive = DrivePartLength(full);
-  i32 rest = full.Length() - drive;
-  return drive > 0 && (rest == 0 || (rest == 1 && full.Last() == '\\'));
+  // The root part, then at most the one "\" after it.
+  i32 root = RootPartLength(full);
+  i32 rest = full.Length() - root;
+  return root > 0 && (rest == 0 || (rest == 1 && full.Last() == '\\'));
 }
 
 bool PathExists(const char* path) {

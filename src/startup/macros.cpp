@@ -4,9 +4,10 @@
 
 #include "common/text_case.h"
 #include "dialogs/dialog_state.h"
-#include "platform/system_lookups.h"
 #include "platform/charset.h"
+#include "platform/system_lookups.h"
 #include "startup/environment.h"
+#include "startup/path_text.h"
 #include "startup/registry_macros.h"
 
 namespace {
@@ -25,13 +26,6 @@ i32 CountChar(const Text& text, char c) {
 // Every occurrence of old in text replaced, letter case ignored.
 void ReplaceIn(Text& text, const Text& old, const Text& replacement) {
   text = ReplaceText(text, old, replacement);
-}
-
-// Cuts a path to its folder part: up to and including the last "\" or ":".
-void KeepFolderPart(Text& path) {
-  i32 i = path.Length();
-  while (i > 0 && path[i - 1] != '\\' && path[i - 1] != ':') i--;
-  path.Resize(i);
 }
 
 // The offset of the ">" that closes the "<" at start, counting nested
@@ -55,7 +49,7 @@ void ExpandRegistryMacro(Text& text, const char* lead, bool folderOnly) {
   Text inner = macro.Mid(leadLength, macro.Length() - leadLength - 1);
   i32 question = inner.Find('?');
   Text value = ReadRegistryMacro(inner.Left(question < 0 ? inner.Length() : question));
-  if (folderOnly) KeepFolderPart(value);
+  if (folderOnly) value.Resize(FolderPartLength(value));
   NormalizeFolderIn(value);
   if (value.Empty() && question >= 0) value = inner.From(question + 1);
   ReplaceIn(text, macro, value);
