@@ -82,3 +82,16 @@ control_text() {  # probe-output id
 
 # Turns the probe's escapes (\r \n \t \\ \xNN) back into the bytes they stand for.
 unescape() { printf '%b' "$1"; }
+
+# `wine reg add` with its arguments. A new wineserver that starts while the last
+# test's one is still going away can make the first call fail: it is tried
+# three times, and what reg printed goes to the test's log.
+reg_add() {
+  local try
+  for try in 1 2 3; do
+    timeout 60 "$WINE" reg add "$@" /f >"$E2E_OUT/reg.log" 2>&1 && return 0
+    log "reg add $1 failed (try $try): $(tr -d '\r' <"$E2E_OUT/reg.log" | tail -2)"
+    sleep 2
+  done
+  return 1
+}

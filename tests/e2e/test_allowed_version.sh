@@ -8,8 +8,7 @@ ProductName = "Windows 98 test"
 OsFlags = 2'
 
 # Only this program sees Windows 98: the setting is keyed by its file name.
-timeout 60 "$WINE" reg add 'HKCU\Software\Wine\AppDefaults\win98only.exe' /v Version /d win98 /f \
-  >/dev/null 2>&1 || fail "could not set the Windows version"
+reg_add 'HKCU\Software\Wine\AppDefaults\win98only.exe' /v Version /d win98 || fail "could not set the Windows version"
 
 WINEDEBUG=+relay start_program "$E2E_OUT/win98only.exe"
 pid=$STARTED_PID

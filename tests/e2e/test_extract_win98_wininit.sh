@@ -8,8 +8,7 @@ HELPER=$QX_ROOT/build/x86_64/qxextract.exe
 [ -e "$HELPER" ] || fail "missing $HELPER"
 # A copy under its own name, so that only this test sees Windows 98.
 cp "$HELPER" "$WINEPREFIX/drive_c/qx98.exe"
-timeout 60 "$WINE" reg add 'HKCU\Software\Wine\AppDefaults\qx98.exe' /v Version /d win98 /f >/dev/null 2>&1 ||
-  fail "cannot set the Windows version"
+reg_add 'HKCU\Software\Wine\AppDefaults\qx98.exe' /v Version /d win98 || fail "cannot set the Windows version"
 
 python3 - "$WINEPREFIX/drive_c/lib98.qx" <<'PY'
 import struct, sys, zlib
