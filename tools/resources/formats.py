@@ -155,18 +155,6 @@ def icon_image(size, palette, indices, opaque, bpp=4):
     return info + _palette(palette, 1 << bpp) + colour_bits + mask_bits
 
 
-def icon_image_rgba(size, pixels):
-    """One 32-bit RT_ICON image with soft edges: straight (not premultiplied)
-    BGRA rows, then the mask that systems without alpha use instead."""
-    colour = bytearray()
-    for y in reversed(range(size)):
-        for r, g, b, a in pixels[y * size:(y + 1) * size]:
-            colour += bytes((round(b), round(g), round(r), round(a * 255)))
-    mask_bits = _pack_rows(size, size, 1, [1 if a < 0.5 else 0 for *_, a in pixels])
-    info = _info_header(size, size * 2, 32, image_size=len(colour) + len(mask_bits))
-    return info + bytes(colour) + mask_bits
-
-
 def icon_group(entries):
     """An RT_GROUP_ICON directory. entries: (size, bpp, byte count, RT_ICON id)."""
     out = struct.pack("<HHH", 0, 1, len(entries))

@@ -17,18 +17,18 @@ import pictures  # noqa: E402
 from raster import flatten, nearest  # noqa: E402
 
 # RT_ICON identifiers of the icon images, and the groups that use them.
-# The program's own icon has 32-bit images with soft edges at 32 and 16 pixels
-# (the 16-pixel one for the title bar, the taskbar and Explorer's lists): every
-# display since Windows XP picks those, so it carries no 16-colour ones. The
-# destination folder is only ever drawn by the progress dialog's icon control,
-# at 32 pixels, and is a 16-colour image. The dialogs' other icon groups (the
+# The program's own icon has 16-colour images at 32 and 16 pixels (the 16-pixel
+# one for the title bar, the taskbar and Explorer's lists). Its flat shapes
+# lose only their soft edges against 32-bit images, which took 4 KB more of
+# the stub. The destination folder is only ever drawn by the progress dialog's
+# icon control, at 32 pixels. The dialogs' other icon groups (the
 # existing-file, password and next-volume questions) show the program's icon:
 # they are groups of their own, so a resource editor can still give each its
 # own picture, but they share its images (pictures.rc).
 ICONS = [
-    # (file stem, drawing, sizes, bits per pixel, RT_ICON ids)
-    ("setup", pictures.icon_setup, (32, 16), 32, (1, 2)),
-    ("destination", pictures.icon_destination, (32,), 4, (3,)),
+    # (file stem, drawing, sizes, RT_ICON ids)
+    ("setup", pictures.icon_setup, (32, 16), (1, 2)),
+    ("destination", pictures.icon_destination, (32,), (3,)),
 ]
 
 
@@ -98,14 +98,10 @@ def main():
     write(out, "header_picture.bmp", bitmap(pictures.header_picture(), pictures.HEADER_PALETTE))
     write(out, "progress.avi", animation())
 
-    for stem, draw, sizes, bits, ids in ICONS:
+    for stem, draw, sizes, ids in ICONS:
         images = []  # (size, bits per pixel, bytes, file name)
         for size in sizes:
-            if bits == 32:
-                data = formats.icon_image_rgba(size, draw(size).pixels())
-            else:
-                data = icon_image(draw(size))
-            images.append((size, bits, data, f"{stem}_{size}.icon"))
+            images.append((size, 4, icon_image(draw(size)), f"{stem}_{size}.icon"))
         for _, _, data, name in images:
             write(out, name, data)
         write(out, f"{stem}.group", formats.icon_group(
