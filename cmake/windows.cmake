@@ -101,6 +101,10 @@ set_source_files_properties(${SRC}/decode/lz_decoder.cpp ${SRC}/decode/bit_input
                             ${SRC}/decode/sound_decoder.cpp ${SRC}/decode/picture_decoder.cpp
                             ${SRC}/common/crc32.cpp
                             PROPERTIES COMPILE_OPTIONS "-O2;-fno-lto;-finline-functions-called-once;-fno-align-functions;-fno-align-jumps;-fno-align-loops;-fno-align-labels")
+# Without partial redundancy elimination the sound and picture loops are 340
+# bytes smaller and decode as fast (same bench, three alternating runs each).
+set_property(SOURCE ${SRC}/decode/sound_decoder.cpp ${SRC}/decode/picture_decoder.cpp
+             APPEND PROPERTY COMPILE_OPTIONS -fno-tree-pre)
 
 add_executable(setup ${CORE_SOURCES} ${PLATFORM_SOURCES} ${STUB_WIN32_SOURCES}
                ${SRC}/dialogs/resources/stub.rc)

@@ -42,8 +42,8 @@ while read -r _ name hex _; do
   [ "$name" = .rsrc ] && resources=$((16#$hex))
 done < <("$arch-w64-mingw32-objdump" -h "$stub" 2>/dev/null | grep -E '^ +[0-9]+ ')
 code=$((size - resources))
-goal=98304
-echo "$(basename "$stub") ($arch): $size bytes ($(( (size + 1023) / 1024 )) KB; goal $((goal / 1024)) KB)," \
+limit=98304  # 96 KB
+echo "$(basename "$stub") ($arch): $size bytes ($(( (size + 1023) / 1024 )) KB; limit $((limit / 1024)) KB)," \
      "of which resources $resources, code and data $code"
 if LC_ALL=C grep -a -i -q -F 'Qx7!dB' "$stub"; then
   echo "error: the plain data-block signature occurs in $stub" >&2
@@ -55,12 +55,9 @@ if [ "$size" -ge 500000 ]; then
   echo "error: $stub is $size bytes; its data block must start within 500,000 bytes" >&2
   exit 1
 fi
-# The goal for the release stub is 96 KB in all. It stands at 101 KB; until it
-# gets there the limit is a ratchet just above the present size, so that it
-# can only shrink.
-limit=$((101 * 1024))
+# The release stub must stay within 96 KB in all.
 if [ "$arch" = i686 ] && [ "$size" -gt "$limit" ]; then
-  echo "error: $stub takes $size bytes, the limit is $((limit / 1024)) KB (the goal $((goal / 1024)) KB)" >&2
+  echo "error: $stub takes $size bytes, the limit is $((limit / 1024)) KB" >&2
   echo "hint: see the largest functions above; keep std::string, std::vector and iostreams out of the stub" >&2
   exit 1
 fi

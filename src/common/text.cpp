@@ -6,10 +6,9 @@
 Text::Text(const char* s) { Append(s); }
 Text::Text(const char* s, i32 length) { Append(s, length); }
 Text::Text(const Text& other) { Append(other.data_, other.length_); }
-Text::Text(Text&& other) noexcept
-    : data_(other.data_), length_(other.length_), capacity_(other.capacity_) {
+Text::Text(Text&& other) noexcept : data_(other.data_), length_(other.length_) {
   other.data_ = nullptr;
-  other.length_ = other.capacity_ = 0;
+  other.length_ = 0;
 }
 Text::~Text() { free(data_); }
 
@@ -30,9 +29,8 @@ Text& Text::operator=(Text&& other) noexcept {
     free(data_);
     data_ = other.data_;
     length_ = other.length_;
-    capacity_ = other.capacity_;
     other.data_ = nullptr;
-    other.length_ = other.capacity_ = 0;
+    other.length_ = 0;
   }
   return *this;
 }
@@ -45,17 +43,29 @@ void Text::Clear() {
   if (data_) data_[0] = 0;
 }
 
-bool Text::Reserve(i32 capacity) {
-  if (capacity < capacity_) return true;
-  i32 grown = capacity_ < 16 ? 16 : capacity_;
-  while (grown <= capacity) {
-    if (grown > 0x3FFFFFFF) return false;
-    grown *= 2;
+namespace {
+
+// The allocation that holds n characters and the terminator: the next power
+// of two above n, at least 16; 0 when n is too long. Every text's allocation
+// is at least what its present length needs, so the size is never stored.
+i32 AllocationFor(i32 n) {
+  i32 size = 16;
+  while (size <= n) {
+    if (size > 0x3FFFFFFF) return 0;
+    size *= 2;
   }
-  char* p = (char*)realloc(data_, (size_t)grown);
+  return size;
+}
+
+}  // namespace
+
+bool Text::Reserve(i32 length) {
+  const i32 size = AllocationFor(length);
+  if (size == 0) return false;
+  if (data_ && size == AllocationFor(length_)) return true;
+  char* p = (char*)realloc(data_, (size_t)size);
   if (!p) return false;
   data_ = p;
-  capacity_ = grown;
   return true;
 }
 
@@ -72,7 +82,7 @@ bool Text::Resize(i32 length) {
 
 Text& Text::Append(const char* s, i32 n) {
   if (!s || n <= 0) return *this;
-  if (data_ && s >= data_ && s < data_ + capacity_) return Append(Text(s, n));
+  if (data_ && s >= data_ && s <= data_ + length_) return Append(Text(s, n));
   if (!Reserve(length_ + n)) return *this;
   memcpy(data_ + length_, s, (size_t)n);
   length_ += n;

@@ -49,10 +49,10 @@ class Text {
   bool operator!=(const char* s) const { return !(*this == s); }
 
  private:
-  bool Reserve(i32 capacity);
+  // Room for length characters and the terminator; called only to grow.
+  bool Reserve(i32 length);
   char* data_ = nullptr;
   i32 length_ = 0;
-  i32 capacity_ = 0;
 };
 
 Text operator+(const Text& a, const Text& b);

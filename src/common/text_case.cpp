@@ -14,8 +14,15 @@ Text AnsiLower(const Text& text) {
   return lower;
 }
 
+bool StartsWithIgnoringCase(const Text& text, const Text& prefix) {
+  if (text.Length() < prefix.Length()) return false;
+  return AnsiUpper(Text(text.c_str(), prefix.Length())) == AnsiUpper(prefix);
+}
+
+bool StartsWithIgnoringCase(const Text& text, const char* prefix) { return StartsWithIgnoringCase(text, Text(prefix)); }
+
 bool SameTextIgnoringCase(const Text& a, const Text& b) {
-  return a.Length() == b.Length() && AnsiUpper(a) == AnsiUpper(b);
+  return a.Length() == b.Length() && StartsWithIgnoringCase(a, b);
 }
 
 bool SameTextIgnoringCase(const Text& a, const char* b) { return SameTextIgnoringCase(a, Text(b)); }

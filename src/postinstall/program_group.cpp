@@ -17,7 +17,7 @@ namespace {
 // The status line shows this much of a shortcut's command.
 const i32 kStatusCommandLength = 51;
 
-Text WithoutLeadingBackslash(const Text& text) { return text.Left(1) == "\\" ? text.From(1) : text; }
+Text WithoutLeadingBackslash(const Text& text) { return !text.Empty() && text[0] == '\\' ? text.From(1) : text; }
 
 void LogGroup(const Text& key, const Text& value) {
   if (UninstallLogEnabled && UninstallLog) UninstallLog->WriteString("Group", key, value);
@@ -78,7 +78,7 @@ bool ShortcutFromDefinition(const Text& definition, const Text& groupFolder, con
   Text command = ExpandMacros(definition.From(question + 1));
   Text arguments = ExpandMacros(CommandParameters(command));
   Text program = ExpandMacros(CommandProgram(command));
-  if (!HasDriveOrServer(program)) program = AddBackslash(ResolveFolder(program, destination)) + program;
+  if (!HasDriveOrServer(program)) program = ProgramInFolder(program, destination);
 
   link.LinkFile = groupFolder + fileName;
   link.Target = program;
@@ -90,7 +90,7 @@ bool ShortcutFromDefinition(const Text& definition, const Text& groupFolder, con
 
 Text ShortcutWorkingFolder(const Text& target) {
   Text folder = target.Left(FolderPartLength(target));
-  if (folder.Length() > 3 && folder.Last() == '\\') folder = folder.Left(folder.Length() - 1);
+  if (folder.Length() > 3 && folder.Last() == '\\') folder.Resize(folder.Length() - 1);
   return folder;
 }
 

@@ -26,7 +26,7 @@ void ParseValue(const Text& valueText, TRegistryLine& parsed) {
   if (start < end && valueText[start] == '"') start++;
   if (end > start && valueText[end - 1] == '"') end--;
   Text data = valueText.Mid(start, end - start);
-  parsed.IsNumber = SameTextIgnoringCase(data.Left(2), "$I");
+  parsed.IsNumber = StartsWithIgnoringCase(data, "$I");
   if (parsed.IsNumber)
     parsed.Number = (u32)DigitsValue(data.From(2));
   else

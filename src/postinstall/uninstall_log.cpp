@@ -72,7 +72,7 @@ void TUninstallLog::ReadContents(const Text& contents) {
   bool inSection = false;
   for (i32 i = 0; i < lines.Count(); i++) {
     const Text& line = lines[i];
-    if (line.Left(1) == "[" && line.Last() == ']') {
+    if (!line.Empty() && line[0] == '[' && line.Last() == ']') {
       section = line.Mid(1, line.Length() - 2);
       inSection = true;
       continue;

@@ -1,5 +1,7 @@
 #include "postinstall/uninstall_registration.h"
 
+#include <string.h>
+
 #include "common/text_list.h"
 #include "postinstall/post_install_host.h"
 #include "postinstall/run_after.h"
@@ -43,16 +45,15 @@ bool IsUsableUninstallKeyName(const Text& productName) {
 Text AbsoluteUninstallCommand(const Text& command, const Text& destination) {
   Text program = CommandProgram(command);
   if (HasDriveOrServer(program)) return command;
-  return CommandLine(AddBackslash(ResolveFolder(program, destination)) + program, CommandParameters(command));
+  return CommandLine(ProgramInFolder(program, destination), CommandParameters(command));
 }
 
 Text InstalledListValue(const Text& reservedText, const char* name) {
   TextList lines;
   lines.SetLines(reservedText.c_str(), reservedText.Length());
-  Text lead(name);
-  lead += "=";
+  const i32 n = (i32)strlen(name);
   for (i32 i = 0; i < lines.Count(); i++)
-    if (lines[i].Left(lead.Length()) == lead) return lines[i].From(lead.Length());
+    if (strncmp(lines[i].c_str(), name, (size_t)n) == 0 && lines[i].c_str()[n] == '=') return lines[i].From(n + 1);
   return Text();
 }
 

@@ -25,7 +25,7 @@ Text GetEnvironmentValue(const Text& name) {
   const i32 n = name.Length();
   for (i32 i = 0; i < EnvironmentList.Count(); i++) {
     const Text& entry = EnvironmentList[i];
-    if (entry.Length() > n && entry[n] == '=' && SameTextIgnoringCase(entry.Left(n), name))
+    if (entry.Length() > n && entry[n] == '=' && StartsWithIgnoringCase(entry, name))
       return entry.Mid(n + 1, kMaxValueLength);
   }
   return Text();

@@ -43,3 +43,7 @@ Text ResolveFolder(const Text& name, const Text& defaultFolder) {
       return ExpandMacros(FolderMapValue(FolderMap[i]));
   return ExpandMacros(defaultFolder);
 }
+
+Text ProgramInFolder(const Text& program, const Text& defaultFolder) {
+  return AddBackslash(ResolveFolder(program, defaultFolder)) + program;
+}

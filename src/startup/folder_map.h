@@ -14,3 +14,5 @@ bool HasFolderMapEntry(const Text& name);
 // The expanded folder of the first line whose key is the name ("/" read as
 // "\"), else the expanded default.
 Text ResolveFolder(const Text& name, const Text& defaultFolder);
+// The program's name behind its resolved folder and a "\".
+Text ProgramInFolder(const Text& program, const Text& defaultFolder);

@@ -23,7 +23,7 @@ Text TrimSpaces(const Text& text) {
 }
 
 bool IsLinkKey(const Text& key) {
-  return key.Length() > 5 && SameTextIgnoringCase(key.Left(5), "Link ");
+  return key.Length() > 5 && StartsWithIgnoringCase(key, "Link ");
 }
 
 void AddEntry(LogSection section, const Text& key, const Text& value, TUninstallEntries& out) {

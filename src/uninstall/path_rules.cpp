@@ -65,7 +65,7 @@ bool IsBelowFolder(const Text& path, const Text& folder) {
   if (base.Last() != '\\') base += '\\';
   Text clean = CleanPath(path);
   if (clean.Length() <= base.Length()) return false;
-  if (!SameTextIgnoringCase(clean.Left(base.Length()), base)) return false;
+  if (!StartsWithIgnoringCase(clean, base)) return false;
   Text relative = clean.From(base.Length());
   return IsSafeEntryName(relative) && HasOnlyNamedParts(relative);
 }

@@ -38,7 +38,7 @@ void ScheduleWithBatch(const Text& target, const Text& shortTarget, const Text& 
   Text batch = TempFileName("bat", false);
   if (batch.Empty()) return;
   i32 dot = batch.FindLast('.');
-  if (dot > batch.FindLast('\\')) batch = batch.Left(dot);
+  if (dot > batch.FindLast('\\')) batch.Resize(dot);
   batch += ".bat";
   Text lines = ReplacementBatch(shortTarget, shortTemporary, NamePart(target));
   if (!WriteTextFile(batch.c_str(), lines)) return;

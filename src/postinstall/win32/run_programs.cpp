@@ -20,7 +20,7 @@ void LeaveFolder(const Text& folder) {
   DWORD n = GetCurrentDirectoryA(sizeof current, current);
   if (n == 0 || n >= sizeof current) return;
   Text inside = AddBackslash(folder);
-  if (!SameTextIgnoringCase(AddBackslash(Text(current, (i32)n)).Left(inside.Length()), inside)) return;
+  if (!StartsWithIgnoringCase(AddBackslash(Text(current, (i32)n)), inside)) return;
   i32 cut = folder.FindLast('\\');
   if (cut > 0) SetCurrentDirectoryA(NormalizeFolder(folder.Left(cut + 1)).c_str());
 }
