@@ -42,8 +42,10 @@ while read -r _ name hex _; do
   [ "$name" = .rsrc ] && resources=$((16#$hex))
 done < <("$arch-w64-mingw32-objdump" -h "$stub" 2>/dev/null | grep -E '^ +[0-9]+ ')
 code=$((size - resources))
-limit=98304  # 96 KB
-echo "$(basename "$stub") ($arch): $size bytes ($(( (size + 1023) / 1024 )) KB; limit $((limit / 1024)) KB)," \
+limit=98304  # 96 KB, for the i686 stub people ship
+against=""
+[ "$arch" = i686 ] && against="; limit $((limit / 1024)) KB"
+echo "$(basename "$stub") ($arch): $size bytes ($(( (size + 1023) / 1024 )) KB$against)," \
      "of which resources $resources, code and data $code"
 if LC_ALL=C grep -a -i -q -F 'Qx7!dB' "$stub"; then
   echo "error: the plain data-block signature occurs in $stub" >&2

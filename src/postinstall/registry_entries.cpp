@@ -45,7 +45,8 @@ bool WriteValue(PostInstallHost& host, const TRegistryLine& line) {
 // The key path below its root, without the separators at its ends.
 Text SubkeyPath(const Text& keyPath) {
   Text path = keyPath.From(1);
-  return path.Last() == '\\' ? path.Left(path.Length() - 1) : path;
+  if (path.Last() == '\\') path.Resize(path.Length() - 1);
+  return path;
 }
 
 void ApplyLine(PostInstallHost& host, i32 index, const TRegistryLine& line) {

@@ -20,7 +20,7 @@ i32 ExtensionDot(const Text& path) {
 // command interpreter splits at or acts on, with "%" doubled.
 Text BatchWord(const Text& path) {
   bool quote = false;
-  Text word;
+  Text word("\"");  // the opening quote, dropped again when none is needed
   for (i32 i = 0; i < path.Length(); i++) {
     char c = path[i];
     if (c == ' ' || c == '&' || c == '(' || c == ')' || c == '^' || c == ',' || c == ';' || c == '=' || c == '!')
@@ -28,16 +28,21 @@ Text BatchWord(const Text& path) {
     if (c == '%') word += '%';
     word += c;
   }
-  if (!quote) return word;
-  return "\"" + word + "\"";
+  if (quote)
+    word += '"';
+  else
+    word.Erase(0, 1);
+  return word;
 }
 
 }  // namespace
 
 Text ReplacementCandidate(const Text& target, i32 n) {
   i32 dot = ExtensionDot(target);
-  Text stem = dot >= 0 ? target.Left(dot) : target;
-  return stem + FormatNumber(".%d", n);
+  Text name(target);
+  if (dot >= 0) name.Resize(dot);
+  name += FormatNumber(".%d", n);
+  return name;
 }
 
 Text FreeReplacementName(const Text& target) {
