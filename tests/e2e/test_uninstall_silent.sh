@@ -14,16 +14,16 @@ for f in readme.txt bin/tool.txt bin/deep/x.txt shared.txt replaced.txt plugins/
 done
 cp "$UNINSTALLER" "$app/uninstall.exe"
 echo shortcut >"$PROGRAMS_UNIX/QxDemo/Tool.lnk"
-"$WINE" reg add 'HKCU\Software\QxVendor\QxDemo' /v Path /d 'C:\qxapp' /f >/dev/null 2>&1
+reg_add 'HKCU\Software\QxVendor\QxDemo' /v Path /d 'C:\qxapp' || fail "cannot prepare the registry"
 # Wine's reg add gives a new key an empty default value; the key must be empty.
-"$WINE" reg add 'HKCU\Software\QxVendor\QxDemo\Empty' /f >/dev/null 2>&1
+reg_add 'HKCU\Software\QxVendor\QxDemo\Empty' || fail "cannot prepare the registry"
 "$WINE" reg delete 'HKCU\Software\QxVendor\QxDemo\Empty' /ve /f >/dev/null 2>&1
-"$WINE" reg add 'HKCU\Software\QxVendor\QxShared' /v Keep /d yes /f >/dev/null 2>&1
-"$WINE" reg add 'HKCU\Software\QxVendor\QxShared' /v Mine /d yes /f >/dev/null 2>&1
+reg_add 'HKCU\Software\QxVendor\QxShared' /v Keep /d yes || fail "cannot prepare the registry"
+reg_add 'HKCU\Software\QxVendor\QxShared' /v Mine /d yes || fail "cannot prepare the registry"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QxDemo'
-"$WINE" reg add "$uninstall_key" /v DisplayName /d QxDemo /f >/dev/null 2>&1
-"$WINE" reg add "$uninstall_key" /v UninstallString /d 'C:\qxapp\uninstall.exe' /f >/dev/null 2>&1
-"$WINE" reg add "$uninstall_key" /v NoModify /t REG_DWORD /d 1 /f >/dev/null 2>&1
+reg_add "$uninstall_key" /v DisplayName /d QxDemo || fail "cannot prepare the registry"
+reg_add "$uninstall_key" /v UninstallString /d 'C:\qxapp\uninstall.exe' || fail "cannot prepare the registry"
+reg_add "$uninstall_key" /v NoModify /t REG_DWORD /d 1 || fail "cannot prepare the registry"
 
 write_log "$app/!sfxunst.ini" \
   '[Installation]' 'Date=2026-12-13' 'Name=QxDemo' '' \
