@@ -16,7 +16,9 @@ Text AnsiLower(const Text& text) {
 
 bool StartsWithIgnoringCase(const Text& text, const Text& prefix) {
   if (text.Length() < prefix.Length()) return false;
-  return AnsiUpper(Text(text.c_str(), prefix.Length())) == AnsiUpper(prefix);
+  Text head(text.c_str(), prefix.Length());
+  AnsiUpperBuffer(head.Data(), head.Length());  // in place: one copy, as for the prefix
+  return head == AnsiUpper(prefix);
 }
 
 bool StartsWithIgnoringCase(const Text& text, const char* prefix) { return StartsWithIgnoringCase(text, Text(prefix)); }

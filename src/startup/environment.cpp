@@ -1,7 +1,6 @@
 #include "startup/environment.h"
 
 #include "common/text_case.h"
-#include "platform/charset.h"
 #include "platform/system_lookups.h"
 
 TextList EnvironmentList;
@@ -29,10 +28,4 @@ Text GetEnvironmentValue(const Text& name) {
       return entry.Mid(n + 1, kMaxValueLength);
   }
   return Text();
-}
-
-Text OemToAnsi(const Text& text) {
-  Text converted(text);
-  OemToAnsiBuffer(converted.Data(), converted.Length());
-  return converted;
 }

@@ -13,5 +13,3 @@ void LoadEnvironmentList();
 // The value of the first entry whose name equals name, letter case ignored; at
 // most 255 characters; empty when there is none.
 Text GetEnvironmentValue(const Text& name);
-// From the OEM code page to the ANSI code page, same length.
-Text OemToAnsi(const Text& text);

@@ -164,12 +164,6 @@ void ExpandFolderMacrosIn(Text& text) {
 
 }  // namespace
 
-Text ExpandFolderMacros(const Text& text) {
-  Text result(text);
-  ExpandFolderMacrosIn(result);
-  return result;
-}
-
 Text ExpandMacros(const Text& text) {
   Text result(text);
   if (result.Empty()) return result;

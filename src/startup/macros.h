@@ -7,12 +7,10 @@
 // Registry macros, folder macros, other "<name>" shell folders, then "%%NAME%%"
 // and "%NAME%" environment references.
 Text ExpandMacros(const Text& text);
-// The registry and folder macros only (no environment references).
-Text ExpandFolderMacros(const Text& text);
 
 // Every occurrence of old replaced by new, letter case ignored; the scan goes
 // on behind each replacement. An empty old changes nothing.
 Text ReplaceText(const Text& text, const Text& old, const Text& replacement);
 // One trailing "\" removed, except that a drive keeps (or gains) its root "\".
 Text NormalizeFolder(const Text& folder);
-void NormalizeFolderIn(Text& folder);
+void NormalizeFolderIn(Text& folder);  // the same, in place
