@@ -50,7 +50,9 @@ i32 DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictur
 
 void DecodeRow(TDecoder& d, TPictureState& p) {
   i32 written = 0;
-  for (i32 plane = 0; plane < p.Planes; plane++) {
+  // Past the end of the input no plane writes a byte, and a damaged stream
+  // may ask for millions of planes: they end with the input.
+  for (i32 plane = 0; plane < p.Planes && !d.Bits.Overrun; plane++) {
     i32 planeMode = plane == 0 ? 0 : (i32)ReadBits(d.Bits, kPlaneModeBits);
     i32 end = DecodePlane(d, p, plane, planeMode, p.Context[plane == 0 ? 0 : 1]);
     if (written < end) written = end;
