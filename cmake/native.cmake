@@ -8,11 +8,11 @@ if(QX_SANITIZE)
 endif()
 
 # The decoder links alone: its own units and the system's CRC, nothing of the
-# archive, the extraction or the platform (the cipher belongs to the
-# archive's source).
+# archive, the extraction or the platform (deciphering is the archive
+# reader's business).
 file(GLOB DECODE_SOURCES CONFIGURE_DEPENDS ${SRC}/decode/*.cpp)
 list(APPEND DECODE_SOURCES ${SRC}/common/crc32.cpp ${SRC}/common/crc32_tables.cpp)
-list(FILTER DECODE_SOURCES EXCLUDE REGEX "/decode/cipher\\.cpp$")
+
 set(CORE_ONLY_SOURCES ${CORE_SOURCES})
 list(REMOVE_ITEM CORE_ONLY_SOURCES ${DECODE_SOURCES})
 

@@ -6,13 +6,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "archive/archive_reader.h"
 #include "archive/block_header.h"
-#include "archive/error_code.h"
-#include "decode/cipher.h"
+#include "archive/cipher.h"
 
 namespace {
 
 u8 Whole[4096], Pieces[4096];
+// The cipher lives in a reader: the chain is reset against its header.
+TArchiveReader Reader;
 
 }  // namespace
 
@@ -29,16 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
   memcpy(Whole, body, count);
   memcpy(Pieces, body, count);
 
-  memset(&Header, 0, sizeof Header);
-  ErrorCode = 0;
-  SetPassword(password);
-  InitCipher();
-  ResetCipher();
-  DecryptBuffer(Whole, (i32)count);
-  ResetCipher();
+  Reader = TArchiveReader();
+  TCipher& cipher = Reader.Cipher;
+  SetPassword(cipher, password);
+  InitCipher(cipher);
+  ResetCipher(Reader);
+  DecryptBuffer(cipher, Whole, (i32)count);
+  ResetCipher(Reader);
   size_t step = (piece / 8 + 1) * 8;  // reads are whole blocks but for the last one
   for (size_t at = 0; at < count; at += step)
-    DecryptBuffer(Pieces + at, (i32)(count - at < step ? count - at : step));
+    DecryptBuffer(cipher, Pieces + at, (i32)(count - at < step ? count - at : step));
   if (memcmp(Whole, Pieces, count) != 0) abort();
 
   CipherTables tables;
@@ -49,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     DecryptBlock(tables, left, right);
     if (left != GetLe32(body + at) || right != GetLe32(body + at + 4)) abort();
   }
-  WipeCipher();
+  WipeCipher(cipher);
   return 0;
 }

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
   InstalledListValue(groupName, "DisplayVersion");
 
   AcceptingHost host;
-  ApplyRegistryEntries(host, registryEntries);
+  ApplyRegistryEntries(host, registryEntries, "C:\\T");
 
   TUninstallLog log("unused");
   log.ReadContents(logContents);

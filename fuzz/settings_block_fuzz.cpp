@@ -1,6 +1,5 @@
 // Reads the input as a package file's data block, then expands its texts the
 // way the stub does when it uses them.
-#include "archive/archive_file.h"
 #include "memory_file.h"
 #include "platform/file_io.h"
 #include "platform/system_lookups.h"
@@ -31,15 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
   SystemLookups = {EchoRegistry, Folder, Folder, Folder, Environment};
   LoadEnvironmentList();
 
-  ArchiveHandle = FileOpenRead(MemoryFile(data, size));
-  ReadDataBlock();
-  FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
+  FileHandle file = FileOpenRead(MemoryFile(data, size));
+  if (!file) return 0;
+  ReadDataBlock(file);
+  FileClose(file);
 
   const Text* texts[] = {&Settings.AgreementText, &Settings.GroupName, &Settings.ProductName,
                          &Settings.RegistryEntries, &Settings.PostInstallCommand,
                          &Settings.TempRunCommand};
-  for (const Text* t : texts) ExpandMacros(*t);
+  // The default folder stands for the one the user chose.
+  for (const Text* t : texts) ExpandMacros(*t, Settings.DefaultDir);
   for (i32 i = 0; i < FolderMap.Count() && i < 4; i++) ResolveFolder(FolderMap[i], Settings.DefaultDir);
   return 0;
 }

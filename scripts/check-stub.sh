@@ -42,7 +42,7 @@ while read -r _ name hex _; do
   [ "$name" = .rsrc ] && resources=$((16#$hex))
 done < <("$arch-w64-mingw32-objdump" -h "$stub" 2>/dev/null | grep -E '^ +[0-9]+ ')
 code=$((size - resources))
-limit=98304  # 96 KB, for the i686 stub people ship
+limit=131072  # 128 KB, for the i686 stub people ship: room for safety, languages and rollback
 against=""
 [ "$arch" = i686 ] && against="; limit $((limit / 1024)) KB"
 echo "$(basename "$stub") ($arch): $size bytes ($(( (size + 1023) / 1024 )) KB$against)," \
@@ -57,7 +57,7 @@ if [ "$size" -ge 500000 ]; then
   echo "error: $stub is $size bytes; its data block must start within 500,000 bytes" >&2
   exit 1
 fi
-# The release stub must stay within 96 KB in all.
+# The release stub must stay within 128 KB in all.
 if [ "$arch" = i686 ] && [ "$size" -gt "$limit" ]; then
   echo "error: $stub takes $size bytes, the limit is $((limit / 1024)) KB" >&2
   echo "hint: see the largest functions above; keep std::string, std::vector and iostreams out of the stub" >&2

@@ -2,17 +2,7 @@
 
 #include <string.h>
 
-#include "archive/archive_file.h"
-#include "archive/block_header.h"
-#include "archive/error_code.h"
-#include "archive/open_archive.h"
-
-i64 ArchiveEnd;
-i64 CertificateStart = -1;
-i64 CertificateSize;
-u8 EndBlockAnnounced;
-u32 EntriesWalked;
-u8 ArchiveDamage;
+#include "archive/archive_reader.h"
 
 namespace {
 
@@ -58,51 +48,55 @@ bool FindCertificateTable(FileHandle file, i64& offset, i64& size) {
   return found;
 }
 
-void NoteArchiveFile() {
-  ArchiveEnd = FileSize(ArchiveHandle);
-  CertificateStart = -1;
-  CertificateSize = 0;
-  EndBlockAnnounced = 0;
-  EntriesWalked = 0;
-  ArchiveDamage = kDamageNone;
+void NoteArchiveFile(TArchiveReader& reader) {
+  TArchiveEnd& end = reader.End;
+  end.ArchiveEnd = FileSize(reader.ArchiveHandle);
+  end.CertificateStart = -1;
+  end.CertificateSize = 0;
+  end.EndBlockAnnounced = 0;
+  end.EntriesWalked = 0;
+  end.ArchiveDamage = kDamageNone;
   i64 offset, size;
-  if (FindCertificateTable(ArchiveHandle, offset, size)) {
-    CertificateStart = offset;
-    CertificateSize = size;
-    ArchiveEnd = offset;
+  if (FindCertificateTable(reader.ArchiveHandle, offset, size)) {
+    end.CertificateStart = offset;
+    end.CertificateSize = size;
+    end.ArchiveEnd = offset;
   }
 }
 
-void NoteMainHeader() {
-  const u8* h = Header.Bytes;
-  EndBlockAnnounced = 0;
-  if (Header.HeadSize() + kHeadPrefixSize >= kMainHeaderWithExtrasSize &&
-      memcmp(h + kExtrasTagOffset, kExtrasTag, kExtrasTagSize) == 0)
-    EndBlockAnnounced = (GetLe16(h + kExtrasFlagsOffset) & ExtraEndBlock) != 0;
-  EntriesWalked = 0;
-  ArchiveDamage = kDamageNone;
+void NoteMainHeader(TArchiveReader& reader) {
+  const TBlockHeader& header = reader.Header;
+  TArchiveEnd& end = reader.End;
+  end.EndBlockAnnounced = 0;
+  if (header.HeadSize() + kHeadPrefixSize >= kMainHeaderWithExtrasSize &&
+      memcmp(header.Bytes + kExtrasTagOffset, kExtrasTag, kExtrasTagSize) == 0)
+    end.EndBlockAnnounced = (GetLe16(header.Bytes + kExtrasFlagsOffset) & ExtraEndBlock) != 0;
+  end.EntriesWalked = 0;
+  end.ArchiveDamage = kDamageNone;
 }
 
-bool AtArchiveEnd(i64 pos) {
-  if (pos == ArchiveEnd) return true;
-  i64 gap = ArchiveEnd - pos;
-  if (CertificateStart < 0 || gap <= 0 || gap >= kCertificateAlignment) return false;
+bool AtArchiveEnd(TArchiveReader& reader, i64 pos) {
+  const TArchiveEnd& end = reader.End;
+  if (pos == end.ArchiveEnd) return true;
+  i64 gap = end.ArchiveEnd - pos;
+  if (end.CertificateStart < 0 || gap <= 0 || gap >= kCertificateAlignment) return false;
   u8 padding[kCertificateAlignment];
-  bool zeros = FileRead(ArchiveHandle, padding, (i32)gap) == (i32)gap;
+  bool zeros = FileRead(reader.ArchiveHandle, padding, (i32)gap) == (i32)gap;
   for (i32 i = 0; zeros && i < gap; i++) zeros = padding[i] == 0;
-  FileSeek(ArchiveHandle, pos, SeekFromStart);
+  FileSeek(reader.ArchiveHandle, pos, SeekFromStart);
   return zeros;
 }
 
-void MarkDamaged(u8 reason) {
-  ArchiveDamage = reason;
-  ErrorCode = kErrRead;
+void MarkDamaged(TArchiveReader& reader, u8 reason) {
+  reader.End.ArchiveDamage = reason;
+  reader.ErrorCode = kErrRead;
 }
 
-bool EndBlockMatches(i64 pos) {
-  bool fits = Header.HeadSize() + kHeadPrefixSize >= kEndBlockSize &&
-              GetLe32(Header.Bytes + kEndEntryCountOffset) == EntriesWalked &&
-              GetLe64(Header.Bytes + kEndArchiveSizeOffset) == (u64)(pos - (i64)(u32)MainHeaderPos);
-  if (!fits) MarkDamaged(kDamageEndMismatch);
+bool EndBlockMatches(TArchiveReader& reader, i64 pos) {
+  const TBlockHeader& header = reader.Header;
+  bool fits = header.HeadSize() + kHeadPrefixSize >= kEndBlockSize &&
+              GetLe32(header.Bytes + kEndEntryCountOffset) == reader.End.EntriesWalked &&
+              GetLe64(header.Bytes + kEndArchiveSizeOffset) == (u64)(pos - (i64)(u32)reader.MainHeaderPos);
+  if (!fits) MarkDamaged(reader, kDamageEndMismatch);
   return fits;
 }

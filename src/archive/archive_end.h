@@ -39,29 +39,34 @@ enum : u8 {
   kDamageEndMismatch = 3,  // the end block's count or length is not what was walked
 };
 
-// End of the archive in the file opened last: its size, or the certificate table.
-extern i64 ArchiveEnd;
-// Start of the certificate table, -1 when the file has none.
-extern i64 CertificateStart;
-extern i64 CertificateSize;
-// The main header announced an end block.
-extern u8 EndBlockAnnounced;
-// File headers read since the main header.
-extern u32 EntriesWalked;
-extern u8 ArchiveDamage;
+// Where the archive in the file opened last ends, and how its walk went.
+struct TArchiveEnd {
+  // Its size, or the start of the certificate table.
+  i64 ArchiveEnd;
+  // Start of the certificate table, -1 when the file has none.
+  i64 CertificateStart;
+  i64 CertificateSize;
+  // The main header announced an end block.
+  u8 EndBlockAnnounced;
+  // File headers read since the main header.
+  u32 EntriesWalked;
+  u8 ArchiveDamage;
+};
+
+struct TArchiveReader;
 
 // The certificate table of a signed PE file: its offset and size, or false.
 // Leaves the file position where it was.
 bool FindCertificateTable(FileHandle file, i64& offset, i64& size);
-// Sets ArchiveEnd for the file just opened (before the main-header search).
-void NoteArchiveFile();
-// Reads the announcement of the main header now in Header and starts counting.
-void NoteMainHeader();
-// True when pos (the start of the next header) is the archive's end: ArchiveEnd
+// Sets the end for the file just opened (before the main-header search).
+void NoteArchiveFile(TArchiveReader& reader);
+// Reads the announcement of the main header now in the reader and starts counting.
+void NoteMainHeader(TArchiveReader& reader);
+// True when pos (the start of the next header) is the archive's end: the end
 // itself, or zero bytes only up to the certificate table.
-bool AtArchiveEnd(i64 pos);
+bool AtArchiveEnd(TArchiveReader& reader, i64 pos);
 // Sets ErrorCode 6 (the package is damaged) with its reason.
-void MarkDamaged(u8 reason);
-// The end block now in Header, read at pos: true when it matches the walk;
-// otherwise the damage is marked.
-bool EndBlockMatches(i64 pos);
+void MarkDamaged(TArchiveReader& reader, u8 reason);
+// The end block now in the reader's header, read at pos: true when it matches
+// the walk; otherwise the damage is marked.
+bool EndBlockMatches(TArchiveReader& reader, i64 pos);

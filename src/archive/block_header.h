@@ -1,4 +1,4 @@
-// The header read last, held in memory always in the 64-bit layout so that
+// A block header, held in memory always in the 64-bit layout so that
 // readers find every field at one fixed offset whatever the archive stored.
 #pragma once
 #include "archive/header_layout.h"
@@ -20,14 +20,9 @@ struct TBlockHeader {
   u32 FileAttr() const { return GetLe32(Bytes + kFileAttrOffset); }
   u32 FileCrc() const { return GetLe32(Bytes + kFileCrcOffset); }
   u8 Method() const { return Bytes[kMethodOffset]; }
-  u8 Quality() const { return Bytes[kQualityOffset]; }
   u16 MethodParams() const { return GetLe16(Bytes + kMethodParamsOffset); }
   u16 NameSize() const { return GetLe16(Bytes + kNameSizeOffset); }
   // NameSize bytes, not NUL-terminated; ReadHeader guarantees they lie inside Bytes.
   const char* FileName() const { return (const char*)Bytes + kFileNameOffset; }
   char* FileName() { return (char*)Bytes + kFileNameOffset; }
 };
-
-extern TBlockHeader Header;
-// Body bytes beyond the 4107th pass through here only for the check value.
-extern u8 HeaderScratch[kScratchSize];

@@ -1,10 +1,7 @@
-// The error state of the archive, decoder and extraction layers: a 16-bit code
-// that stays set until the next run clears it, so a failure deep inside the
-// decoder ends the walk over the headers as well.
+// The error codes of the archive, decoder and extraction layers. The code in
+// use lives in the reader (TArchiveReader::ErrorCode).
 #pragma once
 #include "common/types.h"
-
-extern u16 ErrorCode;
 
 const u16 kErrNoMemory = 1;           // no memory for the dictionary
 const u16 kErrMissing = 3;            // archive or volume file missing, or volume question cancelled

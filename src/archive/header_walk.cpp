@@ -2,27 +2,18 @@
 
 #include <string.h>
 
-#include "archive/archive_end.h"
-#include "archive/archive_file.h"
 #include "archive/crc.h"
-#include "archive/error_code.h"
-#include "archive/volumes.h"
 #include "platform/charset.h"
 #include "platform/file_io.h"
-
-TBlockHeader Header;
-u8 HeaderScratch[kScratchSize];
-i64 DataLeft;
-i64 BlockPos;
 
 namespace {
 
 const u64 kTopBit = (u64)1 << 63;
 
 // Bytes by which WidenHeader will grow the header now in the buffer.
-i32 WideningGrowth() {
-  if (!Header.Has(FlagAddSize) || Header.Has(FlagWideSizes)) return 0;
-  return Header.HeadType() == kTypeFile32 ? 8 : 4;
+i32 WideningGrowth(const TBlockHeader& header) {
+  if (!header.Has(FlagAddSize) || header.Has(FlagWideSizes)) return 0;
+  return header.HeadType() == kTypeFile32 ? 8 : 4;
 }
 
 // A header whose fields do not lie inside its own bytes would make every reader
@@ -30,28 +21,28 @@ i32 WideningGrowth() {
 // them would be read beyond the buffer; sizes with the top bit set would turn
 // into negative counts. Such a header is damaged and treated like one that
 // fails its check. storedSize + growth is HeadSize after widening, unwrapped.
-bool FieldsFit(i32 storedSize, i32 growth) {
+bool FieldsFit(const TBlockHeader& header, i32 storedSize, i32 growth) {
   i32 size = storedSize + growth;
   if (size < kHeadCommonSize - kHeadPrefixSize) return false;
-  if (Header.Has(FlagAddSize)) {
+  if (header.Has(FlagAddSize)) {
     if (size < kOrigSizeOffset - kHeadPrefixSize) return false;
-    if (Header.AddSize() & kTopBit) return false;
+    if (header.AddSize() & kTopBit) return false;
   }
-  if (Header.IsFile()) {
+  if (header.IsFile()) {
     if (size < kFileNameOffset - kHeadPrefixSize) return false;
-    if (Header.OrigSize() & kTopBit) return false;
-    i32 end = kFileNameOffset + Header.NameSize();
+    if (header.OrigSize() & kTopBit) return false;
+    i32 end = kFileNameOffset + header.NameSize();
     if (end > kHeadPrefixSize + size || end > kHeaderBufferSize) return false;
   }
   return true;
 }
 
 // Runs the body bytes beyond the 4107 held ones through the register.
-bool CheckOverflow(i32 remaining, u32& reg) {
+bool CheckOverflow(TArchiveReader& reader, i32 remaining, u32& reg) {
   while (remaining > 0) {
     i32 chunk = remaining < kScratchSize ? remaining : kScratchSize;
-    if (FileRead(ArchiveHandle, HeaderScratch, chunk) < chunk) return false;
-    UpdateCrc(HeaderScratch, chunk, reg);
+    if (FileRead(reader.ArchiveHandle, reader.HeaderScratch, chunk) < chunk) return false;
+    UpdateCrc(reader.HeaderScratch, chunk, reg);
     remaining -= chunk;
   }
   return true;
@@ -59,85 +50,86 @@ bool CheckOverflow(i32 remaining, u32& reg) {
 
 }  // namespace
 
-void SkipData() {
-  i64 pos = FileSeek(ArchiveHandle, DataLeft, SeekFromCurrent);
-  ArchivePos = pos < 0 ? -1 : (i32)(u32)pos;
-  BlockPos = pos;
+void SkipData(TArchiveReader& reader) {
+  i64 pos = FileSeek(reader.ArchiveHandle, reader.DataLeft, SeekFromCurrent);
+  reader.ArchivePos = pos < 0 ? -1 : (i32)(u32)pos;
+  reader.BlockPos = pos;
   // Skipped data is no longer pending, so a second call (after the archive
   // ended) does not move again.
-  if (pos >= 0) DataLeft = 0;
+  if (pos >= 0) reader.DataLeft = 0;
 }
 
-bool ReadHeader() {
-  if (ErrorCode != 0) return false;
-  SkipData();
+HeaderStep ReadHeaderInFile(TArchiveReader& reader) {
+  if (reader.ErrorCode != 0) return kWalkEnded;
+  SkipData(reader);
+  TBlockHeader& header = reader.Header;
 
-  bool continues = Header.Has(FlagNextVolume);
-  if (!continues && AtArchiveEnd(BlockPos)) {
+  bool continues = header.Has(FlagNextVolume);
+  if (!continues && AtArchiveEnd(reader, reader.BlockPos)) {
     // Cut at an entry boundary: only the announced end block tells.
-    if (EndBlockAnnounced) MarkDamaged(kDamageCutShort);
-    return false;
+    if (reader.End.EndBlockAnnounced) MarkDamaged(reader, kDamageCutShort);
+    return kWalkEnded;
   }
 
   u8 prefix[kHeadPrefixSize];
-  i32 got = FileRead(ArchiveHandle, prefix, kHeadPrefixSize);
-  if (got == 0 && Header.IsFile() && continues) return OpenNextVolume(true);
+  i32 got = FileRead(reader.ArchiveHandle, prefix, kHeadPrefixSize);
+  if (got == 0 && header.IsFile() && continues) return kVolumeEnded;
   if (got < kHeadPrefixSize) {
-    ErrorCode = kErrRead;
-    return false;
+    reader.ErrorCode = kErrRead;
+    return kWalkEnded;
   }
-  memcpy(Header.Bytes, prefix, kHeadPrefixSize);
+  memcpy(header.Bytes, prefix, kHeadPrefixSize);
 
-  i32 storedSize = Header.HeadSize();
+  i32 storedSize = header.HeadSize();
   i32 held = storedSize < kHeldBodyMax ? storedSize : kHeldBodyMax;
-  if (FileRead(ArchiveHandle, Header.Bytes + kHeadPrefixSize, held) < held) {
-    ErrorCode = kErrRead;
-    return false;
+  if (FileRead(reader.ArchiveHandle, header.Bytes + kHeadPrefixSize, held) < held) {
+    reader.ErrorCode = kErrRead;
+    return kWalkEnded;
   }
   u32 reg = 0xFFFFFFFFu;
-  UpdateCrc(Header.Bytes + kHeadPrefixSize, held, reg);
-  if (!CheckOverflow(storedSize - held, reg)) {
-    ErrorCode = kErrRead;
-    return false;
+  UpdateCrc(header.Bytes + kHeadPrefixSize, held, reg);
+  if (!CheckOverflow(reader, storedSize - held, reg)) {
+    reader.ErrorCode = kErrRead;
+    return kWalkEnded;
   }
 
-  i32 growth = WideningGrowth();
-  WidenHeader();
-  if (!FieldsFit(storedSize, growth)) {
-    DataLeft = 0;
-    MarkDamaged(kDamageHeaderCheck);
-    return false;
+  i32 growth = WideningGrowth(header);
+  WidenHeader(header);
+  if (!FieldsFit(header, storedSize, growth)) {
+    reader.DataLeft = 0;
+    MarkDamaged(reader, kDamageHeaderCheck);
+    return kWalkEnded;
   }
-  DataLeft = Header.Has(FlagAddSize) ? (i64)Header.AddSize() : 0;
-  if (Header.IsFile() && Header.NameSize() > 0) OemToAnsiBuffer(Header.FileName(), Header.NameSize());
+  reader.DataLeft = header.Has(FlagAddSize) ? (i64)header.AddSize() : 0;
+  if (header.IsFile() && header.NameSize() > 0) OemToAnsiBuffer(header.FileName(), header.NameSize());
   // Before the end of the archive a header that fails its check is damage:
   // ending the walk quietly there would install part of the package as if it
   // were all of it.
-  if (Header.HeadCrc() != (u16)reg) {
-    MarkDamaged(kDamageHeaderCheck);
-    return false;
+  if (header.HeadCrc() != (u16)reg) {
+    MarkDamaged(reader, kDamageHeaderCheck);
+    return kWalkEnded;
   }
-  if (Header.HeadType() == kTypeEnd && EndBlockAnnounced) {
-    EndBlockMatches(BlockPos);
-    return false;
+  if (header.HeadType() == kTypeEnd && reader.End.EndBlockAnnounced) {
+    EndBlockMatches(reader, reader.BlockPos);
+    return kWalkEnded;
   }
-  if (Header.IsFile()) EntriesWalked++;
-  return true;
+  if (header.IsFile()) reader.End.EntriesWalked++;
+  return kHeaderRead;
 }
 
-void WidenHeader() {
-  if (!Header.Has(FlagAddSize) || Header.Has(FlagWideSizes)) return;
-  u8* h = Header.Bytes;
+void WidenHeader(TBlockHeader& header) {
+  if (!header.Has(FlagAddSize) || header.Has(FlagWideSizes)) return;
+  u8* h = header.Bytes;
   // Moving a fixed count keeps the buffer's 4111 bytes; what is pushed past the end is dropped.
   memmove(h + kOrigSize32Offset + 4, h + kOrigSize32Offset, kHeaderBufferSize - kOrigSize32Offset - 4);
   memset(h + kOrigSize32Offset, 0, 4);
-  PutLe16(h + kHeadSizeOffset, (u16)(Header.HeadSize() + 4));
-  if (Header.HeadType() == kTypeFile32) {
+  PutLe16(h + kHeadSizeOffset, (u16)(header.HeadSize() + 4));
+  if (header.HeadType() == kTypeFile32) {
     const i32 origHigh = kOrigSizeOffset + 4;
     memmove(h + origHigh + 4, h + origHigh, kHeaderBufferSize - origHigh - 4);
     memset(h + origHigh, 0, 4);
     h[kHeadTypeOffset] = kTypeFile;
-    PutLe16(h + kHeadSizeOffset, (u16)(Header.HeadSize() + 4));
+    PutLe16(h + kHeadSizeOffset, (u16)(header.HeadSize() + 4));
   }
-  PutLe16(h + kHeadFlagsOffset, (u16)(Header.HeadFlags() | FlagWideSizes));
+  PutLe16(h + kHeadFlagsOffset, (u16)(header.HeadFlags() | FlagWideSizes));
 }

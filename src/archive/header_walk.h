@@ -1,22 +1,22 @@
-// Walking the archive from one block header to the next.
+// Walking the archive in the file in use from one block header to the next.
+// The walk across volumes (ReadHeader) is in volumes.h.
 #pragma once
-#include "archive/block_header.h"
+#include "archive/archive_reader.h"
 #include "common/types.h"
 
-// Data bytes of the current block not yet read (the packed-data reader counts
-// them down) or skipped.
-extern i64 DataLeft;
-// File position of the header read last (where SkipData arrived), -1 after a failed move.
-extern i64 BlockPos;
+enum HeaderStep {
+  kHeaderRead,   // a header was read and its check value matches
+  kWalkEnded,    // ErrorCode is set, or the archive ended (at the end of the
+                 // file, at a certificate table, or at the end block)
+  kVolumeEnded,  // the file ended inside an entry that goes on in the next volume
+};
 
-// Skips what is left of the current block's data and reads the next header.
-// True when a header was read and its check value matches. False: ErrorCode is
-// set, or the archive ended (at the end of the file, at a certificate table, or
-// at the end block). A header that fails its check or is damaged, and an
-// announced end block that is missing or does not match, set ErrorCode 6 with
-// the reason in ArchiveDamage (archive/archive_end.h).
-bool ReadHeader();
+// Skips what is left of the current block's data and reads the next header
+// of the file in use. A header that fails its check or is damaged, and an
+// announced end block that is missing or does not match, set ErrorCode 6
+// with the reason in End.ArchiveDamage (archive_end.h).
+HeaderStep ReadHeaderInFile(TArchiveReader& reader);
 // Brings a header stored with 32-bit sizes into the 64-bit layout.
-void WidenHeader();
+void WidenHeader(TBlockHeader& header);
 // Moves forward by DataLeft.
-void SkipData();
+void SkipData(TArchiveReader& reader);

@@ -2,89 +2,76 @@
 
 #include <string.h>
 
-#include "archive/archive_end.h"
-#include "archive/archive_file.h"
-#include "archive/error_code.h"
 #include "archive/header_layout.h"
 #include "archive/header_walk.h"
 #include "platform/file_io.h"
 
-u16 MainFlags;
-i32 MainHeaderPos;
-u8 SingleVolume;
-u8 AcceptSfxMarker;
-
 namespace {
 
-// The search window is separate from HeaderScratch: a candidate header longer
-// than 4107 bytes streams its tail through HeaderScratch, and the window must
-// survive that so the markers after a false candidate are still found.
-u8 SearchWindow[kSearchWindow];
-
-bool IsMarkerAt(const u8* p) {
+bool IsMarkerAt(const TArchiveReader& reader, const u8* p) {
   if (memcmp(p, kMainMarker, kMarkerSize) == 0) return true;
-  return AcceptSfxMarker && memcmp(p, kSfxMarker, kMarkerSize) == 0;
+  return reader.AcceptSfxMarker && memcmp(p, kSfxMarker, kMarkerSize) == 0;
 }
 
 // Tries the header whose marker was seen; the check value alone confirms it.
 // A candidate that fails is no damage: the search goes on with the next marker.
-bool TryCandidate(i32 headerPos) {
+bool TryCandidate(TArchiveReader& reader, i32 headerPos) {
   if (headerPos < 0) return false;
-  MainHeaderPos = headerPos;
-  DataLeft = 0;  // a failed candidate must not make the next one skip its data
-  SeekArchive(headerPos, SeekFromStart);
-  u16 errorBefore = ErrorCode;
-  if (ArchivePos < 0 || !ReadHeader()) {
-    ErrorCode = errorBefore;
-    ArchiveDamage = kDamageNone;
+  reader.MainHeaderPos = headerPos;
+  reader.DataLeft = 0;  // a failed candidate must not make the next one skip its data
+  SeekArchive(reader, headerPos, SeekFromStart);
+  u16 errorBefore = reader.ErrorCode;
+  if (reader.ArchivePos < 0 || ReadHeaderInFile(reader) != kHeaderRead) {
+    reader.ErrorCode = errorBefore;
+    reader.End.ArchiveDamage = kDamageNone;
     return false;
   }
-  MainFlags = Header.HeadFlags();
-  NoteMainHeader();
+  reader.MainFlags = reader.Header.HeadFlags();
+  NoteMainHeader(reader);
   return true;
 }
 
 }  // namespace
 
-bool OpenArchive(bool reportMissing, i32 startOffset) {
-  ArchiveHandle = FileOpenRead(VolumePath);
-  ArchivePos = 0;
-  DataLeft = 0;
-  if (!ArchiveHandle) {
-    ErrorCode = FileExists(VolumePath) ? kErrCannotOpen : kErrMissing;
+bool OpenArchive(TArchiveReader& reader, bool reportMissing, i32 startOffset) {
+  reader.ArchiveHandle = FileOpenRead(reader.VolumePath);
+  reader.ArchivePos = 0;
+  reader.DataLeft = 0;
+  if (!reader.ArchiveHandle) {
+    reader.ErrorCode = FileExists(reader.VolumePath) ? kErrCannotOpen : kErrMissing;
     return false;
   }
-  NoteArchiveFile();
-  if (FindMainHeader(startOffset)) {
-    SingleVolume = (MainFlags & FlagMultiVolume) == 0;
+  NoteArchiveFile(reader);
+  if (FindMainHeader(reader, startOffset)) {
+    reader.SingleVolume = (reader.MainFlags & FlagMultiVolume) == 0;
     return true;
   }
-  if (reportMissing) ErrorCode = kErrNoMainHeader;
-  FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
+  if (reportMissing) reader.ErrorCode = kErrNoMainHeader;
+  CloseArchive(reader);
   return false;
 }
 
-bool FindMainHeader(i32 startOffset) {
-  i64 size = FileSize(ArchiveHandle);
+bool FindMainHeader(TArchiveReader& reader, i32 startOffset) {
+  i64 size = FileSize(reader.ArchiveHandle);
   i32 sizeLow = (i32)(u32)size;
   u32 sizeHigh = (u32)((u64)size >> 32);
-  SeekArchive(startOffset, SeekFromStart);
+  SeekArchive(reader, startOffset, SeekFromStart);
 
   // Nothing at or beyond kSearchLimit is read: positions fit in 32 bits.
+  u8* window = reader.SearchWindow;
   i32 p = startOffset;
   i32 carried = 0;
-  while ((ArchivePos < sizeLow || sizeLow < 0 || sizeHigh != 0) && p < kSearchLimit) {
+  while ((reader.ArchivePos < sizeLow || sizeLow < 0 || sizeHigh != 0) && p < kSearchLimit) {
     i32 readAt = p;
-    i32 got = FileRead(ArchiveHandle, SearchWindow + carried, kSearchWindow - carried);
+    i32 got = FileRead(reader.ArchiveHandle, window + carried, kSearchWindow - carried);
     if (got <= 0) break;  // a read error must not spin here forever
     p += got;
     i32 valid = carried + got;
     for (i32 i = 0; i + kMarkerSize <= valid; i++) {
-      if (IsMarkerAt(SearchWindow + i) && TryCandidate(readAt + i - carried - kMarkerOffset)) return true;
+      if (IsMarkerAt(reader, window + i) && TryCandidate(reader, readAt + i - carried - kMarkerOffset)) return true;
     }
-    SeekArchive(p, SeekFromStart);
-    memmove(SearchWindow, SearchWindow + kSearchWindow - kSearchOverlap, kSearchOverlap);
+    SeekArchive(reader, p, SeekFromStart);
+    memmove(window, window + kSearchWindow - kSearchOverlap, kSearchOverlap);
     carried = kSearchOverlap;
   }
   return false;

@@ -2,24 +2,13 @@
 
 #include <string.h>
 
-#include "archive/block_header.h"
-#include "archive/error_code.h"
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
 #include "platform/file_io.h"
 #include "startup/file_helpers.h"
 #include "startup/path_text.h"
 
-VolumeQuestions* VolumeAsker;
-char VolumeFolder[kMaxPath];
-
 namespace {
-
-// The entry cut at the end of the previous volume: its continuation must
-// carry the same name, and when it says which part it is, the next one with
-// the entry's own size, date and check value.
-u8 CutEntry[kHeaderBufferSize];  // its header
-u64 CutEntryNextPart;            // packed bytes of the entry before its next part
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -39,65 +28,72 @@ void SetPath(char* buffer, const char* path, i32 length) {
   buffer[n] = 0;
 }
 void SetPath(char* buffer, const Text& path) { SetPath(buffer, path.c_str(), path.Length()); }
-void SetFolderOf(const char* path) { SetPath(VolumeFolder, path, NameStart(path)); }
+void SetFolderOf(TArchiveReader& reader, const char* path) { SetPath(reader.VolumeFolder, path, NameStart(path)); }
 
 bool IsFile(const char* path) { return path[0] != 0 && IsRegularFile(path); }
 
 // The part trailer behind the name, when the header holds one.
-bool PartOffset(u64& offset) {
-  i32 at = kFileNameOffset + Header.NameSize();
-  if (at + kPartTrailerSize > kHeadPrefixSize + Header.HeadSize() || at + kPartTrailerSize > kHeaderBufferSize)
+bool PartOffset(const TBlockHeader& header, u64& offset) {
+  i32 at = kFileNameOffset + header.NameSize();
+  if (at + kPartTrailerSize > kHeadPrefixSize + header.HeadSize() || at + kPartTrailerSize > kHeaderBufferSize)
     return false;
-  if (memcmp(Header.Bytes + at, kPartTag, kPartTagSize) != 0) return false;
-  offset = GetLe64(Header.Bytes + at + kPartTagSize);
+  if (memcmp(header.Bytes + at, kPartTag, kPartTagSize) != 0) return false;
+  offset = GetLe64(header.Bytes + at + kPartTagSize);
   return true;
 }
 
-void RememberCutEntry() {
-  memcpy(CutEntry, Header.Bytes, sizeof CutEntry);
-  if (!Header.IsFile()) PutLe16(CutEntry + kNameSizeOffset, 0);
+void RememberCutEntry(TArchiveReader& reader) {
+  const TBlockHeader& header = reader.Header;
+  TCutEntry& cut = reader.CutEntry;
+  memcpy(cut.Header, header.Bytes, sizeof cut.Header);
+  if (!header.IsFile()) PutLe16(cut.Header + kNameSizeOffset, 0);
   u64 offset = 0;  // the entry's first part carries no trailer
-  PartOffset(offset);
-  CutEntryNextPart = offset + Header.AddSize();
+  PartOffset(header, offset);
+  cut.NextPart = offset + header.AddSize();
 }
 
 static_assert(kFileNameOffset == kNameSizeOffset + 2 && kFileTimeOffset == kOrigSizeOffset + 8,
               "the fields compared together lie side by side");
 
-bool SameAsCutEntry(i32 at, i32 count) { return memcmp(Header.Bytes + at, CutEntry + at, (size_t)count) == 0; }
+bool SameAsCutEntry(const TArchiveReader& reader, i32 at, i32 count) {
+  return memcmp(reader.Header.Bytes + at, reader.CutEntry.Header + at, (size_t)count) == 0;
+}
 
 // The first header of a volume must be the rest of the cut entry: a volume of
 // another package, or one out of order, would otherwise be read as its data.
-bool ContinuesCutEntry() {
+bool ContinuesCutEntry(const TArchiveReader& reader) {
+  const TBlockHeader& header = reader.Header;
   // The name's size and the name itself.
-  if (SingleVolume || !Header.IsFile() || !SameAsCutEntry(kNameSizeOffset, 2 + Header.NameSize())) return false;
+  if (reader.SingleVolume || !header.IsFile() || !SameAsCutEntry(reader, kNameSizeOffset, 2 + header.NameSize()))
+    return false;
   u64 offset;
-  if (!PartOffset(offset)) return true;  // other builders' volumes say no more
+  if (!PartOffset(header, offset)) return true;  // other builders' volumes say no more
   // The unpacked size and the date lie side by side.
-  return offset == CutEntryNextPart && SameAsCutEntry(kOrigSizeOffset, 8 + 4) && SameAsCutEntry(kFileCrcOffset, 4);
+  return offset == reader.CutEntry.NextPart && SameAsCutEntry(reader, kOrigSizeOffset, 8 + 4) &&
+         SameAsCutEntry(reader, kFileCrcOffset, 4);
 }
 
-void RefuseVolume() {
-  if (ErrorCode != 0) return;
-  if (VolumeAsker) VolumeAsker->ReportNotAVolume();
-  ErrorCode = kErrCannotOpen;
+void RefuseVolume(TArchiveReader& reader) {
+  if (reader.ErrorCode != 0) return;
+  if (reader.VolumeAsker) reader.VolumeAsker->ReportNotAVolume();
+  reader.ErrorCode = kErrCannotOpen;
 }
 
 // Asks where the volume is; the answer may name a folder, to which the
 // expected name is added. Returns whether a file now exists there.
-bool AskForVolume(const Text& expected) {
-  if (!VolumeAsker || VolumeAsker->AskNextVolume() != 1) {
-    ErrorCode = kErrMissing;
+bool AskForVolume(TArchiveReader& reader, const Text& expected) {
+  if (!reader.VolumeAsker || reader.VolumeAsker->AskNextVolume(reader) != 1) {
+    reader.ErrorCode = kErrMissing;
     return false;
   }
-  Text answer(VolumePath);
+  Text answer(reader.VolumePath);
   if (FolderExists(answer)) {
     Text path = AddBackslash(StripTrailingNuls(answer));
     path += FileNamePart(expected.c_str());
-    SetPath(VolumePath, path);
+    SetPath(reader.VolumePath, path);
   }
-  bool found = IsFile(VolumePath);
-  if (found) SetFolderOf(VolumePath);
+  bool found = IsFile(reader.VolumePath);
+  if (found) SetFolderOf(reader, reader.VolumePath);
   return found;
 }
 
@@ -129,47 +125,55 @@ bool NextVolumeNameOf(char* path, i32 capacity) {
   return true;
 }
 
-bool NextVolumeName() { return NextVolumeNameOf(VolumePath, kMaxPath); }
+bool NextVolumeName(TArchiveReader& reader) { return NextVolumeNameOf(reader.VolumePath, kMaxPath); }
 
-bool FindNextVolume() {
-  Text saved(VolumePath);
-  bool found = IsFile(VolumePath);
-  if (!found && VolumeFolder[0] != 0) {
-    Text candidate = AddBackslash(Text(VolumeFolder));
-    candidate += FileNamePart(VolumePath);
+bool FindNextVolume(TArchiveReader& reader) {
+  Text saved(reader.VolumePath);
+  bool found = IsFile(reader.VolumePath);
+  if (!found && reader.VolumeFolder[0] != 0) {
+    Text candidate = AddBackslash(Text(reader.VolumeFolder));
+    candidate += FileNamePart(reader.VolumePath);
     if (IsFile(candidate.c_str())) {
       found = true;
-      SetFolderOf(VolumePath);
-      SetPath(VolumePath, candidate);
+      SetFolderOf(reader, reader.VolumePath);
+      SetPath(reader.VolumePath, candidate);
       saved = candidate;
     }
   }
-  while (ErrorCode == 0 && !(found && OpenArchive(false, 0))) {
+  while (reader.ErrorCode == 0 && !(found && OpenArchive(reader, false, 0))) {
     if (found) {
-      if (VolumeAsker) VolumeAsker->ReportNotAVolume();
-      ErrorCode = kErrCannotOpen;
+      if (reader.VolumeAsker) reader.VolumeAsker->ReportNotAVolume();
+      reader.ErrorCode = kErrCannotOpen;
     } else {
-      found = AskForVolume(saved);
+      found = AskForVolume(reader, saved);
     }
   }
-  SetPath(VolumePath, saved);
-  return ErrorCode == 0;
+  SetPath(reader.VolumePath, saved);
+  return reader.ErrorCode == 0;
 }
 
-bool OpenNextVolume(bool skip) {
-  RememberCutEntry();
-  if (ArchiveHandle) FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
-  if (!NextVolumeName()) {
-    ErrorCode = kErrMissing;
+bool OpenNextVolume(TArchiveReader& reader, bool skip) {
+  RememberCutEntry(reader);
+  CloseArchive(reader);
+  if (!NextVolumeName(reader)) {
+    reader.ErrorCode = kErrMissing;
     return false;
   }
-  if (!FindNextVolume()) return false;
-  bool r = ReadHeader();
-  if (!r || !ContinuesCutEntry()) {
-    RefuseVolume();
+  if (!FindNextVolume(reader)) return false;
+  if (ReadHeaderInFile(reader) != kHeaderRead || !ContinuesCutEntry(reader)) {
+    RefuseVolume(reader);
     return false;
   }
-  if (skip) r = ReadHeader();
-  return r;
+  return skip ? ReadHeader(reader) : true;
+}
+
+bool ReadHeader(TArchiveReader& reader) {
+  switch (ReadHeaderInFile(reader)) {
+    case kHeaderRead:
+      return true;
+    case kVolumeEnded:
+      return OpenNextVolume(reader, true);
+    default:
+      return false;
+  }
 }

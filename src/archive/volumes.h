@@ -3,7 +3,7 @@
 // archive. An entry cut at the end of a volume carries FlagNextVolume, and the
 // next volume starts with a header for the rest of it.
 #pragma once
-#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
 #include "common/types.h"
 
 // The continuation headers this builder writes say which part of the entry
@@ -18,10 +18,10 @@ const i32 kPartTrailerSize = kPartTagSize + 8;
 // with its dialog, the builder says on the terminal which volume is missing.
 class VolumeQuestions {
  public:
-  // The next volume is not where it is expected (VolumePath). 1 = OK, with
-  // the user's text (a folder, or a file of any name) put into VolumePath;
-  // 2 = cancelled, VolumePath unchanged.
-  virtual i32 AskNextVolume() = 0;
+  // The next volume is not where it is expected (the reader's VolumePath).
+  // 1 = OK, with the user's text (a folder, or a file of any name) put into
+  // VolumePath; 2 = cancelled, VolumePath unchanged.
+  virtual i32 AskNextVolume(TArchiveReader& reader) = 0;
   // The file in the next volume's place is no volume of this package.
   virtual void ReportNotAVolume() = 0;
 
@@ -29,13 +29,12 @@ class VolumeQuestions {
   ~VolumeQuestions() {}
 };
 
-// Who answers while a run is under way; without one a missing volume is
-// given up as if the question had been cancelled.
-extern VolumeQuestions* VolumeAsker;
-
-// A second folder in which volumes are looked for: empty at start, set when a
-// volume was found elsewhere than where its name was derived.
-extern char VolumeFolder[kMaxPath];
+// Skips what is left of the current block's data and reads the next header,
+// following an entry cut at the end of a volume into the next volume (and
+// past the rest of it). True when a header was read and its check value
+// matches; otherwise ErrorCode is set, or the archive ended
+// (header_walk.h).
+bool ReadHeader(TArchiveReader& reader);
 
 // Closes the volume in use, finds and opens the next one and reads its first
 // header, the continuation of the cut entry (DataLeft is then the size of the
@@ -43,16 +42,16 @@ extern char VolumeFolder[kMaxPath];
 // that part is skipped as well and the header after it is returned. False
 // with ErrorCode 3 (missing, question cancelled) or 5 (no volume of this
 // package), or as ReadHeader left it.
-bool OpenNextVolume(bool skip);
+bool OpenNextVolume(TArchiveReader& reader, bool skip);
 
 // Turns VolumePath into the next volume's name: the three characters after
 // the last "." carry the number (exe -> C00 .. C99 -> 100 .. 999). False when
 // the numbers are used up or the name does not fit.
-bool NextVolumeName();
+bool NextVolumeName(TArchiveReader& reader);
 // The same rule on any path buffer of the given capacity (the builder names
 // the volumes it writes with it).
 bool NextVolumeNameOf(char* path, i32 capacity);
 
 // Looks for the volume just named, beside the previous one or in
 // VolumeFolder, asking the user while it is not found, and opens it.
-bool FindNextVolume();
+bool FindNextVolume(TArchiveReader& reader);

@@ -1,15 +1,14 @@
 #include "background/picture_archive.h"
 
-#include "archive/archive_file.h"
-#include "archive/error_code.h"
-#include "archive/header_walk.h"
+#include <new>
+
 #include "archive/open_archive.h"
+#include "archive/volumes.h"
 #include "common/text_case.h"
+#include "extract/entry_decode.h"
 #include "extract/entry_names.h"
-#include "extract/extraction.h"
 #include "platform/file_io.h"
 #include "startup/path_text.h"
-#include "startup/settings.h"
 
 const char* const kBackgroundEntry = "backgnd.bmp";
 const char* const kWizardEntry = "dialog.bmp";
@@ -18,27 +17,24 @@ namespace {
 
 // The one place that runs the decoder for a picture: the current entry into
 // `file`. True when it decoded completely and its CRC matches.
-bool DecodeEntryInto(FileHandle file) {
-  i32 exponent = Header.MethodParams() & kDictExponentMask;
-  if ((Header.Method() == 1 || Header.Method() == 2) && exponent > DictExponent) DictExponent = exponent;
-  OutputHandle = file;
-  BeginRunDecoding();
-  if (ErrorCode == 0) ExtractFile();
+bool DecodeEntryInto(TArchiveReader& reader, FileHandle file) {
+  BeginRunDecoding(reader, EntryDictExponent(reader.Header));
+  TDecodedEntry decoded = {0, 0};
+  if (reader.ErrorCode == 0) decoded = ExtractFile(reader, file, nullptr);
   EndRunDecoding();
-  OutputHandle = nullptr;
-  return ErrorCode == 0 && Decoder.FileCrcReg == Header.FileCrc();
+  return reader.ErrorCode == 0 && decoded.CrcReg == reader.Header.FileCrc();
 }
 
-bool FindFirstFileHeader() {
-  DataLeft = 0;
-  SeekArchive(MainHeaderPos, SeekFromStart);
-  while (ReadHeader())
-    if (Header.IsFile()) return true;
+bool FindFirstFileHeader(TArchiveReader& reader) {
+  reader.DataLeft = 0;
+  SeekArchive(reader, reader.MainHeaderPos, SeekFromStart);
+  while (ReadHeader(reader))
+    if (reader.Header.IsFile()) return true;
   return false;
 }
 
-void ExtractEntry(const Text& folder, TPictureFiles* files) {
-  Text name = TextFromBuffer(Header.FileName(), Header.NameSize());
+void ExtractEntry(TArchiveReader& reader, const Text& folder, TPictureFiles* files) {
+  Text name = TextFromBuffer(reader.Header.FileName(), reader.Header.NameSize());
   // The archive is read before any question can be asked: a name that leaves
   // the temporary folder is not written anywhere.
   if (name.Empty() || !IsSafeEntryName(name)) return;
@@ -49,7 +45,7 @@ void ExtractEntry(const Text& folder, TPictureFiles* files) {
 
   FileHandle file = FileCreateWrite(path.c_str());
   if (!file) return;
-  bool complete = DecodeEntryInto(file);
+  bool complete = DecodeEntryInto(reader, file);
   FileClose(file);
   if (isBackground || isDialog) {
     // A damaged picture is not shown; its file goes at once.
@@ -65,27 +61,23 @@ void ExtractEntry(const Text& folder, TPictureFiles* files) {
 
 }  // namespace
 
-void ExtractPictures(const Text& folder, TPictureFiles* files) {
+void ExtractPictures(const char* package, i32 pictureArchive, const Text& folder, TPictureFiles* files) {
   files->BackgroundPath.Clear();
   files->DialogPath.Clear();
-  if (Settings.PictureArchive <= 0) return;
-  u16 errorBefore = ErrorCode;
-  i32 mainHeaderBefore = MainHeaderPos;
-  AcceptSfxMarker = 1;
-  ErrorCode = 0;
-  if (OpenArchive(false, Settings.PictureArchive)) {
-    if (FindFirstFileHeader()) {
-      do ExtractEntry(folder, files);
-      while (ReadHeader() && Header.IsFile());
+  if (pictureArchive <= 0) return;
+  // A reader of its own: nothing of the package's main archive is touched.
+  TArchiveReader* reader = new (std::nothrow) TArchiveReader();
+  if (!reader) return;
+  SetVolumePath(*reader, package);
+  reader->AcceptSfxMarker = 1;
+  if (OpenArchive(*reader, false, pictureArchive)) {
+    if (FindFirstFileHeader(*reader)) {
+      do ExtractEntry(*reader, folder, files);
+      while (ReadHeader(*reader) && reader->Header.IsFile());
     }
-    FileClose(ArchiveHandle);
-    ArchiveHandle = nullptr;
-    DictExponent = 0;
-    MainHeaderPos = mainHeaderBefore;
+    CloseArchive(*reader);
   }
-  AcceptSfxMarker = 0;
-  // The picture archive's troubles must not end the main archive's walk.
-  ErrorCode = errorBefore;
+  delete reader;
 }
 
 void DeleteOtherPictureFiles(TPictureFiles* files) {

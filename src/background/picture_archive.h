@@ -14,14 +14,13 @@ struct TPictureFiles {
   TextList Others;      // every other file written, to be deleted at the end
 };
 
-// Writes every file entry of the picture archive that starts at
-// Settings.PictureArchive in the package (VolumePath) into `folder`, which
-// ends in a backslash. A name that would lead outside the folder is skipped,
-// and so is an entry whose file cannot be created. A picture whose decoding
-// fails or whose CRC does not match is deleted again and not returned. The
-// archive state the main archive needs (MainHeaderPos, DictExponent,
-// AcceptSfxMarker, ErrorCode) is as before afterwards.
-void ExtractPictures(const Text& folder, TPictureFiles* files);
+// Writes every file entry of the picture archive that starts at the offset
+// pictureArchive in the package into `folder`, which ends in a backslash;
+// nothing when the offset is 0. A name that would lead outside the folder is
+// skipped, and so is an entry whose file cannot be created. A picture whose
+// decoding fails or whose CRC does not match is deleted again and not
+// returned. The picture archive has a reader of its own.
+void ExtractPictures(const char* package, i32 pictureArchive, const Text& folder, TPictureFiles* files);
 
 // Deletes what ExtractPictures left in the folder besides the two pictures.
 void DeleteOtherPictureFiles(TPictureFiles* files);

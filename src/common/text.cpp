@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+const Text kNoArgument;
+
 Text::Text(const char* s) { Append(s); }
 Text::Text(const char* s, i32 length) { Append(s, length); }
 Text::Text(const Text& other) { Append(other.data_, other.length_); }

@@ -55,6 +55,10 @@ class Text {
   i32 length_ = 0;
 };
 
+// An empty text: the argument of the string-table texts shown without one
+// (a single object instead of an empty temporary at every call).
+extern const Text kNoArgument;
+
 Text operator+(const Text& a, const Text& b);
 Text operator+(const Text& a, const char* b);
 Text operator+(const char* a, const Text& b);

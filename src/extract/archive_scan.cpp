@@ -1,41 +1,39 @@
-#include "extract/engine_links.h"
-#include "extract/extract_host.h"
+#include "archive/open_archive.h"
+#include "archive/volumes.h"
+#include "extract/entry_decode.h"
+#include "extract/entry_names.h"
 #include "extract/extraction.h"
-#include "extract/progress.h"
-#include "decode/format.h"
-
-u8 NamesHaveFolders;
+#include "startup/path_text.h"
 
 namespace {
 
-bool HasFolderSeparator(const Text& name) { return name.Contains('\\') || name.Contains('/'); }
-
-void ScanEntries() {
-  NamesHaveFolders = 0;
-  TotalSize = 0;
-  while (ReadHeader()) {
-    if (!Header.IsFile()) continue;
-    if (!NamesHaveFolders && HasFolderSeparator(TextFromBuffer(Header.FileName(), Header.NameSize())))
-      NamesHaveFolders = 1;
-    TotalSize += Header.OrigSize();
-    i32 exponent = Header.MethodParams() & kDictExponentMask;
-    if ((Header.Method() == kMethodLz || Header.Method() == kMethodLzModes) && exponent > DictExponent) DictExponent = exponent;
+void ScanEntries(TArchiveReader& reader, ArchiveScan& scan) {
+  const TBlockHeader& header = reader.Header;
+  while (ReadHeader(reader)) {
+    if (!header.IsFile()) continue;
+    if (!scan.NamesHaveFolders && HasFolderSeparator(TextFromBuffer(header.FileName(), header.NameSize())))
+      scan.NamesHaveFolders = true;
+    scan.TotalSize += header.OrigSize();
+    i32 exponent = EntryDictExponent(header);
+    if (exponent > scan.DictExponent) scan.DictExponent = exponent;
   }
 }
 
 }  // namespace
 
-void ScanArchive(ExtractHost& host) {
-  ErrorCode = 0;  // an earlier reader (the pictures) must not end this walk before it starts
-  SetVolumePath(host.PackagePath());
-  if (OpenArchive(true, ArchiveStart)) {
-    if (MainFlags & FlagMultiVolume) {
-      DictExponent = 12;
-      CloseArchive();
-      return;  // check box 401 stays as it is
+ArchiveScan ScanArchive(TArchiveReader& reader, i32 archiveStart) {
+  ArchiveScan scan = {0, 0, false, 0};
+  reader.ErrorCode = 0;
+  if (OpenArchive(reader, true, archiveStart)) {
+    if (reader.MainFlags & FlagMultiVolume) {
+      // Check box 401 stays as it is: the names are only known as the run goes.
+      scan.DictExponent = 12;
+      scan.NamesHaveFolders = true;
+    } else {
+      ScanEntries(reader, scan);
     }
-    ScanEntries();
-    CloseArchive();
+    CloseArchive(reader);
   }
-  if (!NamesHaveFolders) host.DropKeepFolders();
+  scan.ErrorCode = reader.ErrorCode;
+  return scan;
 }

@@ -1,36 +1,34 @@
 #include "extract/archive_source.h"
 
-#include "archive/archive_file.h"
-#include "archive/error_code.h"
-#include "archive/header_walk.h"
 #include "archive/volumes.h"
-#include "decode/cipher.h"
 #include "platform/file_io.h"
 
 namespace {
 
-bool EncryptedEntry() { return Header.IsFile() && Header.Has(FlagEncrypted); }
+bool EncryptedEntry(const TBlockHeader& header) { return header.IsFile() && header.Has(FlagEncrypted); }
 
 }  // namespace
 
 i32 ArchiveSource::ReadPacked(u8* buffer, i32 count) {
-  i32 toRead = EncryptedEntry() ? RoundUpToBlock(count) : count;
+  TArchiveReader& r = reader_;
+  i32 toRead = EncryptedEntry(r.Header) ? RoundUpToBlock(count) : count;
   i32 delivered = 0;
   u8* at = buffer;
-  while (ErrorCode == 0 && toRead > 0 && DataLeft != 0) {
+  while (r.ErrorCode == 0 && toRead > 0 && r.DataLeft != 0) {
     i32 chunk = toRead;
-    if (DataLeft < chunk) chunk = (i32)DataLeft;
-    DataLeft -= chunk;
-    i32 got = FileRead(ArchiveHandle, at, chunk);
+    if (r.DataLeft < chunk) chunk = (i32)r.DataLeft;
+    r.DataLeft -= chunk;
+    i32 got = FileRead(r.ArchiveHandle, at, chunk);
     delivered += got;
-    if (got < chunk) ErrorCode = kErrRead;
+    if (got < chunk) r.ErrorCode = kErrRead;
     at += chunk;
     toRead -= chunk;
-    if (DataLeft == 0) {
-      if (!Header.Has(FlagNextVolume)) break;
-      OpenNextVolume(false);
+    if (r.DataLeft == 0) {
+      if (!r.Header.Has(FlagNextVolume)) break;
+      OpenNextVolume(r, false);
     }
   }
-  if (EncryptedEntry()) DecryptBuffer(buffer, delivered);
+  // The header may now be the continuation's, in the next volume.
+  if (EncryptedEntry(r.Header)) DecryptBuffer(r.Cipher, buffer, delivered);
   return delivered < count ? delivered : count;
 }

@@ -1,50 +1,60 @@
-#include "extract/archive_source.h"
-#include "extract/engine_links.h"
-#include "extract/extraction.h"
-#include "extract/progress.h"
+#include "extract/entry_decode.h"
 
-i32 DictExponent;
-TDecoder Decoder;
-FileHandle OutputHandle;
-u8 OutputBuffer[kOutputBufferSize];
-u64 BytesWritten;
+#include "decode/decoder.h"
+#include "decode/format.h"
+#include "extract/archive_source.h"
 
 namespace {
 
-ArchiveSource EntrySource;
+TDecoder Decoder;
+const i32 kOutputBufferSize = 16384;
+u8 OutputBuffer[kOutputBufferSize];
 
 // The decoder keeps its own error; the run goes by ErrorCode.
-void TakeDecoderError() {
-  if (Decoder.Error != 0 && ErrorCode == 0) ErrorCode = Decoder.Error;
+void TakeDecoderError(TArchiveReader& reader) {
+  if (Decoder.Error != 0 && reader.ErrorCode == 0) reader.ErrorCode = Decoder.Error;
 }
 
-// Decodes the current entry chunk by chunk, writing it when asked to; the
-// progress bar moves after every chunk.
-void DecodeEntry(bool write) {
-  ResetCipher();
-  StartFile(Decoder, Header.Method(), Header.OrigSize(), &EntrySource);
-  UpdateProgress();
-  BytesWritten = 0;
+void Update(TProgress* progress) {
+  if (progress) UpdateProgress(*progress, Decoder);
+}
+
+// Decodes the current entry chunk by chunk, writing it when given a file.
+TDecodedEntry DecodeEntry(TArchiveReader& reader, FileHandle file, TProgress* progress) {
+  ArchiveSource source(reader);
+  ResetCipher(reader);
+  StartFile(Decoder, reader.Header.Method(), reader.Header.OrigSize(), &source);
+  Update(progress);
+  TDecodedEntry decoded = {0, 0};
   for (;;) {
     const u8* bytes;
     i32 n = DecodeChunk(Decoder, OutputBuffer, kOutputBufferSize, &bytes);
-    TakeDecoderError();
-    UpdateProgress();
-    if (write && FileWrite(OutputHandle, bytes, n) != n) ErrorCode = kErrWrite;
-    BytesWritten += (u64)n;
-    if (n == 0 || ErrorCode != 0) break;
+    TakeDecoderError(reader);
+    Update(progress);
+    if (file && FileWrite(file, bytes, n) != n) reader.ErrorCode = kErrWrite;
+    decoded.BytesWritten += (u64)n;
+    if (n == 0 || reader.ErrorCode != 0) break;
   }
+  decoded.CrcReg = Decoder.FileCrcReg;
+  return decoded;
 }
 
 }  // namespace
 
-void BeginRunDecoding() {
-  BeginDecoding(Decoder, DictExponent);
-  ErrorCode = Decoder.Error;
+void BeginRunDecoding(TArchiveReader& reader, i32 dictExponent) {
+  BeginDecoding(Decoder, dictExponent);
+  reader.ErrorCode = Decoder.Error;
 }
 
 void EndRunDecoding() { EndDecoding(Decoder); }
 
-void ExtractFile() { DecodeEntry(true); }
+TDecodedEntry ExtractFile(TArchiveReader& reader, FileHandle file, TProgress* progress) {
+  return DecodeEntry(reader, file, progress);
+}
 
-void SkipFile() { DecodeEntry(false); }
+void SkipFile(TArchiveReader& reader, TProgress* progress) { DecodeEntry(reader, nullptr, progress); }
+
+i32 EntryDictExponent(const TBlockHeader& header) {
+  bool compressed = header.Method() == kMethodLz || header.Method() == kMethodLzModes;
+  return compressed ? header.MethodParams() & kDictExponentMask : 0;
+}

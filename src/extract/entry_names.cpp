@@ -66,3 +66,5 @@ bool IsSafeEntryName(const Text& name) {
   }
   return true;
 }
+
+bool HasFolderSeparator(const Text& name) { return name.Contains('\\') || name.Contains('/'); }

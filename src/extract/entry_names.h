@@ -18,3 +18,6 @@ i32 DrivePartLength(const Text& name);  // the characters it drops
 // (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension).
 // "/" and "\" both separate components.
 bool IsSafeEntryName(const Text& name);
+
+// The name holds a "\" or "/".
+bool HasFolderSeparator(const Text& name);

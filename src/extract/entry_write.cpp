@@ -1,10 +1,9 @@
 #include "dialogs/resource_ids.h"
-#include "extract/engine_links.h"
+#include "extract/entry_decode.h"
 #include "extract/extract_steps.h"
-#include "extract/extraction.h"
 #include "extract/failure_tally.h"
 #include "extract/message_format.h"
-#include "extract/progress.h"
+#include "startup/path_text.h"
 
 namespace {
 
@@ -20,16 +19,14 @@ FileHandle CreateOutput(ExtractHost& host, const Text& path, Text& tried) {
 
 // The date goes on the file actually written, also when it is a substitute
 // that replaces the target only at the next restart.
-bool CloseAndDate(ExtractHost& host, const Text& written) {
-  bool closed = FileClose(OutputHandle);
-  OutputHandle = nullptr;
-  if (!closed) {
+bool CloseAndDate(ExtractHost& host, FileHandle output, const Text& written, u32 dosTime) {
+  if (!FileClose(output)) {
     host.ShowMessage(kStrErrorClosingFile, written, IconNone);
     return false;
   }
   FileHandle again = FileOpenWriteExisting(written.c_str());
   if (again) {
-    FileSetDosTime(again, Header.FileTime());
+    FileSetDosTime(again, dosTime);
     FileClose(again);
   }
   return true;
@@ -37,12 +34,14 @@ bool CloseAndDate(ExtractHost& host, const Text& written) {
 
 }  // namespace
 
-void PassOverEntry() {
-  if (MainFlags & FlagSolid) SkipFile();
+void PassOverEntry(TExtractRun& run) {
+  if (run.Reader.MainFlags & FlagSolid) SkipFile(run.Reader, &run.Progress);
 }
 
-void ReportFileError(ExtractHost& host, const Text& path) {
-  switch (ErrorCode) {
+void ReportFileError(TExtractRun& run, const Text& path) {
+  ExtractHost& host = run.Host;
+  u16 code = run.Reader.ErrorCode;
+  switch (code) {
     case kErrNoMemory:
       host.ShowTableText(kStrError, kStrOutOfMemory, IconError);
       break;
@@ -61,44 +60,47 @@ void ReportFileError(ExtractHost& host, const Text& path) {
       host.ShowTableText(kStrUnknownMethod, kStrCannotExtract, IconError);
       break;
     default:
-      host.ShowMessage(kStrError, FormatNumber("Error: %d", ErrorCode), IconError);
+      host.ShowMessage(kStrError, FormatNumber("Error: %d", code), IconError);
       break;
   }
 }
 
-EntryOutcome WriteFileEntry(ExtractHost& host, const Text& path) {
-  CurrentFileSize = Header.OrigSize();
+EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path) {
+  ExtractHost& host = run.Host;
+  TArchiveReader& reader = run.Reader;
+  const TBlockHeader& header = reader.Header;
+  run.Progress.CurrentFileSize = header.OrigSize();
   Text written;
-  OutputHandle = CreateOutput(host, path, written);
-  if (!OutputHandle) {
+  FileHandle output = CreateOutput(host, path, written);
+  if (!output) {
     host.ShowMessage(kStrErrorOpeningFile, written, IconNone);
-    CountFailure(FailCreate);
-    PassOverEntry();
+    CountFailure(run.Result, FailCreate);
+    PassOverEntry(run);
     return NextEntry;
   }
   host.SetStatus(host.LoadText(kStrInstallStatus), CapitalizeWords(path));
 
-  ExtractFile();
+  TDecodedEntry decoded = ExtractFile(reader, output, &run.Progress);
   // A file whose decoding broke off is incomplete whatever its check value says.
-  bool decodingFailed = ErrorCode != 0;
+  bool decodingFailed = reader.ErrorCode != 0;
   if (decodingFailed) {
-    ReportFileError(host, path);
-    CountFailure(FailureOfError(ErrorCode));
-    if (ErrorCode == kErrWrite) {
-      ErrorCode = 0;
-      StopExtract = 1;
+    ReportFileError(run, path);
+    CountFailure(run.Result, FailureOfError(reader.ErrorCode));
+    if (reader.ErrorCode == kErrWrite) {
+      reader.ErrorCode = 0;
+      run.Result.Stopped = true;
     }
   }
-  bool closed = CloseAndDate(host, written);
-  if (StopExtract) return LeaveRun;
+  bool closed = CloseAndDate(host, output, written, header.FileTime());
+  if (run.Result.Stopped) return LeaveRun;
   if (decodingFailed) return NextEntry;
   // A stream that ends early (or runs on) with a matching check value is still
   // not the file the header describes.
-  if (BytesWritten != Header.OrigSize())
-    CountFailure(FailSize);
-  else if (Decoder.FileCrcReg != Header.FileCrc())
-    CountFailure(FailCrc);
+  if (decoded.BytesWritten != header.OrigSize())
+    CountFailure(run.Result, FailSize);
+  else if (decoded.CrcReg != header.FileCrc())
+    CountFailure(run.Result, FailCrc);
   else if (!closed)
-    CountFailure(FailWrite);
+    CountFailure(run.Result, FailWrite);
   return NextEntry;
 }

@@ -1,8 +1,9 @@
 #include "dialogs/resource_ids.h"
-#include "extract/engine_links.h"
 #include "extract/extract_steps.h"
 #include "extract/message_format.h"
 #include "extract/overwrite_policy.h"
+#include "startup/file_helpers.h"
+#include "startup/path_text.h"
 
 namespace {
 
@@ -12,16 +13,18 @@ Text FileInfoText(ExtractHost& host, u32 size, u32 dosTime) {
 
 }  // namespace
 
-bool DecideAboutExistingFile(ExtractHost& host, const Text& path) {
+bool DecideAboutExistingFile(TExtractRun& run, const Text& path) {
+  ExtractHost& host = run.Host;
+  const TBlockHeader& header = run.Reader.Header;
   FileExistsQuestion question;
   question.path = CapitalizeWords(StripTrailingNuls(path));
   u32 existingSize = 0;
   u32 existingTime = FileDosTimeAndSize(path, existingSize);
   question.existingInfo = FileInfoText(host, existingSize, existingTime);
-  question.newInfo = FileInfoText(host, (u32)Header.OrigSize(), Header.FileTime());
-  bool newer = ArchiveCopyIsNewer(Header.FileTime(), existingTime);
+  question.newInfo = FileInfoText(host, (u32)header.OrigSize(), header.FileTime());
+  bool newer = ArchiveCopyIsNewer(header.FileTime(), existingTime);
 
-  switch (OverwriteDecision(Settings.OverwritePolicy, OverwriteMode, newer)) {
+  switch (OverwriteDecision(run.Overwrite.Policy, run.Overwrite.Mode, newer)) {
     case ReplaceExisting:
       return true;
     case KeepExisting:
@@ -29,6 +32,6 @@ bool DecideAboutExistingFile(ExtractHost& host, const Text& path) {
     case AskAboutExisting:
       break;
   }
-  ApplyFileExistsAnswer(host.AskFileExists(question), Settings.OverwritePolicy);
-  return ReplaceAfterQuestion(Settings.OverwritePolicy, newer);
+  ApplyFileExistsAnswer(host.AskFileExists(question), run.Overwrite);
+  return ReplaceAfterQuestion(run.Overwrite, newer);
 }

@@ -54,6 +54,9 @@ class ExtractHost {
   virtual void ProcessMessages() = 0;
   // Ends the progress window's dialog with this result (2 = cancelled).
   virtual void EndProgress(i32 result) = 0;
+  // The user asked to stop (the progress window's Cancel): the run ends
+  // before the next entry.
+  virtual bool CancelRequested() { return false; }
 
   // The questions. Each returns the user's answer; the engine applies it.
   // A file about to be written exists: replace it?
@@ -70,8 +73,9 @@ class ExtractHost {
 
   // A DOS date-time (local) as the user reads dates.
   virtual Text DateTimeText(u32 dosTime) = 0;
-  // The folder an entry name goes to: the stub asks the folder map.
-  virtual Text DestinationFolder(const Text& name) = 0;
+  // The folder an entry name goes to, given the run's destination: the stub
+  // asks the folder map.
+  virtual Text DestinationFolder(const Text& name, const Text& destination) = 0;
   // A file that cannot be created: a substitute name that replaces it at the
   // next restart, or empty when there is no such service.
   virtual Text SubstituteName(const Text& path) = 0;

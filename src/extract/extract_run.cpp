@@ -1,20 +1,18 @@
+#include <string.h>
+
+#include "archive/open_archive.h"
+#include "archive/volumes.h"
 #include "dialogs/resource_ids.h"
-#include "extract/engine_links.h"
+#include "extract/entry_decode.h"
 #include "extract/entry_names.h"
 #include "extract/extract_steps.h"
-#include "extract/extraction.h"
 #include "extract/failure_tally.h"
 #include "extract/message_format.h"
-#include "extract/progress.h"
 #include "extract/volume_questions.h"
+#include "startup/file_helpers.h"
 #include "startup/path_text.h"
 
 namespace {
-
-// Some file entry got as far as its password step: the run has a summary.
-bool Processed;
-
-bool HasFolderSeparator(const Text& name) { return name.Contains('\\') || name.Contains('/'); }
 
 void SlashesToBackslashesIn(Text& text) {
   for (i32 i = 0; i < text.Length(); i++)
@@ -24,9 +22,8 @@ void SlashesToBackslashesIn(Text& text) {
 Text FolderPart(const Text& path) { return path.Left(path.FindLast('\\') + 1); }
 
 // One [Files] line of the uninstall log: the absolute path and what it was.
-void LogFile(const Text& path, const char* value) {
-  if (!UninstallLogEnabled || !UninstallLog) return;
-  UninstallLog->WriteString("Files", FullPathName(path.c_str()), value);
+void LogFile(TExtractRun& run, const Text& path, const char* value) {
+  if (run.Options.Record) run.Options.Record->Note(path, value);
 }
 
 u8 PasswordModeFor(UsePasswordAnswer answer) {
@@ -43,17 +40,17 @@ u8 PasswordModeFor(UsePasswordAnswer answer) {
 // The typed password replaces the known one. Cancel stops the run and ends
 // the progress window with 2; the entry is not written, since without a
 // password it could only replace a file of that name with nothing.
-bool AskForPassword(ExtractHost& host, const Text& name) {
+bool AskForPassword(TExtractRun& run, const Text& name) {
   char typed[kMaxPasswordLength + 1];
   memset(typed, 0, sizeof typed);
-  bool entered = host.AskPassword(name, typed);
+  bool entered = run.Host.AskPassword(name, typed);
   if (entered) {
     typed[kMaxPasswordLength] = 0;
-    SetPassword(typed);
-    PasswordMode = 0;
+    SetPassword(run.Reader.Cipher, typed);
+    run.PasswordMode = 0;
   } else {
-    StopExtract = 1;
-    host.EndProgress(2);
+    run.Result.Stopped = true;
+    run.Host.EndProgress(2);
   }
   WipeSecret(typed, sizeof typed);
   return entered;
@@ -62,148 +59,158 @@ bool AskForPassword(ExtractHost& host, const Text& name) {
 // The password step of every file entry, encrypted or not, as long as a
 // password is known and the user has not chosen to keep it for all entries.
 // False when the run must stop at once.
-bool SettlePassword(ExtractHost& host, const Text& name) {
-  if (PasswordMode < 2 && Password[0] != 0) {
-    PasswordMode = PasswordModeFor(host.AskUsePassword(CapitalizeWords(name)));
-    if (StopExtract) return false;
+bool SettlePassword(TExtractRun& run, const Text& name) {
+  TCipher& cipher = run.Reader.Cipher;
+  if (run.PasswordMode < 2 && cipher.Password[0] != 0) {
+    run.PasswordMode = PasswordModeFor(run.Host.AskUsePassword(CapitalizeWords(name)));
+    if (run.Result.Stopped) return false;
   }
-  if (Header.Has(FlagEncrypted)) {
-    if (PasswordMode == 0 && !AskForPassword(host, CapitalizeWords(name))) return false;
-    InitCipher();
+  if (run.Reader.Header.Has(FlagEncrypted)) {
+    if (run.PasswordMode == 0 && !AskForPassword(run, CapitalizeWords(name))) return false;
+    InitCipher(cipher);
   }
   return true;
 }
 
 // A name that would lead outside its folder is not written anywhere.
-void RefuseName(ExtractHost& host, const Text& name) {
-  host.ShowMessage(kStrError, FormatText("Unsafe file name refused: %s", name), IconError);
-  CountFailure(FailUnsafeName);
-  PassOverEntry();
+void RefuseName(TExtractRun& run, const Text& name) {
+  run.Host.ShowMessage(kStrError, FormatText("Unsafe file name refused: %s", name), IconError);
+  CountFailure(run.Result, FailUnsafeName);
+  PassOverEntry(run);
 }
 
 // The system's file functions take at most kMaxPath - 1 characters.
-void RefuseLongPath(ExtractHost& host, const Text& path) {
-  host.ShowMessage(kStrError, FormatText("File name too long: %s", path), IconError);
-  CountFailure(FailNameTooLong);
-  PassOverEntry();
+void RefuseLongPath(TExtractRun& run, const Text& path) {
+  run.Host.ShowMessage(kStrError, FormatText("File name too long: %s", path), IconError);
+  CountFailure(run.Result, FailNameTooLong);
+  PassOverEntry(run);
 }
 
-EntryOutcome ProcessEntry(ExtractHost& host) {
-  if (!Header.IsFile()) return NextEntry;
-  Text name = TextFromBuffer(Header.FileName(), Header.NameSize());
+EntryOutcome ProcessEntry(TExtractRun& run) {
+  ExtractHost& host = run.Host;
+  const TBlockHeader& header = run.Reader.Header;
+  if (!header.IsFile()) return NextEntry;
+  Text name = TextFromBuffer(header.FileName(), header.NameSize());
   if (name.Empty()) {
     host.ShowTableText(kStrError, kStrErrorRetrievingName, IconNone);
     return LeaveRun;
   }
-  if (HasFolderSeparator(name)) NamesHaveFolders = 1;
+  if (HasFolderSeparator(name)) run.Result.NamesHaveFolders = true;
   if (!host.KeepFolders()) name.Erase(0, FolderPartLength(name));
 
-  if (!SettlePassword(host, name)) return LeaveRun;
+  if (!SettlePassword(run, name)) return LeaveRun;
   name.Erase(0, DrivePartLength(name));
-  Processed = true;
+  run.Processed = true;
   if (!IsSafeEntryName(name)) {
-    RefuseName(host, name);
+    RefuseName(run, name);
     return NextEntry;
   }
 
-  Text path = AddBackslash(host.DestinationFolder(name));
+  Text path = AddBackslash(host.DestinationFolder(name, run.Options.Destination));
   path += host.NameOnDisk(name);
   SlashesToBackslashesIn(path);
   if (path.Length() >= kMaxPath) {
-    RefuseLongPath(host, path);
+    RefuseLongPath(run, path);
     return NextEntry;
   }
-  bool isFolder = (Header.FileAttr() & kFolderAttribute) != 0;
-  LogFile(path, IsRegularFile(path.c_str()) ? "<exists>" : "<new>");
+  bool isFolder = (header.FileAttr() & kFolderAttribute) != 0;
+  LogFile(run, path, IsRegularFile(path.c_str()) ? "<exists>" : "<new>");
 
-  if (!isFolder && IsRegularFile(path.c_str()) && !DecideAboutExistingFile(host, path)) {
-    PassOverEntry();
+  if (!isFolder && IsRegularFile(path.c_str()) && !DecideAboutExistingFile(run, path)) {
+    PassOverEntry(run);
     return NextEntry;
   }
 
   Text folder = isFolder ? path : FolderPart(path);
-  ForceFolder(folder);
+  ForceFolder(folder, run.Options.Record);
   // A file of the folder entry's name is in the way just as much as a missing
   // folder. The message is the run's one outcome: counted as failed, no
   // success line after it.
   if (!PathExists(folder.c_str()) || (isFolder && !IsFolder(folder.c_str()))) {
     host.ShowMessage(kStrErrorChangingDir, folder, IconNone);
-    CountFailure(FailFolder);
+    CountFailure(run.Result, FailFolder);
     return LeaveRun;
   }
 
-  if (IsRegularFile(path.c_str())) LogFile(path, "<overwrite>");
+  if (IsRegularFile(path.c_str())) LogFile(run, path, "<overwrite>");
   if (isFolder) {
-    PassOverEntry();
+    PassOverEntry(run);
     return NextEntry;
   }
-  return WriteFileEntry(host, path);
+  return WriteFileEntry(run, path);
 }
 
-void FinalReport(ExtractHost& host) {
-  if (ErrorCode == kErrNoMemory || ErrorCode == kErrRead || ErrorCode == kErrUnknownMethod)
-    ReportFileError(host, Text());
-  if (!Processed) return;
-  if (FailedFiles == 0) {
+void FinalReport(TExtractRun& run) {
+  ExtractHost& host = run.Host;
+  u16 code = run.Reader.ErrorCode;
+  if (code == kErrNoMemory || code == kErrRead || code == kErrUnknownMethod) ReportFileError(run, Text());
+  if (!run.Processed) return;
+  if (run.Result.FailedFiles == 0) {
     host.SetOwnerStatus(host.LoadText(kStrCrcPassed));
   } else {
-    Text summary = FailureSummary(host);
+    Text summary = FailureSummary(host, run.Result.FailedFiles, run.Result.FailuresOf);
     host.ShowMessage(kStrError, summary, IconExclamation);
     host.SetOwnerStatus(summary);
   }
 }
 
-// The archive is closed and the dictionary released on every way out, also
-// where the run leaves without its final report.
-void CloseRun() {
-  CloseArchive();
-  EndRunDecoding();
-}
-
-// The password and the key are forgotten when the run ends, however it ends.
-void CleanUp(ExtractHost& host) {
-  WipeCipher();
-  VolumeAsker = nullptr;
-  host.SetProgress(0);
-  if (!NamesHaveFolders) host.DropKeepFolders();
-  ProgressHost = nullptr;
-}
-
 // Steps 4 to 13 over an open archive; false when the run left at once.
-bool RunEntries(ExtractHost& host) {
-  if (StopExtract) return false;
-  NamesHaveFolders = 0;
-  BeginRunDecoding();
-  while (ReadHeader() && !AbortInstall) {
-    EntryOutcome outcome = ProcessEntry(host);
+bool RunEntries(TExtractRun& run) {
+  BeginRunDecoding(run.Reader, run.Options.DictExponent);
+  while (ReadHeader(run.Reader)) {
+    if (run.Host.CancelRequested()) break;
+    EntryOutcome outcome = ProcessEntry(run);
     if (outcome == EndLoop) break;
-    if (outcome == LeaveRun || StopExtract) return false;
+    if (outcome == LeaveRun || run.Result.Stopped) return false;
   }
   return true;
 }
 
 }  // namespace
 
-void ExtractArchive(ExtractHost& host) {
-  HostVolumeQuestions volumeQuestions(host);
-  VolumeAsker = &volumeQuestions;
-  ProgressHost = &host;
-  host.SetProgress(0);
-  FailedFiles = 0;
-  ClearFailures();
-  DataLeft = 0;
-  ErrorCode = 0;
-  Processed = false;
+ExtractOptions DefaultExtractOptions() {
+  ExtractOptions options;
+  options.ArchiveStart = 0;
+  options.TotalSize = 0;
+  options.DictExponent = 0;
+  options.OverwritePolicy = 0;
+  options.OverwriteMode = 2;
+  options.Password = nullptr;
+  options.PasswordMode = 0;
+  options.Record = nullptr;
+  return options;
+}
 
-  SetVolumePath(host.PackagePath());
-  if (!OpenArchive(true, ArchiveStart)) {
+ExtractResult ExtractArchive(ExtractHost& host, TArchiveReader& reader, const ExtractOptions& options) {
+  TExtractRun run = {host, reader, options, {}, {options.OverwritePolicy, options.OverwriteMode, 0}, options.PasswordMode,
+                     false, {&host, options.TotalSize, 0, true, -1}};
+  HostVolumeQuestions volumeQuestions(host, run.Result);
+  reader.VolumeAsker = &volumeQuestions;
+  reader.DataLeft = 0;
+  reader.ErrorCode = 0;
+  if (options.Password) SetPassword(reader.Cipher, options.Password);
+  host.SetProgress(0);
+
+  if (!OpenArchive(reader, true, options.ArchiveStart)) {
     host.ShowTableText(kStrError, kStrNoArchiveData, IconNone);
-    FinalReport(host);
-    CleanUp(host);
-    return;
+    FinalReport(run);
+  } else {
+    run.Progress.SingleVolume = reader.SingleVolume != 0;
+    bool reachedEnd = RunEntries(run);
+    // The archive is closed and the dictionary released on every way out,
+    // also where the run leaves without its final report.
+    CloseArchive(reader);
+    EndRunDecoding();
+    if (reachedEnd) FinalReport(run);
   }
-  bool reachedEnd = RunEntries(host);
-  CloseRun();
-  if (reachedEnd) FinalReport(host);
-  CleanUp(host);
+
+  // The password and the key are forgotten when the run ends, however it ends.
+  WipeCipher(reader.Cipher);
+  reader.VolumeAsker = nullptr;
+  host.SetProgress(0);
+  if (!run.Result.NamesHaveFolders) host.DropKeepFolders();
+  run.Result.ErrorCode = reader.ErrorCode;
+  // Cancel pressed while the last entry was written still counts.
+  run.Result.Cancelled = host.CancelRequested();
+  return run.Result;
 }

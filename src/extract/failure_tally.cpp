@@ -1,12 +1,10 @@
 #include "extract/failure_tally.h"
 
 #include "archive/error_code.h"
-#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "extract/extract_host.h"
+#include "extract/extract_steps.h"
 #include "extract/message_format.h"
-
-u32 FailuresOf[kFailureKinds];
 
 namespace {
 
@@ -27,13 +25,9 @@ const char* const kFailureTexts[kFailureKinds] = {
 
 }  // namespace
 
-void ClearFailures() {
-  for (i32 k = 0; k < kFailureKinds; k++) FailuresOf[k] = 0;
-}
-
-void CountFailure(FailureKind kind) {
-  FailedFiles += 1;
-  FailuresOf[kind] += 1;
+void CountFailure(ExtractResult& result, FailureKind kind) {
+  result.FailedFiles += 1;
+  result.FailuresOf[kind] += 1;
 }
 
 FailureKind FailureOfError(u16 code) {
@@ -47,13 +41,13 @@ FailureKind FailureOfError(u16 code) {
   }
 }
 
-Text FailureSummary(ExtractHost& host) {
-  if (FailuresOf[FailCrc] == FailedFiles) return host.LoadText(kStrCrcFailed);
-  Text text = FormatNumber("%d file( s ) not installed:", FailedFiles);
+Text FailureSummary(ExtractHost& host, u32 failedFiles, const u32 (&failuresOf)[kFailureKinds]) {
+  if (failuresOf[FailCrc] == failedFiles) return host.LoadText(kStrCrcFailed);
+  Text text = FormatNumber("%d file( s ) not installed:", failedFiles);
   for (i32 k = 0; k < kFailureKinds; k++)
-    if (FailuresOf[k]) {
+    if (failuresOf[k]) {
       text += '\n';
-      text += FormatNumberText("%d %s", FailuresOf[k], Text(kFailureTexts[k]));
+      text += FormatNumberText("%d %s", failuresOf[k], Text(kFailureTexts[k]));
     }
   return text;
 }

@@ -22,13 +22,8 @@ enum FailureKind {
   kFailureKinds
 };
 
-extern u32 FailuresOf[kFailureKinds];
-
-void ClearFailures();
-// Counts one failed file in FailedFiles and under its kind.
-void CountFailure(FailureKind kind);
 // The kind of failure an ErrorCode left after a file stands for.
 FailureKind FailureOfError(u16 code);
 // The final report's text: the stub's CRC message when every failure was one,
 // else a line per kind ("2 unsafe name refused").
-Text FailureSummary(ExtractHost& host);
+Text FailureSummary(ExtractHost& host, u32 failedFiles, const u32 (&failuresOf)[kFailureKinds]);

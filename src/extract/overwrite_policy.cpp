@@ -1,7 +1,5 @@
 #include "extract/overwrite_policy.h"
 
-#include "dialogs/dialog_state.h"
-
 ExistingFileAction OverwriteDecision(u8 policy, u8 overwriteMode, bool newer) {
   bool keepQuietly = overwriteMode == 1;
   switch (policy) {
@@ -19,27 +17,27 @@ ExistingFileAction OverwriteDecision(u8 policy, u8 overwriteMode, bool newer) {
   }
 }
 
-bool ReplaceAfterQuestion(u8 policy, bool newer) {
-  if (policy == 0) ReplaceFileFlag = newer ? 1 : 0;
-  return ReplaceFileFlag == 1;
+bool ReplaceAfterQuestion(TOverwriteState& state, bool newer) {
+  if (state.Policy == 0) state.ReplaceFileFlag = newer ? 1 : 0;
+  return state.ReplaceFileFlag == 1;
 }
 
-void ApplyFileExistsAnswer(FileExistsAnswer answer, u8& policy) {
+void ApplyFileExistsAnswer(FileExistsAnswer answer, TOverwriteState& state) {
   switch (answer) {
     case ReplaceThisFile:
-      if (OverwriteMode != 0) ReplaceFileFlag = 1;
+      if (state.Mode != 0) state.ReplaceFileFlag = 1;
       break;
     case KeepThisFile:
-      ReplaceFileFlag = 0;
+      state.ReplaceFileFlag = 0;
       break;
     case ReplaceAllFiles:
-      OverwriteMode = 0, policy = 4, ReplaceFileFlag = 1;
+      state.Mode = 0, state.Policy = 4, state.ReplaceFileFlag = 1;
       break;
     case KeepAllFiles:
-      OverwriteMode = 1, policy = 3, ReplaceFileFlag = 0;
+      state.Mode = 1, state.Policy = 3, state.ReplaceFileFlag = 0;
       break;
     case ReplaceOlderFiles:
-      OverwriteMode = 0, policy = 0, ReplaceFileFlag = 1;
+      state.Mode = 0, state.Policy = 0, state.ReplaceFileFlag = 1;
       break;
   }
 }

@@ -1,13 +1,7 @@
 #include "extract/progress.h"
 
-#include "extract/engine_links.h"
+#include "decode/decoder.h"
 #include "extract/extract_host.h"
-#include "extract/extraction.h"
-
-u64 TotalSize;
-u64 CurrentFileSize;
-i32 LastPercent = -1;
-ExtractHost* ProgressHost;
 
 namespace {
 
@@ -36,11 +30,12 @@ i32 ProgressPercent(u64 done, u64 total) {
   return RoundHalfEven((double)doneUnits / (double)totalUnits * 100.0);
 }
 
-void UpdateProgress() {
-  if (!ProgressHost) return;
-  i32 percent = SingleVolume ? ProgressPercent(Decoder.RunDone, TotalSize) : ProgressPercent(Decoder.FileDone, CurrentFileSize);
-  if (percent == LastPercent) return;
-  if (percent >= 0 && percent <= 100) ProgressHost->SetProgress(percent);
-  ProgressHost->ProcessMessages();
-  LastPercent = percent;
+void UpdateProgress(TProgress& progress, const TDecoder& decoder) {
+  if (!progress.Host) return;
+  i32 percent = progress.SingleVolume ? ProgressPercent(decoder.RunDone, progress.TotalSize)
+                                      : ProgressPercent(decoder.FileDone, progress.CurrentFileSize);
+  if (percent == progress.LastPercent) return;
+  if (percent >= 0 && percent <= 100) progress.Host->SetProgress(percent);
+  progress.Host->ProcessMessages();
+  progress.LastPercent = percent;
 }

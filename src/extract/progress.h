@@ -3,20 +3,24 @@
 #include "common/types.h"
 
 class ExtractHost;
+struct TDecoder;
 
-// Sum of the unpacked sizes of all file entries (archive scan); 0 when the
-// scan did not run or the archive has volumes.
-extern u64 TotalSize;
-// Unpacked size of the entry being written (progress in multi-volume archives).
-// (FileSize is the file seam's size query.)
-extern u64 CurrentFileSize;
-// Percentage last shown; -1 at program start, carried over between runs.
-extern i32 LastPercent;
-// The host that shows the bar; nothing is shown while it is null.
-extern ExtractHost* ProgressHost;
+struct TProgress {
+  // The host that shows the bar; nothing is shown while it is null.
+  ExtractHost* Host;
+  // Sum of the unpacked sizes of all file entries (archive scan); 0 when the
+  // archive has volumes.
+  u64 TotalSize;
+  // Unpacked size of the entry being written (progress in multi-volume archives).
+  u64 CurrentFileSize;
+  // The archive is in one file: the bar shows the whole run, else the file.
+  bool SingleVolume;
+  // Percentage last shown; -1 before the first.
+  i32 LastPercent;
+};
 
 // Called at every entry start and after every chunk decoded.
-void UpdateProgress();
+void UpdateProgress(TProgress& progress, const TDecoder& decoder);
 
 // done / total as a rounded percentage; counts beyond 31 bits are taken in
 // units of 64 KB so the arithmetic matches the stub on every build.

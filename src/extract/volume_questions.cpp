@@ -1,18 +1,16 @@
 #include "extract/volume_questions.h"
 
-#include "dialogs/install_outcome.h"
 #include "dialogs/resource_ids.h"
-#include "extract/engine_links.h"
 
-i32 HostVolumeQuestions::AskNextVolume() {
+i32 HostVolumeQuestions::AskNextVolume(TArchiveReader& reader) {
   Text answer;
-  if (!host_.AskNextVolume(Text(VolumePath), answer)) {
-    StopExtract = 1;
-    EndWizardRequested = 1;
+  if (!host_.AskNextVolume(Text(reader.VolumePath), answer)) {
+    result_.Stopped = true;
+    result_.VolumeCancelled = true;
     return 2;
   }
   if (answer.Length() > kVolumeAnswerMax) answer.Resize(kVolumeAnswerMax);
-  SetVolumePath(answer);
+  SetVolumePath(reader, answer.c_str(), answer.Length());
   return 1;
 }
 

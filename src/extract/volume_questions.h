@@ -3,16 +3,18 @@
 #pragma once
 #include "archive/volumes.h"
 #include "extract/extract_host.h"
+#include "extract/extraction.h"
 
 class HostVolumeQuestions : public VolumeQuestions {
  public:
-  explicit HostVolumeQuestions(ExtractHost& host) : host_(host) {}
+  HostVolumeQuestions(ExtractHost& host, ExtractResult& result) : host_(host), result_(result) {}
   // A cancelled question stops the extraction and ends the wizard after it.
-  i32 AskNextVolume() override;
+  i32 AskNextVolume(TArchiveReader& reader) override;
   void ReportNotAVolume() override;
 
  private:
   ExtractHost& host_;
+  ExtractResult& result_;
 };
 
 // The confirmed text is cut to this many characters.

@@ -1,6 +1,5 @@
 #include "postinstall/program_group.h"
 
-#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "extract/entry_names.h"
 #include "extract/message_format.h"
@@ -75,9 +74,9 @@ bool ShortcutFromDefinition(const Text& definition, const Text& groupFolder, con
   Text fileName = NameWithoutFolders(definition.Left(question));
   if (!IsSafeEntryName(fileName)) return false;
 
-  Text command = ExpandMacros(definition.From(question + 1));
-  Text arguments = ExpandMacros(CommandParameters(command));
-  Text program = ExpandMacros(CommandProgram(command));
+  Text command = ExpandMacros(definition.From(question + 1), destination);
+  Text arguments = ExpandMacros(CommandParameters(command), destination);
+  Text program = ExpandMacros(CommandProgram(command), destination);
   if (!HasDriveOrServer(program)) program = ProgramInFolder(program, destination);
 
   link.LinkFile = groupFolder + fileName;
@@ -105,7 +104,7 @@ void CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text
   i32 bar = groupName.Find('|');
   // Only the group with shortcuts logs its folder with the final "\".
   Text groupFolder = bar < 0 ? base + groupName : AddBackslash(base + folderName);
-  ForceFolder(groupFolder);
+  ForceFolder(groupFolder, ActiveUninstallLog());
   LogGroup("Name", groupFolder);
   if (bar >= 0 && CreateShortcuts(host, groupName, bar + 1, groupFolder, AddBackslash(destination)))
     host.ShowStatus(kStrDone, kNoArgument);

@@ -37,9 +37,9 @@ void Log(i32 index, const Text& value) {
   if (UninstallLogEnabled && UninstallLog) UninstallLog->WriteString("Registry", FormatNumber("%d", index), value);
 }
 
-bool WriteValue(PostInstallHost& host, const TRegistryLine& line) {
+bool WriteValue(PostInstallHost& host, const TRegistryLine& line, const Text& installDir) {
   if (line.IsNumber) return host.WriteNumber(line.ValueName.c_str(), line.Number);
-  return host.WriteString(line.ValueName.c_str(), ExpandMacros(line.Data));
+  return host.WriteString(line.ValueName.c_str(), ExpandMacros(line.Data, installDir));
 }
 
 // The key path below its root, without the separators at its ends.
@@ -49,12 +49,12 @@ Text SubkeyPath(const Text& keyPath) {
   return path;
 }
 
-void ApplyLine(PostInstallHost& host, i32 index, const TRegistryLine& line) {
+void ApplyLine(PostInstallHost& host, i32 index, const TRegistryLine& line, const Text& installDir) {
   bool opened = host.OpenKey(line.Root, SubkeyPath(line.KeyPath));
   Text logText = RegistryLogText(line);
   Log(index, logText);
   if (!opened) return;
-  if (line.HasValue && WriteValue(host, line)) Log(index, logText + line.ValueName);
+  if (line.HasValue && WriteValue(host, line, installDir)) Log(index, logText + line.ValueName);
   host.CloseKey();
 }
 
@@ -92,13 +92,13 @@ bool ParseRegistryLine(const Text& rawLine, TRegistryLine& parsed) {
 
 Text RegistryLogText(const TRegistryLine& line) { return AddBackslash(line.RootName + line.KeyPath); }
 
-bool ApplyRegistryEntries(PostInstallHost& host, const Text& entries) {
+bool ApplyRegistryEntries(PostInstallHost& host, const Text& entries, const Text& installDir) {
   if (entries.Empty()) return true;
   TextList lines;
   lines.SetLines(entries.c_str(), entries.Length());
   for (i32 i = 0; i < lines.Count(); i++) {
     TRegistryLine line;
-    if (ParseRegistryLine(lines[i], line)) ApplyLine(host, i, line);
+    if (ParseRegistryLine(lines[i], line)) ApplyLine(host, i, line, installDir);
   }
   return true;
 }

@@ -42,4 +42,4 @@ Text RegistryLogText(const TRegistryLine& line);
 // uninstall log's "Registry" section under the line's index (from 0, counting
 // empty and skipped lines too). Lines that fail are skipped silently; the
 // result is always true.
-bool ApplyRegistryEntries(PostInstallHost& host, const Text& entries);
+bool ApplyRegistryEntries(PostInstallHost& host, const Text& entries, const Text& installDir);

@@ -26,7 +26,7 @@ Text ResolveCommand(const Text& command, const Text& folder) {
 }
 
 void SplitCommand(const Text& command, const Text& folder, Text& program, Text& parameters) {
-  parameters = ExpandMacros(CommandParameters(command));
+  parameters = ExpandMacros(CommandParameters(command), folder);
   program = QuoteIfSpaces(ResolveCommand(CommandProgram(command), folder));
 }
 

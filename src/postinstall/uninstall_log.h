@@ -4,13 +4,17 @@
 // is released. The layout, its sections and how to read it back are described
 // in docs/uninstall-log.md.
 #pragma once
+#include "common/path_record.h"
 #include "common/text.h"
 #include "common/text_list.h"
 #include "common/types.h"
 
-class TUninstallLog {
+class TUninstallLog final : public PathRecord {
  public:
   explicit TUninstallLog(const Text& fileName) : fileName_(fileName) {}
+
+  // A "Files" line: the path made absolute, and what it was.
+  void Note(const Text& path, const char* what) override;
 
   // Sections and keys compare ignoring letter case; writing a key that exists
   // replaces its value in place.
@@ -47,6 +51,9 @@ class TUninstallLog {
 extern u8 UninstallLogEnabled;
 // The log of this installation, or null.
 extern TUninstallLog* UninstallLog;
+// The log while it is being written, else null: what the steps that create
+// files and folders are told to record into.
+inline TUninstallLog* ActiveUninstallLog() { return UninstallLogEnabled ? UninstallLog : nullptr; }
 
 // Creates UninstallLog on the file name (no file is touched yet); a log still
 // present is dropped unwritten.

@@ -40,8 +40,8 @@ Text ResolveFolder(const Text& name, const Text& defaultFolder) {
     if (key[i] == '/') key.Data()[i] = '\\';
   for (i32 i = 0; i < FolderMap.Count(); i++)
     if (SameTextIgnoringCase(FolderMapKey(FolderMap[i]), key))
-      return ExpandMacros(FolderMapValue(FolderMap[i]));
-  return ExpandMacros(defaultFolder);
+      return ExpandMacros(FolderMapValue(FolderMap[i]), defaultFolder);
+  return ExpandMacros(defaultFolder, defaultFolder);
 }
 
 Text ProgramInFolder(const Text& program, const Text& defaultFolder) {

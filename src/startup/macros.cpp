@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include "common/text_case.h"
-#include "dialogs/dialog_state.h"
 #include "platform/charset.h"
 #include "platform/system_lookups.h"
 #include "startup/environment.h"
@@ -87,9 +86,9 @@ const FixedMacro kFixedMacros[] = {
     {"<PERSONAL>", kShellFolder, "Personal"},
 };
 
-Text FixedMacroValue(const FixedMacro& m) {
+Text FixedMacroValue(const FixedMacro& m, const Text& installDir) {
   switch (m.source) {
-    case kInstallDir: return Text(DestDir);
+    case kInstallDir: return installDir;
     case kWindowsFolder: return SystemLookups.WindowsFolder();
     case kWindowsDisk: return SystemLookups.WindowsFolder().Left(2);
     case kSystemFolder: return SystemLookups.SystemFolder();
@@ -100,10 +99,10 @@ Text FixedMacroValue(const FixedMacro& m) {
 }
 
 // Values are read anew at every call, and only for macros the text holds.
-void ExpandFixedMacros(Text& text) {
+void ExpandFixedMacros(Text& text, const Text& installDir) {
   for (const FixedMacro& m : kFixedMacros) {
     if (FindIgnoringCase(text, m.name) < 0) continue;
-    Text value = FixedMacroValue(m);
+    Text value = FixedMacroValue(m, installDir);
     if (m.source != kWindowsDisk) NormalizeFolderIn(value);
     ReplaceIn(text, m.name, value);
   }
@@ -154,20 +153,20 @@ void ExpandDoublePercent(Text& text) {
 }
 
 // All the registry and folder macros of text, in place.
-void ExpandFolderMacrosIn(Text& text) {
+void ExpandFolderMacrosIn(Text& text, const Text& installDir) {
   ExpandRegistryMacro(text, "<#REG:", false);
   ExpandRegistryMacro(text, "<#REGDIR:", true);
-  ExpandFixedMacros(text);
+  ExpandFixedMacros(text, installDir);
   // Any other "<name>" is a shell folder; a name that is none disappears with its brackets.
   ExpandReferences(text, '<', '>', CountChar(text, '<') + kMaxExtraPasses, ShellFolderValue);
 }
 
 }  // namespace
 
-Text ExpandMacros(const Text& text) {
+Text ExpandMacros(const Text& text, const Text& installDir) {
   Text result(text);
   if (result.Empty()) return result;
-  ExpandFolderMacrosIn(result);
+  ExpandFolderMacrosIn(result, installDir);
   ExpandDoublePercent(result);
   // Any two "%" form a reference; a value holding "%" pairs is expanded by the next pass.
   ExpandReferences(result, '%', '%', CountChar(result, '%') / 2 + kMaxExtraPasses, EnvironmentMacroValue);

@@ -4,9 +4,10 @@
 #pragma once
 #include "common/text.h"
 
-// Registry macros, folder macros, other "<name>" shell folders, then "%%NAME%%"
-// and "%NAME%" environment references.
-Text ExpandMacros(const Text& text);
+// Registry macros, folder macros (<INSTALLDIR> is installDir, the folder the
+// user chose; empty before the wizard), other "<name>" shell folders, then
+// "%%NAME%%" and "%NAME%" environment references.
+Text ExpandMacros(const Text& text, const Text& installDir);
 
 // Every occurrence of old replaced by new, letter case ignored; the scan goes
 // on behind each replacement. An empty old changes nothing.

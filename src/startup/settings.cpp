@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "archive/archive_file.h"
+#include "platform/file_io.h"
 #include "startup/data_block_layout.h"
 #include "startup/macros.h"
 #include "startup/signature.h"
@@ -20,10 +20,10 @@ namespace {
 // make their sum undefined.
 i32 AddWrapping(i32 a, i32 b) { return (i32)((u32)a + (u32)b); }
 
-// Bytes between the current position of ArchiveHandle and the end of the file.
-i64 BytesLeft() {
-  i64 size = FileSize(ArchiveHandle);
-  i64 pos = FileSeek(ArchiveHandle, 0, SeekFromCurrent);
+// Bytes between the file's current position and its end.
+i64 BytesLeft(FileHandle file) {
+  i64 size = FileSize(file);
+  i64 pos = FileSeek(file, 0, SeekFromCurrent);
   return size < 0 || pos < 0 ? 0 : size - pos;
 }
 
@@ -95,17 +95,17 @@ void TakeNumbers(const u8* part, i32 available, const TNumberField* fields, i32 
   }
 }
 
-void ReadFixedPart() {
+void ReadFixedPart(FileHandle file) {
   u8 block[DataBlock::kFixedPartLength];
   const i32 kBlockLength = DataBlock::kBlockLength;
-  i32 got = FileRead(ArchiveHandle, block + kBlockLength, DataBlock::kFixedPartLength - kBlockLength);
+  i32 got = FileRead(file, block + kBlockLength, DataBlock::kFixedPartLength - kBlockLength);
   TakeNumbers(block, kBlockLength + (got > 0 ? got : 0), kFixedPart, Count(kFixedPart));
 }
 
 // Reads the next text into field unless an earlier text was damaged.
-void ReadText(Text& field) {
+void ReadText(FileHandle file, Text& field) {
   if (DataBlockDamaged) return;
-  field = ReadSettingString();
+  field = ReadSettingString(file);
 }
 
 // The texts in the order they are stored; the three that may hold macros are
@@ -124,11 +124,11 @@ const TTextField kTexts[DataBlock::kTextCount] = {
     {&TSetupRec::PostInstallCommand, false}, {&TSetupRec::TitleFont, false},
 };
 
-void ReadTexts() {
+void ReadTexts(FileHandle file) {
   for (const TTextField& t : kTexts) {
     Text& field = Settings.*t.Field;
-    ReadText(field);
-    if (t.Expanded) field = ExpandMacros(field);
+    ReadText(file, field);
+    if (t.Expanded) field = ExpandMacros(field, Text());  // no folder chosen yet
   }
 }
 
@@ -136,12 +136,12 @@ void ZeroNumbers(const TNumberField* fields, i32 count) {
   for (const TNumberField* f = fields; f < fields + count; f++) memset((u8*)&Settings + f->Field, 0, f->Width);
 }
 
-void ReadFontPartAndVersion() {
+void ReadFontPartAndVersion(FileHandle file) {
   u8 part[DataBlock::kFontPartLength + 4];
-  TakeNumbers(part, FileRead(ArchiveHandle, part, sizeof part), kFontPart, Count(kFontPart));
+  TakeNumbers(part, FileRead(file, part, sizeof part), kFontPart, Count(kFontPart));
 }
 
-void ReadVersionTails() {
+void ReadVersionTails(FileHandle file) {
   TSetupRec& s = Settings;
   if (!DataBlock::HasTailA(s.Version)) {
     // Older blocks end before the version field: its four bytes belong to what follows.
@@ -151,13 +151,13 @@ void ReadVersionTails() {
     s.ReservedValue = 0;
     s.ReservedText3.Clear();
     s.TempRunCommand.Clear();
-    SeekArchive(-4, SeekFromCurrent);
+    FileSeek(file, -4, SeekFromCurrent);
     return;
   }
   u8 tail[9];
-  TakeNumbers(tail, FileRead(ArchiveHandle, tail, sizeof tail), kTailA, Count(kTailA));
-  ReadText(s.ReservedText3);
-  if (DataBlock::HasTailB(s.Version)) ReadText(s.TempRunCommand);
+  TakeNumbers(tail, FileRead(file, tail, sizeof tail), kTailA, Count(kTailA));
+  ReadText(file, s.ReservedText3);
+  if (DataBlock::HasTailB(s.Version)) ReadText(file, s.TempRunCommand);
 }
 
 }  // namespace
@@ -177,27 +177,27 @@ void SetStartValues() {
   s.TempRunCommand.Clear();
 }
 
-i32 LocateDataBlock() {
-  i64 size = FileSize(ArchiveHandle);
+i32 LocateDataBlock(FileHandle file) {
+  i64 size = FileSize(file);
   if (size < 0) return 0;
-  SeekArchive(0, SeekFromStart);
+  FileSeek(file, 0, SeekFromStart);
   i32 n = size < DataBlock::kSearchLimit ? (i32)size : DataBlock::kSearchLimit;
   u8* buffer = (u8*)malloc(n > 0 ? (size_t)n : 1);
   if (!buffer) return 0;
-  i32 got = FileRead(ArchiveHandle, buffer, n);
+  i32 got = FileRead(file, buffer, n);
   i32 found = FindPattern(buffer, DataBlockSignature(), got);
   free(buffer);
   return found < 0 ? 0 : found;
 }
 
-Text ReadSettingString() {
+Text ReadSettingString(FileHandle file) {
   u8 raw[4];
-  if (FileRead(ArchiveHandle, raw, 4) < 4) return Text();
+  if (FileRead(file, raw, 4) < 4) return Text();
   i32 length = (i32)GetLe32(raw);
   if (length <= 0) return Text();
   // A length beyond the end of the file can only come from a damaged block;
   // trusting it would allocate whatever the length claims.
-  if (length > BytesLeft()) {
+  if (length > BytesLeft(file)) {
     DataBlockDamaged = true;
     return Text();
   }
@@ -206,31 +206,31 @@ Text ReadSettingString() {
     DataBlockDamaged = true;
     return Text();
   }
-  text.Resize(FileRead(ArchiveHandle, text.Data(), length));
+  text.Resize(FileRead(file, text.Data(), length));
   return text;
 }
 
-i32 ReadDataBlock() {
+i32 ReadDataBlock(FileHandle file) {
   SetStartValues();
   FolderMap.Clear();
   DataBlockDamaged = false;
-  i32 pos = LocateDataBlock();
+  i32 pos = LocateDataBlock(file);
   i32 result = pos;
 
-  SeekArchive(pos, SeekFromStart);
+  FileSeek(file, pos, SeekFromStart);
   u8 signature[DataBlock::kSignatureLength];
-  i32 got = FileRead(ArchiveHandle, signature, DataBlock::kSignatureLength);
+  i32 got = FileRead(file, signature, DataBlock::kSignatureLength);
   if (got > 0) memcpy(Settings.Signature, signature, (size_t)got);
   Text expected = DataBlockSignature();
   if (got < DataBlock::kSignatureLength || memcmp(signature, expected.c_str(), (size_t)got) != 0)
     return result;
 
-  ReadFixedPart();
+  ReadFixedPart(file);
   result = AddWrapping(pos, Settings.BlockLength);
-  ReadTexts();
+  ReadTexts(file);
   if (!DataBlockDamaged) {
-    ReadFontPartAndVersion();
-    ReadVersionTails();
+    ReadFontPartAndVersion(file);
+    ReadVersionTails(file);
   }
 
   FolderMap.SetLines(Settings.FolderMap.c_str(), Settings.FolderMap.Length());

@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "common/text_list.h"
 #include "common/types.h"
+#include "platform/file_io.h"
 
 struct TSetupRec {
   // Fixed part, offsets 0 to 88 of the data block.
@@ -51,11 +52,11 @@ extern bool DataBlockDamaged;
 // Every field 0 or empty, except a blue-to-black gradient and a caption bar.
 void SetStartValues();
 
-// Reads the data block of the file open in ArchiveHandle into Settings and
+// Reads the data block of the package open in file into Settings and
 // FolderMap. Returns where the search for the main archive begins (0 when the
 // file holds no data block).
-i32 ReadDataBlock();
+i32 ReadDataBlock(FileHandle file);
 // Offset of the signature within the first DataBlock::kSearchLimit bytes, 0 when absent.
-i32 LocateDataBlock();
+i32 LocateDataBlock(FileHandle file);
 // One stored text (signed 32-bit length, then the bytes) from the current position.
-Text ReadSettingString();
+Text ReadSettingString(FileHandle file);

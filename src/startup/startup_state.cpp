@@ -2,5 +2,3 @@
 
 u8 AutoMode;
 u8 QuietMode;
-i32 ArchiveStart;
-u8 ExtractAll;

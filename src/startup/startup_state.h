@@ -7,7 +7,3 @@ extern u8 AutoMode;
 // 1 with the QUIET switch: AUTO, and no message box either (each goes to the
 // LOG= file, answered as its default button would be).
 extern u8 QuietMode;
-// File offset where the main archive's search begins, from the data block reader.
-extern i32 ArchiveStart;
-// Set just before the background window is shown: the extraction takes every entry.
-extern u8 ExtractAll;

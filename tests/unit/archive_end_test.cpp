@@ -8,7 +8,6 @@
 #include "archive/archive_end.h"
 #include "archive_fixture.h"
 #include "builder/archive/archive_writer.h"
-#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "extract_fixture.h"
 
@@ -66,7 +65,7 @@ TEST_F(ExtractTest, EveryTruncationIsReportedAsDamage) {
     SCOPED_TRACE(cut);
     host_.messages.clear();
     Run(whole.substr(0, cut));
-    EXPECT_EQ(ErrorCode, kErrRead);
+    EXPECT_EQ(result_.ErrorCode, kErrRead);
     bool damaged = false;
     for (const extract_test::Message& m : host_.messages)
       damaged |= m.caption == kStrReadError && m.text.find(host_.package) != std::string::npos;
@@ -76,10 +75,10 @@ TEST_F(ExtractTest, EveryTruncationIsReportedAsDamage) {
 
 TEST_F(ExtractTest, WholeArchiveWithEndBlockInstallsCleanly) {
   Run(BuilderArchive());
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(result_.ErrorCode, 0);
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_EQ(extract_test::ReadFile(Dest("b.txt")), "b");
-  EXPECT_EQ(FailedFiles, 0);
+  EXPECT_EQ(result_.FailedFiles, 0);
 }
 
 // Without the announcement a cut at an entry boundary still reads as the end,
@@ -89,27 +88,29 @@ TEST_F(ExtractTest, PackagesWithoutEndBlockReadAsBefore) {
   const std::string whole = BuilderArchive(false);
   std::vector<size_t> starts = HeaderStarts(whole);
   Run(whole.substr(0, starts[3]));
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(result_.ErrorCode, 0);
   EXPECT_TRUE(host_.messages.empty());
 
   std::string bad = whole;
   bad[starts[3] + 20] ^= 1;
   Run(bad);
-  EXPECT_EQ(ErrorCode, kErrRead);
-  EXPECT_EQ(ArchiveDamage, kDamageHeaderCheck);
+  EXPECT_EQ(result_.ErrorCode, kErrRead);
+  EXPECT_EQ(reader_->End.ArchiveDamage, kDamageHeaderCheck);
 }
 
 class ArchiveEndWalk : public ::testing::Test {
  protected:
-  void SetUp() override { ResetArchiveState(); }
+  void SetUp() override { ResetArchiveState(reader_); }
   // Walks the whole archive; the number of headers read.
   int Walk(const Bytes& bytes) {
-    TempArchive file(bytes);
-    if (!OpenArchive(true, 0)) return -1;
+    TempArchive file(reader_, bytes);
+    if (!OpenArchive(reader_, true, 0)) return -1;
     int n = 0;
-    while (ReadHeader()) n++;
+    while (ReadHeader(reader_)) n++;
     return n;
   }
+  std::unique_ptr<TArchiveReader> owned_ = NewReader();
+  TArchiveReader& reader_ = *owned_;
 };
 
 TEST_F(ArchiveEndWalk, EndBlockThatDoesNotMatchIsDamage) {
@@ -132,9 +133,9 @@ TEST_F(ArchiveEndWalk, EndBlockThatDoesNotMatchIsDamage) {
     Append(bytes, MakeHeader(kTypeEnd, 0, body));
     Append(bytes, Bytes(5, 0xEE));  // whatever follows the end block is not read
     EXPECT_EQ(Walk(bytes), 3);
-    EXPECT_EQ(ArchiveDamage, c.damage);
-    EXPECT_EQ(ErrorCode, c.damage ? kErrRead : 0);
-    ErrorCode = 0;
+    EXPECT_EQ(reader_.End.ArchiveDamage, c.damage);
+    EXPECT_EQ(reader_.ErrorCode, c.damage ? kErrRead : 0);
+    reader_.ErrorCode = 0;
   }
 }
 
@@ -147,8 +148,8 @@ TEST_F(ArchiveEndWalk, FailedMainHeaderCandidateIsNoDamage) {
   e.addSize = 0;
   Append(bytes, FileHeaderBytes(e));
   EXPECT_EQ(Walk(bytes), 1);
-  EXPECT_EQ(ErrorCode, 0);
-  EXPECT_EQ(ArchiveDamage, kDamageNone);
+  EXPECT_EQ(reader_.ErrorCode, 0);
+  EXPECT_EQ(reader_.End.ArchiveDamage, kDamageNone);
 }
 
 // A signed file of another producer: a PE header whose security directory
@@ -195,10 +196,10 @@ TEST_F(ArchiveEndWalk, CertificateTableEndsTheArchive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetArchiveState();
+    ResetArchiveState(reader_);
     EXPECT_EQ(Walk(SignedFile(c.padding, c.directory)), 1);
-    EXPECT_EQ(ErrorCode == kErrRead, c.damaged);
-    EXPECT_EQ(CertificateStart >= 0, c.directory);
+    EXPECT_EQ(reader_.ErrorCode == kErrRead, c.damaged);
+    EXPECT_EQ(reader_.End.CertificateStart >= 0, c.directory);
   }
 }
 

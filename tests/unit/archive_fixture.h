@@ -9,16 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
 #include "archive/block_header.h"
 #include "archive/crc.h"
 #include "archive/error_code.h"
 #include "archive/header_layout.h"
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
+#include "archive/volumes.h"
 #include "platform/file_io.h"
 
 // Kept apart from the builder's own writers of the same names.
@@ -88,35 +90,40 @@ inline Bytes FileHeaderBytes(const FileEntry& e) {
   return MakeHeader(e.narrow ? kTypeFile32 : kTypeFile, flags, body);
 }
 
-// A temporary file holding the bytes; VolumePath names it while it lives.
+// A reader of a test's own, every field zero as a run starts.
+inline std::unique_ptr<TArchiveReader> NewReader() {
+  InitCrcTable();
+  return std::unique_ptr<TArchiveReader>(new TArchiveReader());
+}
+
+// A temporary file holding the bytes; the reader's VolumePath names it while
+// it lives, and the reader's file is closed with it.
 class TempArchive {
  public:
-  explicit TempArchive(const Bytes& bytes) {
+  TempArchive(TArchiveReader& reader, const Bytes& bytes) : reader_(reader) {
     char tmpl[] = "/tmp/qx-archive-XXXXXX";
     int fd = mkstemp(tmpl);
     path_ = tmpl;
     if (!bytes.empty() && write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size()) abort();
     close(fd);
-    snprintf(VolumePath, sizeof VolumePath, "%s", path_.c_str());
+    SetVolumePath(reader_, path_.c_str());
   }
   ~TempArchive() {
-    if (ArchiveHandle) FileClose(ArchiveHandle);
-    ArchiveHandle = nullptr;
+    CloseArchive(reader_);
     unlink(path_.c_str());
   }
   const std::string& Path() const { return path_; }
 
  private:
+  TArchiveReader& reader_;
   std::string path_;
 };
 
-// Fresh archive state, as a run starts.
-inline void ResetArchiveState() {
+// The reader as a fresh run finds it: its file closed, every field zero.
+inline void ResetArchiveState(TArchiveReader& reader) {
   InitCrcTable();
-  ErrorCode = 0;
-  AcceptSfxMarker = 0;
-  DataLeft = 0;
-  memset(&Header, 0, sizeof Header);
+  CloseArchive(reader);
+  reader = TArchiveReader();
 }
 
 }  // namespace fixture

@@ -9,14 +9,17 @@ namespace {
 
 class HeaderWalk : public ::testing::Test {
  protected:
-  void SetUp() override { ResetArchiveState(); }
+  void SetUp() override { ResetArchiveState(reader_); }
   // Opens an archive of a main header followed by the given bytes.
   void Open(const Bytes& rest, u16 mainFlags = 0) {
     Bytes all = MainHeaderBytes(mainFlags);
     Append(all, rest);
-    file_.reset(new TempArchive(all));
-    ASSERT_TRUE(OpenArchive(true, 0));
+    file_.reset(new TempArchive(reader_, all));
+    ASSERT_TRUE(OpenArchive(reader_, true, 0));
   }
+  std::unique_ptr<TArchiveReader> owned_ = NewReader();
+  TArchiveReader& reader_ = *owned_;
+  const TBlockHeader& header_ = reader_.Header;
   std::unique_ptr<TempArchive> file_;
 };
 
@@ -59,26 +62,26 @@ TEST_F(HeaderWalk, ReadsEntriesAndSkipsTheirData) {
   Append(rest, FileHeaderBytes(b));
   Append(rest, Bytes(3, 0xBB));
   Open(rest);
-  EXPECT_TRUE(SingleVolume);
+  EXPECT_TRUE(reader_.SingleVolume);
 
-  ASSERT_TRUE(ReadHeader());
-  EXPECT_EQ(Header.HeadType(), kTypeFile);
-  EXPECT_EQ(std::string(Header.FileName(), Header.NameSize()), "dir\\one.txt");
-  EXPECT_EQ(Header.AddSize(), 5u);
-  EXPECT_EQ(Header.OrigSize(), 7u);
-  EXPECT_EQ(Header.FileTime(), 0x5A2B3C4Du);
-  EXPECT_EQ(Header.FileAttr(), 0x20u);
-  EXPECT_EQ(Header.FileCrc(), 0xDEADBEEFu);
-  EXPECT_EQ(Header.Method(), 2);
-  EXPECT_EQ(Header.MethodParams(), 3);
-  EXPECT_EQ(DataLeft, 5);
+  ASSERT_TRUE(ReadHeader(reader_));
+  EXPECT_EQ(header_.HeadType(), kTypeFile);
+  EXPECT_EQ(std::string(header_.FileName(), header_.NameSize()), "dir\\one.txt");
+  EXPECT_EQ(header_.AddSize(), 5u);
+  EXPECT_EQ(header_.OrigSize(), 7u);
+  EXPECT_EQ(header_.FileTime(), 0x5A2B3C4Du);
+  EXPECT_EQ(header_.FileAttr(), 0x20u);
+  EXPECT_EQ(header_.FileCrc(), 0xDEADBEEFu);
+  EXPECT_EQ(header_.Method(), 2);
+  EXPECT_EQ(header_.MethodParams(), 3);
+  EXPECT_EQ(reader_.DataLeft, 5);
 
-  ASSERT_TRUE(ReadHeader());  // the first entry's data is skipped unread
-  EXPECT_EQ(std::string(Header.FileName(), Header.NameSize()), "two");
-  EXPECT_FALSE(ReadHeader());  // ends exactly behind the last entry's data
-  EXPECT_EQ(ErrorCode, 0);
-  EXPECT_FALSE(ReadHeader());
-  EXPECT_EQ(ErrorCode, 0);
+  ASSERT_TRUE(ReadHeader(reader_));  // the first entry's data is skipped unread
+  EXPECT_EQ(std::string(header_.FileName(), header_.NameSize()), "two");
+  EXPECT_FALSE(ReadHeader(reader_));  // ends exactly behind the last entry's data
+  EXPECT_EQ(reader_.ErrorCode, 0);
+  EXPECT_FALSE(ReadHeader(reader_));
+  EXPECT_EQ(reader_.ErrorCode, 0);
 }
 
 TEST_F(HeaderWalk, BodiesOf4107BytesAreHeldWholeLongerOnesOnlyChecked) {
@@ -90,13 +93,13 @@ TEST_F(HeaderWalk, BodiesOf4107BytesAreHeldWholeLongerOnesOnlyChecked) {
     FileEntry next;
     next.name = "after";
     Append(rest, FileHeaderBytes(next));
-    ResetArchiveState();
+    ResetArchiveState(reader_);
     Open(rest);
-    ASSERT_TRUE(ReadHeader());
-    EXPECT_EQ(Header.HeadSize(), bodySize);
-    EXPECT_EQ(Header.Bytes[kHeaderBufferSize - 1], body[kHeaderBufferSize - 8]);
-    ASSERT_TRUE(ReadHeader());
-    EXPECT_EQ(std::string(Header.FileName(), Header.NameSize()), "after");
+    ASSERT_TRUE(ReadHeader(reader_));
+    EXPECT_EQ(header_.HeadSize(), bodySize);
+    EXPECT_EQ(header_.Bytes[kHeaderBufferSize - 1], body[kHeaderBufferSize - 8]);
+    ASSERT_TRUE(ReadHeader(reader_));
+    EXPECT_EQ(std::string(header_.FileName(), header_.NameSize()), "after");
     file_.reset();
   }
 }
@@ -105,8 +108,8 @@ TEST_F(HeaderWalk, CorruptTailOfALongHeaderFailsItsCheck) {
   Bytes h = MakeHeader(9, 0, Bytes(5000, 1));
   h.back() ^= 1;  // a byte that is only streamed through the scratch buffer
   Open(h);
-  EXPECT_FALSE(ReadHeader());
-  EXPECT_EQ(ArchiveDamage, kDamageHeaderCheck);
+  EXPECT_FALSE(ReadHeader(reader_));
+  EXPECT_EQ(reader_.End.ArchiveDamage, kDamageHeaderCheck);
 }
 
 TEST_F(HeaderWalk, NarrowFileHeaderIsWidened) {
@@ -119,17 +122,17 @@ TEST_F(HeaderWalk, NarrowFileHeaderIsWidened) {
   Bytes rest = FileHeaderBytes(e);
   Append(rest, Bytes(2, 0));
   Open(rest);
-  ASSERT_TRUE(ReadHeader());
-  EXPECT_EQ(Header.HeadType(), kTypeFile);
-  EXPECT_TRUE(Header.Has(FlagWideSizes));
-  EXPECT_EQ(Header.AddSize(), 2u);
-  EXPECT_EQ(Header.OrigSize(), 0x00000000FFFFFFFFull);
-  EXPECT_EQ(Header.FileCrc(), 0x01020304u);
-  EXPECT_EQ(Header.HeadSize(), kFileNameOffset - 4 + 8);
-  EXPECT_EQ(std::string(Header.FileName(), Header.NameSize()), "wide.bin");
-  EXPECT_EQ(DataLeft, 2);
-  EXPECT_FALSE(ReadHeader());
-  EXPECT_EQ(ErrorCode, 0);
+  ASSERT_TRUE(ReadHeader(reader_));
+  EXPECT_EQ(header_.HeadType(), kTypeFile);
+  EXPECT_TRUE(header_.Has(FlagWideSizes));
+  EXPECT_EQ(header_.AddSize(), 2u);
+  EXPECT_EQ(header_.OrigSize(), 0x00000000FFFFFFFFull);
+  EXPECT_EQ(header_.FileCrc(), 0x01020304u);
+  EXPECT_EQ(header_.HeadSize(), kFileNameOffset - 4 + 8);
+  EXPECT_EQ(std::string(header_.FileName(), header_.NameSize()), "wide.bin");
+  EXPECT_EQ(reader_.DataLeft, 2);
+  EXPECT_FALSE(ReadHeader(reader_));
+  EXPECT_EQ(reader_.ErrorCode, 0);
 }
 
 TEST_F(HeaderWalk, Type3WithNarrowFlagsOnlyWidensAddSize) {
@@ -140,11 +143,11 @@ TEST_F(HeaderWalk, Type3WithNarrowFlagsOnlyWidensAddSize) {
   AppendLe(body, 1, 2);
   body.push_back('z');
   Open(MakeHeader(kTypeFile, FlagAddSize, body));
-  ASSERT_TRUE(ReadHeader());
-  EXPECT_EQ(Header.OrigSize(), 0x1122334455667788ull);
-  EXPECT_EQ(Header.HeadSize(), body.size() + 3 + 4);
-  EXPECT_EQ(Header.NameSize(), 1);
-  EXPECT_EQ(Header.FileName()[0], 'z');
+  ASSERT_TRUE(ReadHeader(reader_));
+  EXPECT_EQ(header_.OrigSize(), 0x1122334455667788ull);
+  EXPECT_EQ(header_.HeadSize(), body.size() + 3 + 4);
+  EXPECT_EQ(header_.NameSize(), 1);
+  EXPECT_EQ(header_.FileName()[0], 'z');
 }
 
 // Before the end of the file a header that fails its check is damage (code 6),
@@ -157,10 +160,10 @@ TEST_F(HeaderWalk, WrongCheckValueEndsTheWalkAsDamage) {
   Append(rest, bad);
   Append(rest, FileHeaderBytes(c));
   Open(rest);
-  EXPECT_TRUE(ReadHeader());
-  EXPECT_FALSE(ReadHeader());
-  EXPECT_EQ(ErrorCode, kErrRead);
-  EXPECT_EQ(ArchiveDamage, kDamageHeaderCheck);
+  EXPECT_TRUE(ReadHeader(reader_));
+  EXPECT_FALSE(ReadHeader(reader_));
+  EXPECT_EQ(reader_.ErrorCode, kErrRead);
+  EXPECT_EQ(reader_.End.ArchiveDamage, kDamageHeaderCheck);
 }
 
 TEST_F(HeaderWalk, TruncatedArchiveGivesCode6) {
@@ -179,11 +182,11 @@ TEST_F(HeaderWalk, TruncatedArchiveGivesCode6) {
   Case cases[] = {{"prefix cut", Bytes{0x12, 0x34}}, {"body cut", body}, {"second prefix cut", withData}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetArchiveState();
+    ResetArchiveState(reader_);
     Open(c.tail);
-    while (ReadHeader()) {
+    while (ReadHeader(reader_)) {
     }
-    EXPECT_EQ(ErrorCode, kErrRead);
+    EXPECT_EQ(reader_.ErrorCode, kErrRead);
     file_.reset();
   }
 }
@@ -219,26 +222,26 @@ TEST_F(HeaderWalk, DamagedHeadersAreRejected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetArchiveState();
+    ResetArchiveState(reader_);
     Open(c.header);
-    EXPECT_FALSE(ReadHeader());
-    EXPECT_EQ(ErrorCode, kErrRead);
-    EXPECT_EQ(ArchiveDamage, kDamageHeaderCheck);
-    EXPECT_EQ(DataLeft, 0);
+    EXPECT_FALSE(ReadHeader(reader_));
+    EXPECT_EQ(reader_.ErrorCode, kErrRead);
+    EXPECT_EQ(reader_.End.ArchiveDamage, kDamageHeaderCheck);
+    EXPECT_EQ(reader_.DataLeft, 0);
     file_.reset();
   }
-  ResetArchiveState();
+  ResetArchiveState(reader_);
   Open(withNameSize(3));
-  EXPECT_TRUE(ReadHeader());
+  EXPECT_TRUE(ReadHeader(reader_));
 }
 
 TEST_F(HeaderWalk, StickyErrorStopsTheWalk) {
   FileEntry e;
   Open(FileHeaderBytes(e));
-  ErrorCode = kErrWrite;
-  EXPECT_FALSE(ReadHeader());
-  ErrorCode = 0;
-  EXPECT_TRUE(ReadHeader());
+  reader_.ErrorCode = kErrWrite;
+  EXPECT_FALSE(ReadHeader(reader_));
+  reader_.ErrorCode = 0;
+  EXPECT_TRUE(ReadHeader(reader_));
 }
 
 }  // namespace

@@ -25,39 +25,43 @@ Bytes ArchiveAt(size_t at, u16 mainFlags = 0, const char* marker = "**QRX**") {
 
 class MainSearch : public ::testing::Test {
  protected:
-  void SetUp() override { ResetArchiveState(); }
-  bool FoundFirstEntry() { return ReadHeader() && std::string(Header.FileName(), Header.NameSize()) == "first"; }
+  void SetUp() override { ResetArchiveState(reader_); }
+  bool FoundFirstEntry() {
+    return ReadHeader(reader_) && std::string(reader_.Header.FileName(), reader_.Header.NameSize()) == "first";
+  }
+  std::unique_ptr<TArchiveReader> owned_ = NewReader();
+  TArchiveReader& reader_ = *owned_;
 };
 
 TEST_F(MainSearch, FindsTheHeaderAnywhereBeforeTheLimit) {
   // 4093: the marker straddles the first two reads; 9000: a later window.
   for (size_t at : {0, 100, 4093 - 7, 4096 - 7 - 3, 9000, 531000}) {
     SCOPED_TRACE(at);
-    ResetArchiveState();
-    TempArchive file(ArchiveAt(at, FlagMultiVolume | FlagSolid));
-    ASSERT_TRUE(OpenArchive(true, 0));
-    EXPECT_EQ(MainHeaderPos, (i32)at);
-    EXPECT_EQ(MainFlags, FlagMultiVolume | FlagSolid);
-    EXPECT_FALSE(SingleVolume);
+    ResetArchiveState(reader_);
+    TempArchive file(reader_, ArchiveAt(at, FlagMultiVolume | FlagSolid));
+    ASSERT_TRUE(OpenArchive(reader_, true, 0));
+    EXPECT_EQ(reader_.MainHeaderPos, (i32)at);
+    EXPECT_EQ(reader_.MainFlags, FlagMultiVolume | FlagSolid);
+    EXPECT_FALSE(reader_.SingleVolume);
     EXPECT_TRUE(FoundFirstEntry());
   }
 }
 
 TEST_F(MainSearch, SearchStartsAtTheOffsetAndStopsAtTheLimit) {
-  TempArchive file(ArchiveAt(600000));
-  EXPECT_FALSE(OpenArchive(true, 0));
-  EXPECT_EQ(ErrorCode, kErrNoMainHeader);
-  EXPECT_EQ(ArchiveHandle, nullptr);
+  TempArchive file(reader_, ArchiveAt(600000));
+  EXPECT_FALSE(OpenArchive(reader_, true, 0));
+  EXPECT_EQ(reader_.ErrorCode, kErrNoMainHeader);
+  EXPECT_EQ(reader_.ArchiveHandle, nullptr);
 
-  ResetArchiveState();
-  TempArchive near(ArchiveAt(531072));
-  EXPECT_FALSE(OpenArchive(false, 531072));
-  EXPECT_EQ(ErrorCode, 0);
+  ResetArchiveState(reader_);
+  TempArchive near(reader_, ArchiveAt(531072));
+  EXPECT_FALSE(OpenArchive(reader_, false, 531072));
+  EXPECT_EQ(reader_.ErrorCode, 0);
 
-  ResetArchiveState();
-  TempArchive two(ArchiveAt(5000));
-  EXPECT_TRUE(OpenArchive(true, 4000));
-  EXPECT_EQ(MainHeaderPos, 5000);
+  ResetArchiveState(reader_);
+  TempArchive two(reader_, ArchiveAt(5000));
+  EXPECT_TRUE(OpenArchive(reader_, true, 4000));
+  EXPECT_EQ(reader_.MainHeaderPos, 5000);
 }
 
 TEST_F(MainSearch, FailedCandidatesAreSkipped) {
@@ -77,25 +81,27 @@ TEST_F(MainSearch, FailedCandidatesAreSkipped) {
   size_t realAt = all.size();
   Append(all, ArchiveAt(0));
   Append(all, Filler(7000));
-  TempArchive file(all);
-  ASSERT_TRUE(OpenArchive(true, 0));
-  EXPECT_EQ(MainHeaderPos, (i32)realAt);
+  TempArchive file(reader_, all);
+  ASSERT_TRUE(OpenArchive(reader_, true, 0));
+  EXPECT_EQ(reader_.MainHeaderPos, (i32)realAt);
   EXPECT_TRUE(FoundFirstEntry());
 }
 
 TEST_F(MainSearch, PictureMarkerOnlyWhenAccepted) {
-  TempArchive file(ArchiveAt(10, 0, "**SFX**"));
-  EXPECT_FALSE(OpenArchive(false, 0));
-  EXPECT_EQ(ErrorCode, 0);
-  AcceptSfxMarker = 1;
-  EXPECT_TRUE(OpenArchive(false, 0));
+  TempArchive file(reader_, ArchiveAt(10, 0, "**SFX**"));
+  EXPECT_FALSE(OpenArchive(reader_, false, 0));
+  EXPECT_EQ(reader_.ErrorCode, 0);
+  reader_.AcceptSfxMarker = 1;
+  EXPECT_TRUE(OpenArchive(reader_, false, 0));
   EXPECT_TRUE(FoundFirstEntry());
 }
 
 TEST_F(MainSearch, MissingFileGivesCode3) {
-  snprintf(VolumePath, sizeof VolumePath, "/tmp/qx-no-such-archive-%d", (int)getpid());
-  EXPECT_FALSE(OpenArchive(true, 0));
-  EXPECT_EQ(ErrorCode, kErrMissing);
+  char missing[64];
+  snprintf(missing, sizeof missing, "/tmp/qx-no-such-archive-%d", (int)getpid());
+  SetVolumePath(reader_, missing);
+  EXPECT_FALSE(OpenArchive(reader_, true, 0));
+  EXPECT_EQ(reader_.ErrorCode, kErrMissing);
 }
 
 }  // namespace

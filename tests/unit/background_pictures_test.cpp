@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
 #include "archive/error_code.h"
 #include "archive/open_archive.h"
 #include "background/bitmap_file.h"
@@ -38,9 +38,7 @@ class PictureArchiveTest : public ExtractTest {
     temp_ = root_ / "temp";
     fs::create_directories(temp_);
     WriteFile(host_.package, std::string(100, 'S') + archive);
-    std::strcpy(VolumePath, host_.package.c_str());
-    Settings.PictureArchive = 100;
-    ExtractPictures(Text((Backslashed(temp_) + "\\").c_str()), &files_);
+    ExtractPictures(host_.package.c_str(), 100, Text((Backslashed(temp_) + "\\").c_str()), &files_);
   }
   std::vector<std::string> TempFiles() const {
     std::vector<std::string> names;
@@ -54,8 +52,6 @@ class PictureArchiveTest : public ExtractTest {
 };
 
 TEST_F(PictureArchiveTest, KnownPicturesAndOtherEntriesLandInTheTemporaryFolder) {
-  MainHeaderPos = 4321;
-  ErrorCode = 0;
   Extract(ArchiveBytes({File("BACKGND.BMP", "background"), File("dialog.bmp", "side"),
                         File("notes.txt", "other")}));
   EXPECT_EQ(std::string(files_.BackgroundPath.c_str()), Backslashed(temp_) + "\\~SETUP.BMP");
@@ -63,11 +59,6 @@ TEST_F(PictureArchiveTest, KnownPicturesAndOtherEntriesLandInTheTemporaryFolder)
   EXPECT_EQ(ReadFile(temp_ / "~SETUP.BMP"), "background");
   EXPECT_EQ(ReadFile(temp_ / "dialog.bmp"), "side");
   EXPECT_EQ(ReadFile(temp_ / "notes.txt"), "other");
-  // The main archive finds the reader as it left it.
-  EXPECT_EQ(MainHeaderPos, 4321);
-  EXPECT_EQ(DictExponent, 0);
-  EXPECT_EQ(AcceptSfxMarker, 0);
-  EXPECT_EQ(ArchiveHandle, nullptr);
 
   DeleteOtherPictureFiles(&files_);
   EXPECT_EQ(TempFiles(), (std::vector<std::string>{"dialog.bmp", "~SETUP.BMP"}));
@@ -91,24 +82,21 @@ TEST_F(PictureArchiveTest, DamagedPicturesAreDroppedAndLeaveNoError) {
   damaged.badCrc = true;
   TestEntry locked = File("backgnd.bmp", "secret");
   locked.encrypted = true;  // no password is known this early
-  ErrorCode = 0;
   Extract(ArchiveBytes({damaged, locked}));
   EXPECT_TRUE(files_.DialogPath.Empty());
   EXPECT_TRUE(files_.BackgroundPath.Empty());
   EXPECT_TRUE(TempFiles().empty());
-  EXPECT_EQ(ErrorCode, 0);  // the scan of the main archive must not stop at once
 }
 
 TEST_F(PictureArchiveTest, WithoutPictureArchiveNothingIsWritten) {
   temp_ = root_ / "temp";
   fs::create_directories(temp_);
-  Settings.PictureArchive = 0;
-  ExtractPictures(Text((Backslashed(temp_) + "\\").c_str()), &files_);
+  WriteFile(host_.package, std::string(100, 'S') + ArchiveBytes({File("dialog.bmp", "side")}));
+  ExtractPictures(host_.package.c_str(), 0, Text((Backslashed(temp_) + "\\").c_str()), &files_);
   EXPECT_TRUE(TempFiles().empty());
   // An offset with no archive behind it: nothing either.
   Extract("no archive here");
   EXPECT_TRUE(TempFiles().empty());
-  EXPECT_EQ(AcceptSfxMarker, 0);
 }
 
 // A 40-byte info header for a w x h picture of `bits` bits per pixel.

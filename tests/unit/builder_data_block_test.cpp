@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "archive/archive_file.h"
+#include "platform/file_io.h"
 #include "builder/archive/crc_helpers.h"
 #include "builder/package/data_block_writer.h"
 #include "builder_fixture.h"
@@ -62,15 +62,13 @@ void ExpectSameFields(const TSetupRec& a, const TSetupRec& b) {
 #undef SAME_TEXT
 }
 
-// Reads the file with the stub's reader; returns ArchiveStart.
+// Reads the file with the stub's reader; returns where the archive search starts.
 i32 ReadBack(const std::filesystem::path& file) {
   EnsureCrcTable();
-  std::snprintf(VolumePath, sizeof VolumePath, "%s", file.c_str());
-  ArchiveHandle = FileOpenRead(VolumePath);
-  EXPECT_NE(ArchiveHandle, nullptr);
-  i32 start = ReadDataBlock();
-  FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
+  FileHandle handle = FileOpenRead(file.c_str());
+  EXPECT_NE(handle, nullptr);
+  i32 start = ReadDataBlock(handle);
+  if (handle) FileClose(handle);
   return start;
 }
 

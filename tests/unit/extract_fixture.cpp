@@ -7,16 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
 #include "archive/crc.h"
 #include "builder/archive/entry_cipher.h"
 #include "archive/volumes.h"
-#include "dialogs/install_outcome.h"
-#include "decode/cipher.h"
-#include "decode/decoder.h"
-#include "dialogs/dialog_state.h"
+#include "archive/cipher.h"
 #include "extract/extraction.h"
 #include "extract/message_format.h"
+#include "postinstall/uninstall_log.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
 
@@ -165,18 +163,14 @@ void ExtractTest::SetUp() {
   dest_ = root_ / "dest";
   fs::create_directories(dest_);
   host_.package = (root_ / "package.bin").string();
-  host_.destination = dest_.string();
-  std::strcpy(DestDir, dest_.c_str());
   SetStartValues();
-  ArchiveStart = 0;
-  DictExponent = 0;
-  VolumeFolder[0] = 0;
-  EndWizardRequested = 0;
-  AbortInstall = StopExtract = 0;
-  OverwriteMode = 2;
-  PasswordMode = 0;
-  ReplaceFileFlag = 0;
-  Password[0] = 0;
+  reader_.reset(new TArchiveReader());
+  options_ = DefaultExtractOptions();
+  options_.Destination = Text(dest_.c_str());
+  options_.OverwriteMode = 2;
+  options_.PasswordMode = 0;
+  scan_ = ArchiveScan();
+  result_ = ExtractResult();
 }
 
 void ExtractTest::TearDown() {
@@ -186,8 +180,19 @@ void ExtractTest::TearDown() {
 
 void ExtractTest::Run(const std::string& archive) {
   WriteFile(host_.package, archive);
-  ScanArchive(host_);
-  ExtractArchive(host_);
+  ScanAndExtract();
+}
+
+void ExtractTest::ScanAndExtract() {
+  SetVolumePath(*reader_, host_.package.c_str());
+  scan_ = ScanArchive(*reader_, options_.ArchiveStart);
+  if (!scan_.NamesHaveFolders) host_.DropKeepFolders();
+  options_.TotalSize = scan_.TotalSize;
+  options_.DictExponent = scan_.DictExponent;
+  options_.OverwritePolicy = Settings.OverwritePolicy;
+  options_.Record = ActiveUninstallLog();
+  SetVolumePath(*reader_, host_.package.c_str());
+  result_ = ExtractArchive(host_, *reader_, options_);
 }
 
 std::vector<uint32_t> ExtractTest::Captions() const {

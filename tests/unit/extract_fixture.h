@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "archive/archive_reader.h"
 #include "extract/extract_host.h"
+#include "extract/extraction.h"
 
 namespace extract_test {
 
@@ -62,7 +65,6 @@ struct Message {
 class RecordingHost : public ExtractHost {
  public:
   std::string package;
-  std::string destination;
   bool keepFolders = true;
   bool keepFoldersDropped = false;
   std::string substituteSuffix;  // non-empty: a file that cannot be created gets this name suffix
@@ -94,6 +96,9 @@ class RecordingHost : public ExtractHost {
   void SetProgress(i32 percent) override { percents.push_back(percent); }
   void ProcessMessages() override {}
   void EndProgress(i32 result) override { endedWith = result; }
+  // The progress window's Cancel, pressed before the run.
+  bool cancelRequested = false;
+  bool CancelRequested() override { return cancelRequested; }
   FileExistsAnswer AskFileExists(const FileExistsQuestion& question) override;
   UsePasswordAnswer AskUsePassword(const Text& entryName) override;
   bool AskPassword(const Text& entryName, char* password) override;
@@ -107,23 +112,35 @@ class RecordingHost : public ExtractHost {
     return true;
   }
   Text DateTimeText(u32 dosTime) override;
-  Text DestinationFolder(const Text& name) override { return Text(destination.c_str()); }
+  // No folder map: every entry goes to the run's destination.
+  Text DestinationFolder(const Text& name, const Text& destination) override { return destination; }
   Text SubstituteName(const Text& path) override;
 };
 
-// A fresh folder with a package and a destination below it, and the engine's
-// globals set as the wizard leaves them before a run.
+// A fresh folder with a package and a destination below it, a reader of the
+// test's own, and the options as the wizard starts a run.
 class ExtractTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
   // Writes the package and runs the scan and the extraction.
   void Run(const std::string& archive);
+  // The scan and the extraction of the package as written, as the wizard runs
+  // them: check box 401 dropped after a scan that found no folders, the
+  // package's overwrite policy, the uninstall log (when one is written) told
+  // what the run creates.
+  void ScanAndExtract();
   fs::path Dest(const std::string& relative = "") const { return relative.empty() ? dest_ : dest_ / relative; }
   std::vector<uint32_t> Captions() const;
 
   fs::path root_, dest_;
   RecordingHost host_;
+  std::unique_ptr<TArchiveReader> reader_;
+  // Tests change what the wizard would have chosen before Run; the scan's
+  // findings and the policy are filled in by Run.
+  ExtractOptions options_;
+  ArchiveScan scan_;
+  ExtractResult result_;
 };
 
 }  // namespace extract_test

@@ -2,8 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "decode/cipher.h"
-#include "dialogs/dialog_state.h"
+#include "archive/cipher.h"
 #include "dialogs/resource_ids.h"
 #include "extract_fixture.h"
 #include "startup/settings.h"
@@ -38,8 +37,8 @@ TEST_F(ExtractTest, RightPasswordInstallsAndIsOfferedAgainForEachEntry) {
   EXPECT_EQ(ReadFile(Dest("docs/READ me.txt")), std::string(1000, 'r'));
   EXPECT_EQ(ReadFile(Dest("plain.txt")), "p");  // never decrypted although a password is known
   EXPECT_EQ(ReadFile(Dest("b.bin")), "bee");
-  EXPECT_EQ(FailedFiles, 0u);
-  EXPECT_EQ(Password[0], 0) << "the password outlives the run";
+  EXPECT_EQ(result_.FailedFiles, 0u);
+  EXPECT_EQ(reader_->Cipher.Password[0], 0) << "the password outlives the run";
 }
 
 TEST_F(ExtractTest, KeepPasswordAnswers) {
@@ -54,7 +53,7 @@ TEST_F(ExtractTest, KeepPasswordAnswers) {
     host_.passwordQuestions.clear();
     host_.usePasswordAnswer = c.answer;
     host_.passwordsTyped = {"open sesame", "open sesame", "open sesame"};
-    PasswordMode = 0;
+    options_.PasswordMode = 0;
     Run(ArchiveBytes({Secret("a.txt", "a"), Secret("b.txt", "b"), Secret("c.txt", "c")}));
     EXPECT_EQ(host_.passwordQuestions, c.questions) << c.answer;
     EXPECT_EQ(ReadFile(Dest("c.txt")), "c");
@@ -67,7 +66,7 @@ TEST_F(ExtractTest, WrongPasswordFailsEveryEncryptedEntry) {
   host_.passwordsTyped = {"open sesamE"};
   host_.usePasswordAnswer = UsePasswordForAll;
   Run(ArchiveBytes({Secret("a.txt", std::string(100, 'a')), Secret("b.txt", "b"), Plain("c.txt", "c")}));
-  EXPECT_EQ(FailedFiles, 2u);
+  EXPECT_EQ(result_.FailedFiles, 2u);
   EXPECT_EQ(ReadFile(Dest("c.txt")), "c");
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].caption, kStrError);
@@ -81,7 +80,7 @@ TEST_F(ExtractTest, CancelledPasswordStopsTheRunAtTheEntry) {
   Settings.OverwritePolicy = 4;
   Run(ArchiveBytes({Plain("first.txt", "1"), Secret("a.txt", "a"), Plain("after.txt", "z")}));
   EXPECT_EQ(host_.endedWith, 2);
-  EXPECT_EQ(StopExtract, 1);
+  EXPECT_TRUE(result_.Stopped);
   EXPECT_TRUE(fs::exists(Dest("first.txt")));
   EXPECT_EQ(ReadFile(Dest("a.txt")), "precious");
   EXPECT_FALSE(fs::exists(Dest("after.txt")));
@@ -94,7 +93,7 @@ TEST_F(ExtractTest, LongerPasswordIsCutToTwentyFourCharacters) {
   host_.usePasswordAnswer = UsePasswordForAll;
   Run(ArchiveBytes({Secret("a.txt", "a", exact), Secret("b.txt", "b", exact + "x")}));
   EXPECT_EQ(ReadFile(Dest("a.txt")), "a");
-  EXPECT_EQ(FailedFiles, 1u);  // the 25th character is not part of the password
+  EXPECT_EQ(result_.FailedFiles, 1u);  // the 25th character is not part of the password
 }
 
 }  // namespace

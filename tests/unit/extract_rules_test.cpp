@@ -2,7 +2,6 @@
 // the progress arithmetic.
 #include <gtest/gtest.h>
 
-#include "dialogs/dialog_state.h"
 #include "extract/entry_names.h"
 #include "extract/message_format.h"
 #include "extract/overwrite_policy.h"
@@ -78,25 +77,23 @@ TEST(ExtractPolicy, EachAnswerSetsModePolicyAndReplaceFlag) {
       {ReplaceAllFiles, 2, 0, 4, 1}, {KeepAllFiles, 2, 1, 3, 0},    {ReplaceOlderFiles, 2, 0, 0, 1},
   };
   for (const Case& c : cases) {
-    OverwriteMode = c.modeBefore;
-    ReplaceFileFlag = 0;
-    u8 policy = 1;
-    ApplyFileExistsAnswer(c.answer, policy);
-    EXPECT_EQ(OverwriteMode, c.mode) << c.answer;
-    EXPECT_EQ(policy, c.policy) << c.answer;
-    EXPECT_EQ(ReplaceFileFlag, c.replace) << c.answer;
+    TOverwriteState state = {1, c.modeBefore, 0};
+    ApplyFileExistsAnswer(c.answer, state);
+    EXPECT_EQ(state.Mode, c.mode) << c.answer;
+    EXPECT_EQ(state.Policy, c.policy) << c.answer;
+    EXPECT_EQ(state.ReplaceFileFlag, c.replace) << c.answer;
   }
 }
 
 TEST(ExtractPolicy, AfterTheQuestionPolicyZeroDecidesByDate) {
-  ReplaceFileFlag = 1;
-  EXPECT_FALSE(ReplaceAfterQuestion(0, false));
-  EXPECT_EQ(ReplaceFileFlag, 0);
-  EXPECT_TRUE(ReplaceAfterQuestion(0, true));
-  ReplaceFileFlag = 0;
-  EXPECT_FALSE(ReplaceAfterQuestion(1, true));  // other policies follow the answer
-  ReplaceFileFlag = 1;
-  EXPECT_TRUE(ReplaceAfterQuestion(4, false));
+  TOverwriteState state = {0, 2, 1};
+  EXPECT_FALSE(ReplaceAfterQuestion(state, false));
+  EXPECT_EQ(state.ReplaceFileFlag, 0);
+  EXPECT_TRUE(ReplaceAfterQuestion(state, true));
+  state = {1, 2, 0};
+  EXPECT_FALSE(ReplaceAfterQuestion(state, true));  // other policies follow the answer
+  state = {4, 2, 1};
+  EXPECT_TRUE(ReplaceAfterQuestion(state, false));
 }
 
 TEST(ExtractProgress, PercentRoundsHalvesToEven) {

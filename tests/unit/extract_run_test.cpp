@@ -10,7 +10,6 @@
 #include <ctime>
 
 #include "archive/error_code.h"
-#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "extract/extraction.h"
 #include "extract/progress.h"
@@ -71,11 +70,11 @@ TEST_F(ExtractTest, WritesFilesAndFoldersWithTheirDates) {
   EXPECT_EQ(ReadFile(Dest("docs/readme.txt")), "read me");
   EXPECT_EQ(ReadFile(Dest("bin/tool.exe")), std::string(40000, 'x'));
   EXPECT_EQ(ModificationTime(Dest("docs/readme.txt")), LocalTimeOf(0x58A54A10));
-  EXPECT_EQ(FailedFiles, 0u);
+  EXPECT_EQ(result_.FailedFiles, 0u);
   EXPECT_EQ(host_.ownerStatus, "text 65435");
   EXPECT_FALSE(host_.keepFoldersDropped);
   EXPECT_EQ(host_.percents.back(), 0);  // the bar is reset at the end
-  EXPECT_EQ(TotalSize, 5u + 7u + 40000u);
+  EXPECT_EQ(scan_.TotalSize, 5u + 7u + 40000u);
 }
 
 TEST_F(ExtractTest, WithoutKeepFoldersNamesLoseTheirFolders) {
@@ -103,7 +102,7 @@ TEST_F(ExtractTest, UnsafeNamesAreRefusedAndTheRunGoesOn) {
   EXPECT_FALSE(fs::exists(root_ / "outside.txt"));
   EXPECT_FALSE(fs::exists(root_ / "up.txt"));
   EXPECT_EQ(std::distance(fs::directory_iterator(Dest()), fs::directory_iterator()), 1);
-  EXPECT_EQ(FailedFiles, 5u);
+  EXPECT_EQ(result_.FailedFiles, 5u);
   EXPECT_THAT(Captions(), ElementsAre(kStrError, kStrError, kStrError, kStrError, kStrError, kStrError));
   // Not called CRC failures: the summary says what happened.
   EXPECT_EQ(host_.messages.back().text, "5 file( s ) not installed:\n5 unsafe name refused");
@@ -116,7 +115,7 @@ TEST_F(ExtractTest, CheckValueMismatchIsCountedAndTheRunGoesOn) {
   bad.badCrc = true;
   Run(ArchiveBytes({bad, File("next.txt", "next")}));
   EXPECT_EQ(ReadFile(Dest("next.txt")), "next");
-  EXPECT_EQ(FailedFiles, 1u);
+  EXPECT_EQ(result_.FailedFiles, 1u);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].text, "text 65436");
 }
@@ -125,8 +124,8 @@ TEST_F(ExtractTest, TruncatedPackageIsReportedForTheFileAndAtTheEnd) {
   std::string archive = ArchiveBytes({File("big.txt", std::string(30000, 'b')), File("after.txt", "z")});
   Run(archive.substr(0, 20000));
   EXPECT_THAT(Captions(), ElementsAre(kStrReadError, kStrReadError, kStrError));
-  EXPECT_EQ(ErrorCode, kErrRead);
-  EXPECT_EQ(FailedFiles, 1u);
+  EXPECT_EQ(result_.ErrorCode, kErrRead);
+  EXPECT_EQ(result_.FailedFiles, 1u);
   EXPECT_FALSE(fs::exists(Dest("after.txt")));
 }
 
@@ -146,7 +145,7 @@ TEST_F(ExtractTest, EncryptedEntryWithoutPasswordFails) {
   Run(ArchiveBytes({secret}));
   ASSERT_FALSE(host_.messages.empty());
   EXPECT_EQ(host_.messages[0].text, "Error: 131");
-  EXPECT_EQ(FailedFiles, 1u);
+  EXPECT_EQ(result_.FailedFiles, 1u);
 }
 
 // A file-size limit makes the writes of the big file fail part-way.
@@ -158,17 +157,16 @@ TEST_F(ExtractTest, WriteErrorStopsTheRunWithOneMessage) {
   small.rlim_cur = 50000;
   void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
-  ScanArchive(host_);
-  ExtractArchive(host_);
+  ScanAndExtract();
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, oldHandler);
 
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].caption, kStrError);
   EXPECT_EQ(host_.messages[0].text, "write error " + Backslashed(Dest("big.txt")));
-  EXPECT_EQ(FailedFiles, 1u);
-  EXPECT_EQ(ErrorCode, 0);
-  EXPECT_EQ(StopExtract, 1);
+  EXPECT_EQ(result_.FailedFiles, 1u);
+  EXPECT_EQ(result_.ErrorCode, 0);
+  EXPECT_TRUE(result_.Stopped);
   EXPECT_FALSE(fs::exists(Dest("after.txt")));
   EXPECT_EQ(host_.ownerStatus, "");  // left at once: no final report
 }
@@ -178,16 +176,15 @@ TEST_F(ExtractTest, FileThatCannotBeCreatedGoesToItsSubstituteOrFails) {
   host_.substituteSuffix = ".1";
   Run(ArchiveBytes({File("busy.dll", "new")}));
   EXPECT_EQ(ReadFile(Dest("busy.dll.1")), "new");
-  EXPECT_EQ(FailedFiles, 0u);
+  EXPECT_EQ(result_.FailedFiles, 0u);
 
   host_ = RecordingHost{};
   host_.package = (root_ / "package.bin").string();
-  host_.destination = Dest().string();
   Run(ArchiveBytes({File("busy.dll", "new")}));
   ASSERT_EQ(host_.messages.size(), 2u);
   EXPECT_EQ(host_.messages[0].caption, kStrErrorOpeningFile);
   EXPECT_EQ(host_.messages[0].text, Backslashed(Dest("busy.dll")));
-  EXPECT_EQ(FailedFiles, 1u);
+  EXPECT_EQ(result_.FailedFiles, 1u);
 }
 
 TEST_F(ExtractTest, ArchiveWithoutFileEntriesGivesNoSummary) {
@@ -200,13 +197,15 @@ TEST_F(ExtractTest, MissingArchiveIsReported) {
   Run("no archive in here");
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].text, "text 65428");
+  EXPECT_EQ(scan_.ErrorCode, kErrNoMainHeader);
 }
 
 TEST_F(ExtractTest, CancelEndsTheRunBeforeTheNextEntry) {
-  AbortInstall = 1;
+  host_.cancelRequested = true;
   Run(ArchiveBytes({File("a.txt", "a")}));
   EXPECT_FALSE(fs::exists(Dest("a.txt")));
   EXPECT_TRUE(host_.messages.empty());
+  EXPECT_TRUE(result_.Cancelled);
 }
 
 // Existing files: the archive copy is dated 2025; the file on disk older or newer.
@@ -230,8 +229,7 @@ TEST_F(ExtractTest, ExistingFilesFollowThePolicy) {
     if (!c.diskIsNewer) SetModificationTime(Dest("x.txt"), 0x2A210000);  // 2001-01-01
     TestEntry e = File("x.txt", "new");
     Settings.OverwritePolicy = c.policy;
-    OverwriteMode = c.mode;
-    ReplaceFileFlag = 0;
+    options_.OverwriteMode = c.mode;
     host_.fileExistsAnswer = c.answer;
     host_.fileExistsAsked = 0;
     Run(ArchiveBytes({e}));
@@ -334,7 +332,7 @@ TEST_F(ExtractTest, FinalReportSaysWhatFailed) {
     Run(ArchiveBytes({c.entry}));
     ASSERT_FALSE(host_.messages.empty());
     EXPECT_EQ(host_.messages.back().text, c.summary);
-    EXPECT_EQ(FailedFiles, 1u);
+    EXPECT_EQ(result_.FailedFiles, 1u);
   }
 }
 
@@ -354,7 +352,7 @@ TEST_F(ExtractTest, SizeMismatchIsAFailedFile) {
   archive[at] = (char)(reg & 0xFF);
   archive[at + 1] = (char)((reg >> 8) & 0xFF);
   Run(archive);
-  EXPECT_EQ(FailedFiles, 1u);
+  EXPECT_EQ(result_.FailedFiles, 1u);
   EXPECT_EQ(host_.messages.back().text, "1 file( s ) not installed:\n1 decoded to a size other than the one stored");
 }
 
@@ -363,7 +361,7 @@ TEST_F(ExtractTest, SizeMismatchIsAFailedFile) {
 TEST_F(ExtractTest, FolderWhereAFileIsIsOneFailure) {
   Run(ArchiveBytes({File("same", "file"), Folder("same"), File("later.txt", "x")}));
   EXPECT_THAT(Captions(), ElementsAre(kStrErrorChangingDir));
-  EXPECT_EQ(FailedFiles, 1u);
+  EXPECT_EQ(result_.FailedFiles, 1u);
   EXPECT_EQ(host_.ownerStatus, "");
   EXPECT_FALSE(fs::exists(Dest("later.txt")));
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "builder/compress/compress.h"
-#include "dialogs/dialog_state.h"
 #include "extract_fixture.h"
 #include "startup/settings.h"
 
@@ -48,7 +47,7 @@ TEST_F(ExtractTest, KeptFileOfASolidArchiveStillFeedsTheNextEntry) {
   Run(ArchiveBytes(entries, true));
   EXPECT_EQ(ReadFile(Dest("first.txt")), "keep me");
   EXPECT_EQ(ReadFile(Dest("second.txt")), second);
-  EXPECT_EQ(FailedFiles, 0u);
+  EXPECT_EQ(result_.FailedFiles, 0u);
   EXPECT_TRUE(host_.messages.empty());
 }
 
@@ -58,7 +57,7 @@ TEST_F(ExtractTest, RefusedNameInASolidArchiveStillFeedsTheNextEntry) {
   entries[0].name = "..\\first.txt";
   Run(ArchiveBytes(entries, true));
   EXPECT_EQ(ReadFile(Dest("second.txt")), second);
-  EXPECT_EQ(FailedFiles, 1u);
+  EXPECT_EQ(result_.FailedFiles, 1u);
 }
 
 }  // namespace

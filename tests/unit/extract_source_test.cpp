@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "archive_fixture.h"
-#include "decode/cipher.h"
+#include "archive/cipher.h"
 #include "extract/archive_source.h"
-#include "extract/extraction.h"
+#include "extract/entry_decode.h"
 
 using namespace fixture;
 
@@ -18,18 +18,20 @@ namespace {
 class OneEntry {
  public:
   OneEntry(FileEntry e, const Bytes& packed) {
-    ResetArchiveState();
     e.addSize = packed.size();
     Bytes all = MainHeaderBytes();
     Append(all, FileHeaderBytes(e));
     Append(all, packed);
     Append(all, FileHeaderBytes(FileEntry()));  // what follows must stay unread
-    file_.reset(new TempArchive(all));
-    EXPECT_TRUE(OpenArchive(true, 0));
-    EXPECT_TRUE(ReadHeader());
+    file_.reset(new TempArchive(*reader_, all));
+    EXPECT_TRUE(OpenArchive(*reader_, true, 0));
+    EXPECT_TRUE(ReadHeader(*reader_));
   }
 
+  TArchiveReader& reader() { return *reader_; }
+
  private:
+  std::unique_ptr<TArchiveReader> reader_ = NewReader();
   std::unique_ptr<TempArchive> file_;
 };
 
@@ -43,14 +45,14 @@ TEST(ArchiveSource, DeliversTheEntrysBytesAndStopsAtTheirEnd) {
   Bytes packed = Counting(100);
   FileEntry e;
   OneEntry archive(e, packed);
-  ArchiveSource source;
+  ArchiveSource source(archive.reader());
   u8 buffer[64 + 7];
   ASSERT_EQ(source.ReadPacked(buffer, 64), 64);
   EXPECT_EQ(Bytes(buffer, buffer + 64), Bytes(packed.begin(), packed.begin() + 64));
   ASSERT_EQ(source.ReadPacked(buffer, 64), 36);
   EXPECT_EQ(Bytes(buffer, buffer + 36), Bytes(packed.begin() + 64, packed.end()));
   EXPECT_EQ(source.ReadPacked(buffer, 64), 0);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(archive.reader().ErrorCode, 0);
 }
 
 TEST(ArchiveSource, EncryptedDataIsReadInWholeBlocks) {
@@ -60,7 +62,7 @@ TEST(ArchiveSource, EncryptedDataIsReadInWholeBlocks) {
   FileEntry e;
   e.flags = FlagEncrypted;
   OneEntry archive(e, packed);
-  ArchiveSource source;
+  ArchiveSource source(archive.reader());
   u8 buffer[16 + 7];
   EXPECT_EQ(source.ReadPacked(buffer, 13), 13);
   EXPECT_EQ(source.ReadPacked(buffer, 8), 8);
@@ -69,15 +71,14 @@ TEST(ArchiveSource, EncryptedDataIsReadInWholeBlocks) {
 }
 
 TEST(ArchiveSource, EncryptedEntryWithoutPasswordIsReported) {
-  Password[0] = 0;
   FileEntry e;
   e.flags = FlagEncrypted;
   e.origSize = 10;
   OneEntry archive(e, Bytes(16, 0));
-  DictExponent = 0;
-  BeginRunDecoding();
-  SkipFile();
-  EXPECT_EQ(ErrorCode, kErrNoPassword);
+  ASSERT_EQ(archive.reader().Cipher.Password[0], 0);
+  BeginRunDecoding(archive.reader(), 0);
+  SkipFile(archive.reader(), nullptr);
+  EXPECT_EQ(archive.reader().ErrorCode, kErrNoPassword);
   EndRunDecoding();
 }
 

@@ -7,7 +7,6 @@
 
 #include "archive/error_code.h"
 #include "archive/volumes.h"
-#include "dialogs/dialog_state.h"
 #include "dialogs/install_outcome.h"
 #include "dialogs/resource_ids.h"
 #include "extract/extraction.h"
@@ -81,7 +80,7 @@ class VolumeTest : public ExtractTest {
     EXPECT_TRUE(ReadFile(Dest("big.bin")) == big.data);
     EXPECT_TRUE(fs::exists(Dest("empty.txt")));
     EXPECT_EQ(ReadFile(Dest("after.txt")), "the end");
-    EXPECT_EQ(FailedFiles, 0u);
+    EXPECT_EQ(result_.FailedFiles, 0u);
   }
 };
 
@@ -112,7 +111,7 @@ TEST_F(VolumeTest, VolumeInAnotherFolderIsAskedForOnceThenFoundThere) {
   Run(First());
   ExpectInstalled();
   EXPECT_THAT(host_.volumesAsked, ElementsAre(Volume("package.C00").string()));
-  EXPECT_EQ(EndWizardRequested, 0);
+  EXPECT_FALSE(result_.VolumeCancelled);
 }
 
 TEST_F(VolumeTest, AFileOfAnyNameMayBeNamed) {
@@ -127,8 +126,8 @@ TEST_F(VolumeTest, AFileOfAnyNameMayBeNamed) {
 TEST_F(VolumeTest, CancelledQuestionStopsTheRunAndEndsTheWizard) {
   Run(First());
   EXPECT_THAT(host_.volumesAsked, ElementsAre(Volume("package.C00").string()));
-  EXPECT_EQ(StopExtract, 1);
-  EXPECT_EQ(EndWizardRequested, 1);
+  EXPECT_TRUE(result_.Stopped);
+  EXPECT_TRUE(result_.VolumeCancelled);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].text, "Error: 3");
   EXPECT_FALSE(fs::exists(Dest("after.txt")));

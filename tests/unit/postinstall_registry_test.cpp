@@ -105,7 +105,7 @@ TEST_F(PostInstallTest, RegistryEntriesAreWrittenAndLoggedByLineIndex) {
       "HKEY_CURRENT_USER\\Software\\Locked\\V=1\r\n"
       "HKEY_CURRENT_USER\\Software\\X\\Denied=1\r\n"
       "HKEY_CURRENT_USER\\Software\\X\\=default <WINDIR>\r\n";
-  EXPECT_TRUE(ApplyRegistryEntries(host, entries));
+  EXPECT_TRUE(ApplyRegistryEntries(host, entries, "C:\\T"));
 
   std::vector<std::string> expected = {
       "key 2 Software\\Vendor\\App", "string Path=C:\\T", "close",
@@ -129,9 +129,9 @@ TEST_F(PostInstallTest, RegistryEntriesAreWrittenAndLoggedByLineIndex) {
 
 TEST_F(PostInstallTest, RegistryEntriesWithoutLogOrLines) {
   RecordingHost host;
-  EXPECT_TRUE(ApplyRegistryEntries(host, ""));
+  EXPECT_TRUE(ApplyRegistryEntries(host, "", "C:\\T"));
   EXPECT_TRUE(host.events.empty());
-  EXPECT_TRUE(ApplyRegistryEntries(host, "HKEY_CURRENT_USER\\Software\\X\\V=1"));
+  EXPECT_TRUE(ApplyRegistryEntries(host, "HKEY_CURRENT_USER\\Software\\X\\V=1", "C:\\T"));
   EXPECT_EQ(host.events.size(), 3u);
   EXPECT_EQ(UninstallLog, nullptr);
 }

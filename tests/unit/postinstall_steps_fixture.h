@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_state.h"
 #include "platform/system_lookups.h"
 #include "postinstall/post_install_host.h"
 #include "postinstall/uninstall_log.h"
@@ -58,7 +57,6 @@ class PostInstallTest : public ::testing::Test {
   void SetUp() override {
     saved_ = SystemLookups;
     SystemLookups = {NoRegistry, Windows, System, Temp, NoEnvironment};
-    SetDestination("C:\\T");
     char dir[] = "/tmp/qx_postinstall_XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
     native_ = dir;
@@ -73,12 +71,7 @@ class PostInstallTest : public ::testing::Test {
     FolderMap.Clear();
     DiscardUninstallLog();
     UninstallLogEnabled = 0;
-    SetDestination("");
     EXPECT_EQ(system(("rm -rf '" + native_ + "'").c_str()), 0);
-  }
-  static void SetDestination(const char* folder) {
-    memset(DestDir, 0, sizeof DestDir);
-    strncpy(DestDir, folder, sizeof DestDir - 1);
   }
   void StartLog() {
     CreateUninstallLog((root_ + "\\!sfxunst.ini").c_str());

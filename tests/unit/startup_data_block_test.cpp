@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_file.h"
+#include "platform/file_io.h"
 #include "startup/data_block_layout.h"
 #include "startup/settings.h"
 #include "startup/signature.h"
@@ -163,8 +163,8 @@ class DataBlockFile : public ::testing::Test {
     close(fd);
   }
   void TearDown() override {
-    if (ArchiveHandle) FileClose(ArchiveHandle);
-    ArchiveHandle = nullptr;
+    if (file_) FileClose(file_);
+    file_ = nullptr;
     unlink(path_);
   }
   // Writes the file and reads it the way start-up does.
@@ -172,11 +172,11 @@ class DataBlockFile : public ::testing::Test {
     FILE* f = fopen(path_, "wb");
     if (!contents.empty()) fwrite(contents.data(), 1, contents.size(), f);
     fclose(f);
-    if (ArchiveHandle) FileClose(ArchiveHandle);
-    ArchiveHandle = FileOpenRead(path_);
-    return ReadDataBlock();
+    if (file_) FileClose(file_);
+    file_ = FileOpenRead(path_);
+    return ReadDataBlock(file_);
   }
-  i64 Position() { return FileSeek(ArchiveHandle, 0, SeekFromCurrent); }
+  i64 Position() { return FileSeek(file_, 0, SeekFromCurrent); }
   static std::vector<u8> Stub(size_t size) { return std::vector<u8>(size, 'S'); }
   static std::vector<u8> Join(std::vector<u8> a, const std::vector<u8>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -193,6 +193,7 @@ class DataBlockFile : public ::testing::Test {
     EXPECT_EQ(FolderMap.Count(), 0);
   }
   char path_[64];
+  FileHandle file_ = nullptr;
 };
 
 TEST_F(DataBlockFile, ReadsEveryFieldOfAFullBlock) {

@@ -135,20 +135,20 @@ TEST_F(Scratch, ForceFolderCreatesAndLogsOutermostFirst) {
   ASSERT_TRUE(MakeFolder(Path("A").c_str()));
   CreateUninstallLog(Path("log.ini").c_str());
   UninstallLogEnabled = 1;
-  ForceFolder(Path("A\\B\\C\\").c_str());
+  ForceFolder(Path("A\\B\\C\\").c_str(), ActiveUninstallLog());
   EXPECT_TRUE(FolderExists(Path("A\\B\\C").c_str()));
   std::string expected = "[Files]\r\n" + Path("A\\B") + "=<new>\r\n" + Path("A\\B\\C") + "=<new>\r\n\r\n";
   EXPECT_EQ(UninstallLog->Contents(), expected.c_str());
 
   // Existing folders, and paths too short to be folders, log nothing.
-  ForceFolder(Path("A\\B").c_str());
-  ForceFolder("C:");
-  ForceFolder("");
+  ForceFolder(Path("A\\B").c_str(), ActiveUninstallLog());
+  ForceFolder("C:", ActiveUninstallLog());
+  ForceFolder("", ActiveUninstallLog());
   EXPECT_EQ(UninstallLog->Contents(), expected.c_str());
 
   // Without the log enabled the folders are still made.
   UninstallLogEnabled = 0;
-  ForceFolder(Path("X\\Y").c_str());
+  ForceFolder(Path("X\\Y").c_str(), ActiveUninstallLog());
   EXPECT_TRUE(FolderExists(Path("X\\Y").c_str()));
   EXPECT_EQ(UninstallLog->Contents(), expected.c_str());
 }
@@ -173,7 +173,7 @@ TEST_F(Scratch, ReleasingTheUninstallLogWritesItInOnePiece) {
 
 TEST_F(Scratch, ForceFolderUnderAFileFailsQuietly) {
   MakeFile("file.txt", "x");
-  ForceFolder(Path("file.txt\\sub").c_str());
+  ForceFolder(Path("file.txt\\sub").c_str(), ActiveUninstallLog());
   EXPECT_FALSE(FolderExists(Path("file.txt\\sub").c_str()));
 }
 

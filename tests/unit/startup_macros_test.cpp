@@ -6,7 +6,6 @@
 #include <tuple>
 #include <vector>
 
-#include "dialogs/dialog_state.h"
 #include "platform/system_lookups.h"
 #include "startup/command_text.h"
 #include "startup/environment.h"
@@ -64,12 +63,10 @@ class Macros : public ::testing::Test {
     machine_.registry[{RootLocalMachine, kCurrentVersion, "CommonFilesDir", RegistryRead}] =
         "C:\\Program Files\\Common Files";
     SetEnvironment({"=C:=C:\\", "Path=C:\\WINDOWS", "TEMP=C:\\TEMP\\", "HOME=C:\\Users\\u"});
-    SetDestDir("");
   }
   void TearDown() override {
     SystemLookups = saved_;
     LoadEnvironmentList();
-    SetDestDir("");
     FolderMap.Clear();
   }
   void ShellFolder(const char* name, const char* folder) {
@@ -78,9 +75,6 @@ class Macros : public ::testing::Test {
   void SetEnvironment(std::vector<std::string> entries) {
     machine_.environment = entries;
     LoadEnvironmentList();
-  }
-  static void SetDestDir(const char* dir) {
-    strncpy(DestDir, dir, sizeof DestDir - 1);
   }
   FakeMachine machine_;
   TSystemLookups saved_;
@@ -91,8 +85,9 @@ struct ExpandCase {
   const char* expected;
 };
 
-void ExpectExpansions(const std::vector<ExpandCase>& cases) {
-  for (const ExpandCase& c : cases) EXPECT_EQ(ExpandMacros(c.text), c.expected) << c.text;
+// installDir: the folder the user chose, empty before the wizard.
+void ExpectExpansions(const std::vector<ExpandCase>& cases, const Text& installDir = Text()) {
+  for (const ExpandCase& c : cases) EXPECT_EQ(ExpandMacros(c.text, installDir), c.expected) << c.text;
 }
 
 TEST(MacroText, NormalizeFolder) {
@@ -139,7 +134,6 @@ TEST(MacroText, SplitRegistryPathAndRoots) {
 }
 
 TEST_F(Macros, FixedFolderMacros) {
-  SetDestDir("C:\\App\\");
   ExpectExpansions({
       {"<INSTALLDIR>\\bin", "C:\\App\\bin"},
       {"<installdir>", "C:\\App"},
@@ -148,11 +142,9 @@ TEST_F(Macros, FixedFolderMacros) {
       {"<PROGRAMS>|<Programs>|<COMMONFILES>", "C:\\Program Files|C:\\Program Files|C:\\Program Files\\Common Files"},
       {"<DESKTOP>;<START MENU>;<STARTUP>", "C:\\Users\\u\\Desktop;C:\\Users\\u\\Start Menu;C:\\Users\\u\\Start Menu\\Programs\\StartUp"},
       {"<PERSONAL>\\x", "C:\\Users\\u\\Documents\\x"},
-  });
-  SetDestDir("D:\\");
-  EXPECT_EQ(ExpandMacros("<INSTALLDIR>\\bin"), "D:\\\\bin");  // the root keeps its backslash
-  SetDestDir("");
-  EXPECT_EQ(ExpandMacros("<INSTALLDIR>\\bin"), "\\bin");
+  }, "C:\\App\\");
+  EXPECT_EQ(ExpandMacros("<INSTALLDIR>\\bin", "D:\\"), "D:\\\\bin");  // the root keeps its backslash
+  EXPECT_EQ(ExpandMacros("<INSTALLDIR>\\bin", Text()), "\\bin");
 }
 
 TEST_F(Macros, OtherBracketsAreShellFolders) {
@@ -188,7 +180,9 @@ TEST_F(Macros, RegistryMacros) {
   // Only the first registry macro is read; the second, a different text, is
   // taken for a shell folder and disappears.
   machine_.registryReads = 0;
-  EXPECT_EQ(ExpandMacros("<#REG:HKEY_LOCAL_MACHINE\\Software\\Vendor\\App\\Path>;<#REG:HKEY_LOCAL_MACHINE\\Software\\Vendor\\App\\Exe>"),
+  EXPECT_EQ(ExpandMacros("<#REG:HKEY_LOCAL_MACHINE\\Software\\Vendor\\App\\Path>;"
+                         "<#REG:HKEY_LOCAL_MACHINE\\Software\\Vendor\\App\\Exe>",
+                         Text()),
             "D:\\Apps\\Vendor;");
   EXPECT_EQ(machine_.registryReads, 2);  // the registry macro and one shell-folder lookup
 }
@@ -196,7 +190,7 @@ TEST_F(Macros, RegistryMacros) {
 TEST_F(Macros, ShellFoldersNeedFullAccessToTheirKey) {
   machine_.registry.clear();
   machine_.registry[{RootCurrentUser, kShellFolders, "Desktop", RegistryRead}] = "C:\\D";
-  EXPECT_EQ(ExpandMacros("<DESKTOP>"), "");
+  EXPECT_EQ(ExpandMacros("<DESKTOP>", Text()), "");
 }
 
 TEST_F(Macros, EnvironmentReferences) {
@@ -212,17 +206,17 @@ TEST_F(Macros, EnvironmentReferences) {
       {"%PATH%", "C:\\WINDOWS"},  // Path= is not PATHEXT=
       {"%%%%", "C:=C:\\"},         // the empty name matches the first entry starting with "="
   });
-  EXPECT_EQ(ExpandMacros("%LONG%"), std::string(255, 'x').c_str());
+  EXPECT_EQ(ExpandMacros("%LONG%", Text()), std::string(255, 'x').c_str());
   EXPECT_EQ(GetEnvironmentValue("nope"), "");
   EXPECT_EQ(GetEnvironmentValue("pathext"), ".COM");
 }
 
 TEST_F(Macros, ValuesHoldingReferencesAreExpandedAgainWithinABound) {
   SetEnvironment({"A=%B%\\a", "B=C:\\b", "SELF=%SELF%x"});
-  EXPECT_EQ(ExpandMacros("%A%"), "C:\\b\\a");
+  EXPECT_EQ(ExpandMacros("%A%", Text()), "C:\\b\\a");
   // A variable that names itself grows by one "x" per pass: the written
   // reference, then 16 passes more.
-  Text self = ExpandMacros("%SELF%");
+  Text self = ExpandMacros("%SELF%", Text());
   EXPECT_EQ(self, (std::string("%SELF%") + std::string(17, 'x')).c_str());
 
   // Many references written in the text are all expanded: the bound counts
@@ -235,17 +229,16 @@ TEST_F(Macros, ValuesHoldingReferencesAreExpandedAgainWithinABound) {
     expected += std::to_string(i) + ",";
   }
   SetEnvironment(env);
-  EXPECT_EQ(ExpandMacros(text.c_str()), expected.c_str());
+  EXPECT_EQ(ExpandMacros(text.c_str(), Text()), expected.c_str());
 }
 
 TEST_F(Macros, ShellFolderValuesHoldingBracketsCannotHang) {
   ShellFolder("Loop", "<Loop>x");
-  Text result = ExpandMacros("<Loop>");
+  Text result = ExpandMacros("<Loop>", Text());
   EXPECT_GE(result.Length(), 1);
 }
 
 TEST_F(Macros, FolderMapLookups) {
-  SetDestDir("C:\\App");
   const char map[] = " docs\\readme.txt = <INSTALLDIR>\\Docs \r\nbin;<WINDIR>\r\nplain line\r\nx=y=z";
   FolderMap.SetLines(map, (i32)strlen(map));
   EXPECT_EQ(FolderMapKey(FolderMap[0]), "docs\\readme.txt");
@@ -258,9 +251,11 @@ TEST_F(Macros, FolderMapLookups) {
   EXPECT_EQ(FolderMapValue(FolderMap[3]), "y=z");
   EXPECT_EQ(FolderMapValue(Text("k=") + Text(std::string(300, 'v').c_str())).Length(), 260);
 
-  EXPECT_EQ(ResolveFolder("DOCS/README.TXT", "<INSTALLDIR>"), "C:\\App\\Docs");
-  EXPECT_EQ(ResolveFolder("BIN", "<INSTALLDIR>"), "C:\\WINDOWS");
-  EXPECT_EQ(ResolveFolder("other.txt", "<INSTALLDIR>\\"), "C:\\App\\");
+  // The default folder is the destination: <INSTALLDIR> of the map's lines.
+  EXPECT_EQ(ResolveFolder("DOCS/README.TXT", "C:\\App"), "C:\\App\\Docs");
+  EXPECT_EQ(ResolveFolder("BIN", "C:\\App"), "C:\\WINDOWS");
+  EXPECT_EQ(ResolveFolder("other.txt", "C:\\App\\"), "C:\\App\\");
+  EXPECT_EQ(ResolveFolder("other.txt", "<WINDIR>\\x"), "C:\\WINDOWS\\x");  // expanded as well
   EXPECT_TRUE(HasFolderMapEntry("Docs\\ReadMe.txt"));
   EXPECT_FALSE(HasFolderMapEntry("docs/readme.txt"));  // only ResolveFolder reads "/" as "\"
   EXPECT_FALSE(HasFolderMapEntry("plain line"));

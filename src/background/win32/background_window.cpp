@@ -2,7 +2,6 @@
 
 #include "background/win32/pictures.h"
 #include "dialogs/resource_ids.h"
-#include "dialogs/win32/main_dialog.h"
 #include "startup/settings.h"
 #include "startup/win32/window_helpers.h"
 
@@ -11,10 +10,9 @@ HBITMAP OffscreenBitmap;
 HBITMAP BackgroundBitmap;
 HBITMAP WizardBitmap;
 bool BackgroundComposed;
-bool WizardShown;
 
-static void OnInitDialog(HWND window) {
-  LoadPictures();
+static void OnInitDialog(HWND window, const char* package) {
+  LoadPictures(package);
   if (!Settings.BackgroundCaption) {
     SetWindowLongPtrA(window, GWL_STYLE, WS_POPUP);
     SetWindowLongPtrA(window, GWL_EXSTYLE, WS_EX_CONTROLPARENT);
@@ -31,10 +29,8 @@ static void OnInitDialog(HWND window) {
   ReleaseDC(window, windowDC);
 }
 
-// The first real activation shows the finished background and then hands over
-// to the wizard; when the wizard returns the installer is done.
-static void OnFirstActivation(HWND window) {
-  WizardShown = true;
+// Shows the finished background, with its first paint and its effects done.
+static void ShowComposed(HWND window) {
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconSetup));
   SetClassLongPtrA(window, GCLP_HICON, (LONG_PTR)icon);
   SetWindowPos(window, nullptr, 0, 0, 0, 0,
@@ -42,8 +38,6 @@ static void OnFirstActivation(HWND window) {
   ShowWindow(window, SW_SHOWNORMAL);
   InvalidateRect(window, nullptr, FALSE);
   ProcessPendingMessages();  // the first paint, with its effects, before the wizard
-  RunMainDialog(window);
-  EndDialog(window, 1);
 }
 
 static void OnPaint(HWND window) {
@@ -57,11 +51,7 @@ static void OnPaint(HWND window) {
 INT_PTR CALLBACK BackDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      OnInitDialog(window);
-      return 0;
-    case WM_ACTIVATE:
-      // A click activation (WA_CLICKACTIVE) is not the start signal.
-      if (!WizardShown && LOWORD(wParam) == WA_ACTIVE) OnFirstActivation(window);
+      OnInitDialog(window, (const char*)lParam);
       return 0;
     case WM_PAINT:
       OnPaint(window);
@@ -71,7 +61,7 @@ INT_PTR CALLBACK BackDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       SetWindowLongPtrA(window, DWLP_MSGRESULT, 1);
       return 1;
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(window, LOWORD(wParam));
+      // The background stays until the installer closes it.
       return 0;
     case WM_DESTROY:
       if (OffscreenBitmap) DeleteObject(OffscreenBitmap);
@@ -82,4 +72,14 @@ INT_PTR CALLBACK BackDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
   }
   return 0;
+}
+
+HWND ShowBackground(const char* package) {
+  HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), kDlgBackground, nullptr, BackDlgProc, (LPARAM)package);
+  if (window) ShowComposed(window);
+  return window;
+}
+
+void CloseBackground(HWND window) {
+  if (window) DestroyWindow(window);
 }

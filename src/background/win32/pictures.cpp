@@ -58,11 +58,11 @@ HBITMAP LoadBitmapFile(const Text& path) {
   return bitmap;
 }
 
-void LoadPictures() {
+void LoadPictures(const char* package) {
   if (Settings.PictureArchive <= 0) return;
   Text folder = TemporaryFolder();
   if (folder.Empty()) return;
-  ExtractPictures(folder, &PictureFiles);
+  ExtractPictures(package, Settings.PictureArchive, folder, &PictureFiles);
   BackgroundBitmap = LoadAndDelete(PictureFiles.BackgroundPath);
   WizardBitmap = LoadAndDelete(PictureFiles.DialogPath);
 }

@@ -1,6 +1,6 @@
 #include "builder/archive/entry_cipher.h"
 
-#include "decode/cipher.h"
+#include "archive/cipher.h"
 
 EntryCipher::EntryCipher(const std::string& password) { KeyFromPassword(key_, password.c_str()); }
 

@@ -5,22 +5,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <fmt/format.h>
 
-#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
 #include "archive/crc.h"
 #include "archive/error_code.h"
 #include "archive/header_layout.h"
 #include "builder/readback/package_reader.h"
 #include "builder/util/failure.h"
 #include "builder/util/password_input.h"
-#include "decode/cipher.h"
-#include "dialogs/dialog_state.h"
+#include "archive/cipher.h"
 #include "extract/extraction.h"
 #include "platform/file_io.h"
 #include "startup/settings.h"
-#include "startup/startup_state.h"
 
 namespace fs = std::filesystem;
 
@@ -36,13 +35,11 @@ int Failure(const std::string& what, const std::string& hint) {
 }
 
 // The package's settings: the overwrite policy and where its archive starts.
-bool ReadSettingsOf(const std::string& package) {
-  std::snprintf(VolumePath, kMaxPath, "%s", package.c_str());
-  ArchiveHandle = FileOpenRead(VolumePath);
-  if (!ArchiveHandle) return false;
-  ArchiveStart = ReadDataBlock();
-  FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
+bool ReadSettingsOf(const std::string& package, i32& archiveStart) {
+  FileHandle file = FileOpenRead(package.c_str());
+  if (!file) return false;
+  archiveStart = ReadDataBlock(file);
+  FileClose(file);
   return true;
 }
 
@@ -65,14 +62,6 @@ OverwriteChoice ChoiceFor(const std::string& name) {
   if (name == "newer") return OverwriteChoice::Newer;
   if (name == "ask") return OverwriteChoice::Ask;
   return OverwriteChoice::Package;
-}
-
-void ResetAnswers() {
-  AbortInstall = 0;
-  StopExtract = 0;
-  OverwriteMode = 2;  // as the wizard starts a run
-  PasswordMode = 0;
-  ReplaceFileFlag = 0;
 }
 
 }  // namespace
@@ -102,36 +91,43 @@ int RunExtract(const ExtractArguments& args) {
     return Failure(fmt::format("{}: cannot create the output folder", args.output), "check the path and its rights");
   std::string dest = destination.lexically_normal().string();
   while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
-  if (dest.size() >= sizeof DestDir)
+  if (dest.size() >= kMaxDestination)
     return Failure(fmt::format("{}: the output folder's path is longer than 255 characters", dest),
                    "choose a shorter path");
-  std::strcpy(DestDir, dest.c_str());
 
-  if (!ReadSettingsOf(args.package))
+  ExtractOptions options = DefaultExtractOptions();
+  options.Destination = Text(dest.c_str());
+  if (!ReadSettingsOf(args.package, options.ArchiveStart))
     return Failure(fmt::format("{}: cannot open the package", args.package), "check the path and its rights");
-  Settings.OverwritePolicy = OverwritePolicyFor(ChoiceFor(args.overwrite), Settings.OverwritePolicy);
-  ResetAnswers();
-  bool passwordGiven = !args.passwordFile.empty();
-  if (passwordGiven) {
+  options.OverwritePolicy = OverwritePolicyFor(ChoiceFor(args.overwrite), Settings.OverwritePolicy);
+  std::string password;
+  if (!args.passwordFile.empty()) {
     try {
-      std::string password = PasswordForPackage(ReadPasswordFile(args.passwordFile), args.codePage, args.passwordFile);
-      SetPassword(password.c_str());
-      WipeString(password);
+      password = PasswordForPackage(ReadPasswordFile(args.passwordFile), args.codePage, args.passwordFile);
     } catch (const BuildFailure& e) {
       fmt::print(stderr, "quorvix extract: {}\n", e.what());
       return 1;
     }
-    PasswordMode = 2;  // the one password serves every entry
+    options.Password = password.c_str();
+    options.PasswordMode = 2;  // the one password serves every entry
   }
 
+  std::unique_ptr<TArchiveReader> reader(new TArchiveReader());
+  SetPackagePath(*reader, fs::u8path(args.package));
   TerminalExtractHost host(args.package, isatty(2) != 0, args.codePage);
-  ScanArchive(host);
-  ExtractArchive(host);  // forgets the password when it ends
+  ArchiveScan scan = ScanArchive(*reader, options.ArchiveStart);
+  if (!scan.NamesHaveFolders) host.DropKeepFolders();
+  options.TotalSize = scan.TotalSize;
+  options.DictExponent = scan.DictExponent;
+  SetPackagePath(*reader, fs::u8path(args.package));
+  ExtractResult result = ExtractArchive(host, *reader, options);  // forgets the password when it ends
+  WipeString(password);
   host.Finish();
 
   if (!host.Summary().empty()) fmt::print("{}\n", host.Summary());
-  if (FailedFiles > 0 && FailedFiles == EncryptedFiles(args.package))
+  if (result.FailedFiles > 0 && result.FailedFiles == EncryptedFiles(args.package))
     fmt::print(stderr, "quorvix extract: every encrypted file failed its check: the password is wrong\n");
-  bool failed = FailedFiles > 0 || ErrorCode != 0 || host.Cancelled() || StopExtract || host.MessagesShown() > 0;
+  bool failed = result.FailedFiles > 0 || result.ErrorCode != 0 || host.Cancelled() || result.Stopped ||
+                host.MessagesShown() > 0;
   return failed ? 1 : 0;
 }

@@ -8,9 +8,8 @@
 
 #include "builder/util/failure.h"
 #include "builder/util/password_input.h"
-#include "decode/cipher.h"
+#include "archive/cipher.h"
 #include "builder/util/codepage.h"
-#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "startup/settings.h"
 
@@ -189,4 +188,4 @@ Text TerminalExtractHost::DateTimeText(u32 dosTime) {
 
 // Everything lands below the output folder: the package's folder map names
 // folders of the target machine, which mean nothing here.
-Text TerminalExtractHost::DestinationFolder(const Text& name) { return Text(DestDir); }
+Text TerminalExtractHost::DestinationFolder(const Text& name, const Text& destination) { return destination; }

@@ -33,7 +33,7 @@ class TerminalExtractHost : public ExtractHost {
   // Nobody to ask: says which volume is missing and gives up.
   bool AskNextVolume(const Text& expectedPath, Text& answer) override;
   Text DateTimeText(u32 dosTime) override;
-  Text DestinationFolder(const Text& name) override;
+  Text DestinationFolder(const Text& name, const Text& destination) override;
   Text SubstituteName(const Text& path) override { return Text(); }  // no restart here
   Text NameOnDisk(const Text& name) override;
 

@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
 #include "archive/header_layout.h"
 #include "background/picture_archive.h"
 #include "common/text_case.h"
@@ -31,14 +31,12 @@ std::string VersionText(u32 version) {
 // The stub expands three texts while reading them, with this machine's
 // folders; the stored form is what the target machine will expand.
 std::string StoredText(const fs::path& package, i32 blockOffset, int index) {
-  SetVolumePath(package);
-  ArchiveHandle = FileOpenRead(VolumePath);
-  if (!ArchiveHandle) return "";
-  SeekArchive(blockOffset + DataBlock::kFixedPartLength, SeekFromStart);
+  FileHandle file = FileOpenRead(package.string().c_str());
+  if (!file) return "";
+  FileSeek(file, blockOffset + DataBlock::kFixedPartLength, SeekFromStart);
   Text text;
-  for (int i = 0; i <= index; i++) text = ReadSettingString();
-  FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
+  for (int i = 0; i <= index; i++) text = ReadSettingString(file);
+  FileClose(file);
   return std::string(text.c_str(), (size_t)text.Length());
 }
 

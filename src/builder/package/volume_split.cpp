@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
 #include "archive/volumes.h"
 #include "builder/util/failure.h"
 

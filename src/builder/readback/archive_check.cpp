@@ -4,15 +4,15 @@
 
 #include <memory>
 
-#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
 #include "archive/block_header.h"
 #include "archive/error_code.h"
-#include "archive/header_walk.h"
 #include "archive/open_archive.h"
+#include "archive/volumes.h"
 #include "builder/readback/package_reader.h"
 #include "builder/readback/volume_report.h"
 #include "builder/util/failure.h"
-#include "decode/cipher.h"
+#include "archive/cipher.h"
 #include "decode/decoder.h"
 #include "decode/format.h"
 #include "extract/archive_source.h"
@@ -39,23 +39,24 @@ struct EntryResult {
   std::string problem;
 };
 
-EntryResult DecodeEntry(TDecoder& decoder, std::vector<u8>& buffer) {
+EntryResult DecodeEntry(TArchiveReader& reader, TDecoder& decoder, std::vector<u8>& buffer) {
   EntryResult r;
-  ArchiveSource source;
-  ResetCipher();
-  StartFile(decoder, Header.Method(), Header.OrigSize(), &source);
+  const TBlockHeader& header = reader.Header;
+  ArchiveSource source(reader);
+  ResetCipher(reader);
+  StartFile(decoder, header.Method(), header.OrigSize(), &source);
   i32 n;
-  while (!ErrorCode && (n = DecodeChunk(decoder, buffer.data(), (i32)buffer.size())) > 0) {
+  while (!reader.ErrorCode && (n = DecodeChunk(decoder, buffer.data(), (i32)buffer.size())) > 0) {
     r.produced += (u64)n;
-    if (decoder.Error) ErrorCode = decoder.Error;
+    if (decoder.Error) reader.ErrorCode = decoder.Error;
   }
-  if (decoder.Error && !ErrorCode) ErrorCode = decoder.Error;
-  if (ErrorCode)
-    r.problem = fmt::format("error code {}", ErrorCode);
-  else if (r.produced != Header.OrigSize())
-    r.problem = fmt::format("{} bytes decoded, {} expected", r.produced, Header.OrigSize());
-  else if (decoder.FileCrcReg != Header.FileCrc())
-    r.problem = fmt::format("CRC {:08X}, {:08X} expected", decoder.FileCrcReg, Header.FileCrc());
+  if (decoder.Error && !reader.ErrorCode) reader.ErrorCode = decoder.Error;
+  if (reader.ErrorCode)
+    r.problem = fmt::format("error code {}", reader.ErrorCode);
+  else if (r.produced != header.OrigSize())
+    r.problem = fmt::format("{} bytes decoded, {} expected", r.produced, header.OrigSize());
+  else if (decoder.FileCrcReg != header.FileCrc())
+    r.problem = fmt::format("CRC {:08X}, {:08X} expected", decoder.FileCrcReg, header.FileCrc());
   r.ok = r.problem.empty();
   return r;
 }
@@ -85,45 +86,45 @@ ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) 
   ArchiveCheck check;
   check.fault = walk.fault;
   check.passwordGiven = !password.empty();
-  SetPassword(password.c_str());
 
-  ErrorCode = 0;
+  std::unique_ptr<TArchiveReader> owned(new TArchiveReader());
+  TArchiveReader& reader = *owned;
+  SetPassword(reader.Cipher, password.c_str());
   std::unique_ptr<TDecoder> decoder(new TDecoder());
   BeginDecoding(*decoder, DictExponentOf(walk));
   if (decoder->Error) Fail(package.string(), "", "no memory for the decoder's dictionary", "");
-  SetVolumePath(package);
-  VolumeReport volumes;
-  if (!OpenArchive(true, layout.archiveStart)) {
+  SetPackagePath(reader, package);
+  VolumeReport volumes(reader);
+  if (!OpenArchive(reader, true, layout.archiveStart)) {
     EndDecoding(*decoder);
-    Fail(package.string(), "", fmt::format("cannot open the archive (error code {})", ErrorCode), "");
+    Fail(package.string(), "", fmt::format("cannot open the archive (error code {})", reader.ErrorCode), "");
   }
+  const TBlockHeader& header = reader.Header;
   std::vector<u8> buffer(kChunkSize);
-  while (ReadHeader()) {
-    if (!Header.IsFile() || (Header.FileAttr() & kFolderAttribute)) continue;
+  while (ReadHeader(reader)) {
+    if (!header.IsFile() || (header.FileAttr() & kFolderAttribute)) continue;
     EntryCheck entry;
-    entry.name.assign(Header.FileName(), Header.NameSize());
-    entry.encrypted = Header.Has(FlagEncrypted);
-    entry.method = Header.Method();
+    entry.name.assign(header.FileName(), header.NameSize());
+    entry.encrypted = header.Has(FlagEncrypted);
+    entry.method = header.Method();
     if (entry.encrypted && password.empty()) {
       entry.problem = "encrypted; give the password with --password-file FILE";
       check.entries.push_back(entry);
       continue;
     }
-    if (entry.encrypted) InitCipher();
-    entry.problem = DecodeEntry(*decoder, buffer).problem;
+    if (entry.encrypted) InitCipher(reader.Cipher);
+    entry.problem = DecodeEntry(reader, *decoder, buffer).problem;
     if (entry.method == kMethodLzModes) entry.modesSeen = decoder->Modes.ModesSeen;
     check.entries.push_back(entry);
     // A wrong key turns the data into noise that may stop the decoder; the
     // walk goes on, since the next header does not depend on it.
-    if (entry.encrypted && ErrorCode != kErrRead) ErrorCode = 0;
-    if (ErrorCode) break;  // the walk cannot go on behind a read or decoder error
+    if (entry.encrypted && reader.ErrorCode != kErrRead) reader.ErrorCode = 0;
+    if (reader.ErrorCode) break;  // the walk cannot go on behind a read or decoder error
   }
-  WipeCipher();
+  WipeCipher(reader.Cipher);
   if (!volumes.fault.empty() && check.fault.empty()) check.fault = volumes.fault;
-  if (ErrorCode && check.fault.empty()) check.fault = WalkFault(BlockPos);
-  if (ArchiveHandle) FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
+  if (reader.ErrorCode && check.fault.empty()) check.fault = WalkFault(reader, reader.BlockPos);
+  CloseArchive(reader);
   EndDecoding(*decoder);
-  ErrorCode = 0;
   return check;
 }

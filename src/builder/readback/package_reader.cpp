@@ -1,15 +1,16 @@
 #include "builder/readback/package_reader.h"
 
 #include <cstring>
+#include <memory>
 
 #include <fmt/format.h>
 
 #include "archive/archive_end.h"
-#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
 #include "archive/block_header.h"
 #include "archive/error_code.h"
-#include "archive/header_walk.h"
 #include "archive/open_archive.h"
+#include "archive/volumes.h"
 #include "builder/archive/crc_helpers.h"
 #include "builder/package/data_block_writer.h"
 #include "builder/readback/volume_report.h"
@@ -18,49 +19,47 @@
 
 namespace fs = std::filesystem;
 
-void SetVolumePath(const fs::path& package) {
+void SetPackagePath(TArchiveReader& reader, const fs::path& package) {
   std::string path = package.string();
-  if (path.size() >= sizeof VolumePath)
+  if (path.size() >= sizeof reader.VolumePath)
     Fail(path, "", "the path is too long for the stub's reader", "move the package to a shorter path");
-  std::snprintf(VolumePath, sizeof VolumePath, "%s", path.c_str());
+  SetVolumePath(reader, path.c_str());
 }
 
 PackageLayout ReadPackageSettings(const fs::path& package) {
   EnsureCrcTable();
-  SetVolumePath(package);
-  ArchiveHandle = FileOpenRead(VolumePath);
-  if (!ArchiveHandle) Fail(package.string(), "", "cannot open the package", "check the path");
+  FileHandle file = FileOpenRead(package.string().c_str());
+  if (!file) Fail(package.string(), "", "cannot open the package", "check the path");
   PackageLayout layout;
-  layout.blockOffset = LocateDataBlock();
-  layout.archiveStart = ReadDataBlock();
+  layout.blockOffset = LocateDataBlock(file);
+  layout.archiveStart = ReadDataBlock(file);
   layout.hasBlock = layout.blockOffset > 0 &&
                     std::memcmp(Settings.Signature, kDataBlockSignature, sizeof Settings.Signature) == 0;
   layout.blockDamaged = DataBlockDamaged;
-  FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
+  FileClose(file);
   return layout;
 }
 
 namespace {
 
-ListedEntry FromHeader() {
+ListedEntry FromHeader(const TBlockHeader& header) {
   ListedEntry e;
-  e.name.assign(Header.FileName(), Header.NameSize());
-  e.size = Header.OrigSize();
-  e.packedSize = Header.AddSize();
-  e.dosTime = Header.FileTime();
-  e.attributes = Header.FileAttr();
-  e.crc = Header.FileCrc();
-  e.method = Header.Method();
-  e.methodParams = Header.MethodParams();
-  e.flags = Header.HeadFlags();
+  e.name.assign(header.FileName(), header.NameSize());
+  e.size = header.OrigSize();
+  e.packedSize = header.AddSize();
+  e.dosTime = header.FileTime();
+  e.attributes = header.FileAttr();
+  e.crc = header.FileCrc();
+  e.method = header.Method();
+  e.methodParams = header.MethodParams();
+  e.flags = header.HeadFlags();
   return e;
 }
 
 }  // namespace
 
-std::string WalkFault(i64 at) {
-  switch (ArchiveDamage) {
+std::string WalkFault(const TArchiveReader& reader, i64 at) {
+  switch (reader.End.ArchiveDamage) {
     case kDamageHeaderCheck:
       return fmt::format("the header at offset {} fails its check: the package is damaged", at);
     case kDamageCutShort:
@@ -68,52 +67,50 @@ std::string WalkFault(i64 at) {
     case kDamageEndMismatch:
       return fmt::format("the end block at offset {} does not match the {} entries before it: the package is "
                          "damaged",
-                         at, EntriesWalked);
+                         at, reader.End.EntriesWalked);
     default:
-      return fmt::format("reading the archive failed with error code {} near offset {}", ErrorCode, at);
+      return fmt::format("reading the archive failed with error code {} near offset {}", reader.ErrorCode, at);
   }
 }
 
 ArchiveWalk WalkArchive(const fs::path& package, i32 archiveStart, bool pictureArchive) {
   EnsureCrcTable();
-  SetVolumePath(package);
-  ErrorCode = 0;
-  DataLeft = 0;
-  std::memset(&Header, 0, sizeof Header);
-  AcceptSfxMarker = pictureArchive ? 1 : 0;
-  VolumeReport volumes;
-  bool opened = OpenArchive(true, archiveStart);
-  AcceptSfxMarker = 0;
+  std::unique_ptr<TArchiveReader> owned(new TArchiveReader());
+  TArchiveReader& reader = *owned;
+  SetPackagePath(reader, package);
+  reader.AcceptSfxMarker = pictureArchive ? 1 : 0;
+  VolumeReport volumes(reader);
+  bool opened = OpenArchive(reader, true, archiveStart);
+  reader.AcceptSfxMarker = 0;
   if (!opened)
     Fail(package.string(), "", fmt::format("no archive found behind offset {} (error code {})", archiveStart,
-                                           ErrorCode),
+                                           reader.ErrorCode),
          "is this a package made by quorvix build?");
   ArchiveWalk walk;
-  walk.mainFlags = MainFlags;
-  walk.mainHeaderPos = MainHeaderPos;
+  walk.mainFlags = reader.MainFlags;
+  walk.mainHeaderPos = reader.MainHeaderPos;
   // Where the next header starts: a walk that ends anywhere but at the end
   // of the file stopped at a header that failed its check.
   i64 next;
   for (;;) {
-    next = FileSeek(ArchiveHandle, 0, SeekFromCurrent) + DataLeft;
-    std::string volume = VolumePath;
-    if (!ReadHeader()) {
+    next = FileSeek(reader.ArchiveHandle, 0, SeekFromCurrent) + reader.DataLeft;
+    std::string volume = reader.VolumePath;
+    if (!ReadHeader(reader)) {
       // The walk moved on to a further volume and ended there: it ended where it stands.
-      if (volume != VolumePath && ArchiveHandle) next = FileSeek(ArchiveHandle, 0, SeekFromCurrent);
+      if (volume != reader.VolumePath && reader.ArchiveHandle) next = FileSeek(reader.ArchiveHandle, 0, SeekFromCurrent);
       break;
     }
-    if (Header.IsFile()) walk.entries.push_back(FromHeader());
+    if (reader.Header.IsFile()) walk.entries.push_back(FromHeader(reader.Header));
     else if (pictureArchive) break;
   }
-  walk.endBlock = EndBlockAnnounced != 0;
-  walk.certificateStart = CertificateStart;
-  walk.certificateSize = CertificateSize;
+  walk.endBlock = reader.End.EndBlockAnnounced != 0;
+  walk.certificateStart = reader.End.CertificateStart;
+  walk.certificateSize = reader.End.CertificateSize;
   if (!volumes.fault.empty())
     walk.fault = volumes.fault;
-  else if (ErrorCode)
-    walk.fault = WalkFault(next);
-  if (ArchiveHandle) FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
+  else if (reader.ErrorCode)
+    walk.fault = WalkFault(reader, next);
+  CloseArchive(reader);
   return walk;
 }
 

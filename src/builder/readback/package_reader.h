@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_reader.h"
 #include "common/types.h"
 
 struct PackageLayout {
@@ -39,8 +40,9 @@ struct ArchiveWalk {
   i64 certificateSize = 0;
 };
 
-// What stopped the walk, from ErrorCode and ArchiveDamage; at = the offset reached.
-std::string WalkFault(i64 at);
+// What stopped the reader's walk, from its ErrorCode and damage; at = the
+// offset reached.
+std::string WalkFault(const TArchiveReader& reader, i64 at);
 
 // Opens the main archive from archiveStart and reads every header
 // (OpenArchive, ReadHeader). Throws BuildFailure when there is no archive.
@@ -48,7 +50,7 @@ std::string WalkFault(i64 at);
 // marker) and stop, as the stub does, at the first header that is not a file.
 ArchiveWalk WalkArchive(const std::filesystem::path& package, i32 archiveStart, bool pictureArchive = false);
 
-// Puts the path into VolumePath; throws when it does not fit.
-void SetVolumePath(const std::filesystem::path& package);
+// Puts the path into the reader's VolumePath; throws when it does not fit.
+void SetPackagePath(TArchiveReader& reader, const std::filesystem::path& package);
 
 std::string FormatDosTime(u32 dosTime);

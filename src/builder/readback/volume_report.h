@@ -8,17 +8,18 @@
 
 class VolumeReport : public VolumeQuestions {
  public:
-  VolumeReport() : previous_(VolumeAsker) { VolumeAsker = this; }
-  ~VolumeReport() { VolumeAsker = previous_; }
+  // Answers for the reader while it lives.
+  explicit VolumeReport(TArchiveReader& reader) : reader_(reader) { reader_.VolumeAsker = this; }
+  ~VolumeReport() { reader_.VolumeAsker = nullptr; }
   VolumeReport(const VolumeReport&) = delete;
   VolumeReport& operator=(const VolumeReport&) = delete;
 
-  i32 AskNextVolume() override;
+  i32 AskNextVolume(TArchiveReader& reader) override;
   void ReportNotAVolume() override;
 
   // Empty while every volume was found.
   std::string fault;
 
  private:
-  VolumeQuestions* previous_;
+  TArchiveReader& reader_;
 };

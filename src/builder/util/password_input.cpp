@@ -5,7 +5,7 @@
 
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
-#include "decode/cipher.h"
+#include "archive/cipher.h"
 #include "decode/block_cipher.h"
 
 std::string ReadPasswordFile(const std::string& path) {

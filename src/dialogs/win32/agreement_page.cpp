@@ -1,7 +1,5 @@
 #include "dialogs/win32/agreement_page.h"
 
-#include "dialogs/dialog_state.h"
-#include "dialogs/install_outcome.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_icon.h"
 #include "dialogs/win32/dialog_windows.h"
@@ -61,8 +59,6 @@ INT_PTR CALLBACK AgreementDialogProc(HWND window, UINT message, WPARAM wParam, L
         return TRUE;
       }
       if (LOWORD(wParam) == IDCANCEL) {
-        AbortInstall = 1;
-        InstallExitCode = kExitCancelled;
         EndDialog(window, IDCANCEL);
         return TRUE;
       }
@@ -71,10 +67,10 @@ INT_PTR CALLBACK AgreementDialogProc(HWND window, UINT message, WPARAM wParam, L
   return FALSE;
 }
 
-bool ShowAgreementPage(HWND owner) {
+PageAnswer ShowAgreementPage(HWND owner) {
   LPCSTR page = IsAgreement() ? MAKEINTRESOURCEA(kDlgAgreement) : kDlgInformation;
   INT_PTR result = RunDialog(page, owner, AgreementDialogProc, 0);
+  if (result == IDOK) return PageAccepted;
   // A page that could not be shown was not accepted either.
-  if (result != IDOK) AbortInstall = 1;
-  return result == IDOK;
+  return result == IDCANCEL ? PageDeclined : PageNotShown;
 }

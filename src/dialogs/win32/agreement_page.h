@@ -5,7 +5,9 @@
 
 INT_PTR CALLBACK AgreementDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Shows the page that AgreementMode chooses, owned by `owner`, and returns true
-// when the user accepted (agreement) or went on (information). Otherwise
-// AbortInstall is set and the installation must end.
-bool ShowAgreementPage(HWND owner);
+enum PageAnswer { PageAccepted, PageDeclined, PageNotShown };
+
+// Shows the page that AgreementMode chooses, owned by `owner`: accepted
+// (agreement) or went on (information), declined (the installation ends as
+// cancelled), or the page could not be shown (it ends too).
+PageAnswer ShowAgreementPage(HWND owner);

@@ -2,12 +2,9 @@
 
 #include <string.h>
 
-#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "startup/win32/window_helpers.h"
 
-HWND MainDialog;
-HWND ProgressDialog;
 HWND InfoWindow;
 
 INT_PTR RunDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter) {
@@ -54,15 +51,8 @@ Text ControlText(HWND dialog, int control, int maxLength) {
   return Text(buffer, n > 0 ? n : 0);
 }
 
-void FillEmptyDestDir() {
-  if (DestDir[0] != 0) return;
+Text CurrentFolder() {
   char folder[MAX_PATH + 1];
   DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
-  if (n == 0 || n >= sizeof folder) folder[0] = 0;
-  SetDestDir(folder);
-}
-
-void ReadDestDir(HWND wizard) {
-  memset(DestDir, 0, sizeof DestDir);
-  GetDlgItemTextA(wizard, kIdcFolderEdit, DestDir, sizeof DestDir);
+  return Text(folder, n == 0 || n >= sizeof folder ? 0 : (i32)n);
 }

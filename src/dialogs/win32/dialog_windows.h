@@ -1,14 +1,12 @@
-// The windows of the installer's dialogs that other parts address: the
-// wizard holds the hidden controls the extraction reads, the progress dialog
-// owns the questions, the please-wait window shows the post-install status.
+// What every dialog of the installer shares: running a template, texts from
+// the string table, and the please-wait window that shows the post-install
+// status.
 #pragma once
 #include <windows.h>
 
 #include "common/text.h"
 
-extern HWND MainDialog;      // set when the wizard starts; 0 before
-extern HWND ProgressDialog;  // keeps its value after the dialog has ended
-extern HWND InfoWindow;      // 0 except while the post-install steps run
+extern HWND InfoWindow;  // 0 except while the post-install steps run
 
 // Runs the dialog template of this program modally, owned by owner; the
 // dialog's result, or -1 (0 without an owner) when it could not be created.
@@ -38,9 +36,7 @@ void SetFormattedText(HWND window, int control, UINT textId, const Text& argumen
 // The please-wait window's status line: the string-table text with its "%s"
 // replaced by the argument. Nothing while the window is not there.
 void ShowInfoStatus(UINT textId, const Text& argument);
-// An empty DestDir becomes the current folder.
-void FillEmptyDestDir();
-// DestDir becomes the text of the wizard's folder edit.
-void ReadDestDir(HWND wizard);
+// The process's current folder; empty when it cannot be read.
+Text CurrentFolder();
 // The text of a dialog control, at most maxLength characters.
 Text ControlText(HWND dialog, int control, int maxLength);

@@ -1,6 +1,6 @@
 #include "dialogs/win32/password_dialogs.h"
 
-#include "decode/cipher.h"
+#include "archive/cipher.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/question_texts.h"

@@ -1,11 +1,15 @@
-// The progress dialog PROGRESSEX, which runs the extraction from its own
-// initialisation, and the please-wait window PROGRESSINFO.
+// The progress dialog PROGRESSEX, shown while the installation's script runs
+// the extraction, and the please-wait window PROGRESSINFO.
 #pragma once
 #include <windows.h>
 
-INT_PTR CALLBACK ProgressDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK InfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Runs PROGRESSEX owned by the wizard: 2 when the extraction asked to end it
-// with 2 (a password question cancelled), else 1.
-INT_PTR RunProgressDialog(HWND wizard);
+// Shows PROGRESSEX owned by owner, with its animation running; the owner takes
+// no input until it closes. 0 when it could not be created.
+HWND OpenProgressDialog(HWND owner);
+// Stops the animation and closes the dialog; the owner takes input again.
+void CloseProgressDialog(HWND progress);
+// The dialog's Cancel was pressed since it opened: the extraction ends before
+// its next entry.
+bool ProgressCancelPressed();

@@ -23,7 +23,6 @@ INT_PTR CALLBACK RestartDialogProc(HWND window, UINT message, WPARAM wParam, LPA
       if (LOWORD(wParam) == kIdcOk) {
         RestartWindows(Text(), true, true);
         EndDialog(window, 1);
-        if (MainDialog) EndDialog(MainDialog, 1);
         return TRUE;
       }
       if (LOWORD(wParam) == kIdcCancel) {
@@ -35,6 +34,6 @@ INT_PTR CALLBACK RestartDialogProc(HWND window, UINT message, WPARAM wParam, LPA
   return FALSE;
 }
 
-void RunRestartDialog(HWND wizard) {
-  RunDialog(MAKEINTRESOURCEA(kDlgRestart), wizard, RestartDialogProc, 0);
+void RunRestartDialog(HWND owner) {
+  RunDialog(MAKEINTRESOURCEA(kDlgRestart), owner, RestartDialogProc, 0);
 }

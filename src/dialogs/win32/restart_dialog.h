@@ -4,6 +4,5 @@
 
 INT_PTR CALLBACK RestartDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Runs dialog 134 owned by the wizard; Restart restarts Windows and ends the
-// wizard with 1 as well.
-void RunRestartDialog(HWND wizard);
+// Runs dialog 134 owned by owner; Restart restarts Windows.
+void RunRestartDialog(HWND owner);

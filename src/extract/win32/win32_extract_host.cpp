@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/file_exists_dialog.h"
@@ -40,7 +39,6 @@ Text DateText(const SYSTEMTIME& when) {
 // A quiet run has no one to ask and no safe answer: it stops like a cancel.
 bool StopQuietRun(const char* question) {
   LogUnansweredQuestion(question);
-  StopExtract = 1;
   return false;
 }
 
@@ -117,6 +115,8 @@ Text Win32ExtractHost::DateTimeText(u32 dosTime) {
   return DateText(when);
 }
 
-Text Win32ExtractHost::DestinationFolder(const Text& name) { return ResolveFolder(name, DestDir); }
+Text Win32ExtractHost::DestinationFolder(const Text& name, const Text& destination) {
+  return ResolveFolder(name, destination);
+}
 
 Text Win32ExtractHost::SubstituteName(const Text& path) { return ScheduleReplace(path); }

@@ -27,7 +27,7 @@ class Win32ExtractHost : public ExtractHost {
   bool AskPassword(const Text& entryName, char* password) override;
   bool AskNextVolume(const Text& expectedPath, Text& answer) override;
   Text DateTimeText(u32 dosTime) override;
-  Text DestinationFolder(const Text& name) override;
+  Text DestinationFolder(const Text& name, const Text& destination) override;
   Text SubstituteName(const Text& path) override;
 
  protected:

@@ -14,14 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
 #include "archive/crc.h"
-#include "dialogs/dialog_state.h"
 #include "extract/extraction.h"
 #include "extract/win32/win32_extract_host.h"
+#include "platform/file_io.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/settings.h"
-#include "startup/startup_state.h"
 
 namespace {
 
@@ -34,7 +33,8 @@ class HelperHost : public Win32ExtractHost {
   void ShowMessage(u32 captionId, const Text& text, MessageIcon icon) override {
     std::printf("message %u %s\n", captionId, text.c_str());
   }
-  Text DestinationFolder(const Text& name) override { return Text(DestDir); }
+  // No folder map: every file goes below the folder given.
+  Text DestinationFolder(const Text& name, const Text& destination) override { return destination; }
 
  private:
   const char* package_;
@@ -42,24 +42,30 @@ class HelperHost : public Win32ExtractHost {
 
 int Extract(const char* package, const char* folder) {
   BuildCrcTable();
-  std::snprintf(VolumePath, kMaxPath, "%s", package);
-  ArchiveHandle = FileOpenRead(VolumePath);
-  if (!ArchiveHandle) {
+  FileHandle file = FileOpenRead(package);
+  if (!file) {
     std::printf("cannot open %s\n", package);
     return 2;
   }
-  ArchiveStart = ReadDataBlock();
-  FileClose(ArchiveHandle);
-  ArchiveHandle = nullptr;
-  std::snprintf(DestDir, sizeof DestDir, "%s", folder);
-  Settings.OverwritePolicy = 4;
-  OverwriteMode = 2;
+  i32 archiveStart = ReadDataBlock(file);
+  FileClose(file);
 
   HelperHost host(package);
-  ScanArchive(host);
-  ExtractArchive(host);
-  std::printf("failed %u restart %u\n", (unsigned)FailedFiles, (unsigned)RestartNeeded);
-  return FailedFiles == 0 ? 0 : 1;
+  TArchiveReader* reader = new TArchiveReader();  // ~21 KB: kept off the stack
+  SetVolumePath(*reader, package);
+  ArchiveScan scan = ScanArchive(*reader, archiveStart);
+  ExtractOptions options = DefaultExtractOptions();
+  options.ArchiveStart = archiveStart;
+  options.Destination = Text(folder);
+  options.TotalSize = scan.TotalSize;
+  options.DictExponent = scan.DictExponent;
+  options.OverwritePolicy = 4;  // replace existing files without asking
+  options.OverwriteMode = 2;
+  SetVolumePath(*reader, package);
+  ExtractResult result = ExtractArchive(host, *reader, options);
+  delete reader;
+  std::printf("failed %u restart %u\n", (unsigned)result.FailedFiles, (unsigned)RestartNeeded);
+  return result.FailedFiles == 0 ? 0 : 1;
 }
 
 int Hold(const char* path, int seconds) {

@@ -1,32 +1,18 @@
-#include "decode/cipher.h"
+#include "archive/cipher.h"
 
 #include <string.h>
 
-#include "archive/block_header.h"
-#include "archive/error_code.h"
+#include "archive/archive_reader.h"
 #include "decode/password_hash.h"
 
-char Password[kPasswordSize];
-
-namespace {
-
-CipherTables Key;
-u32 ChainLeft, ChainRight;
-
-}  // namespace
-
-void SetPassword(const char* password) {
-  WipeSecret(Password, sizeof Password);
+void SetPassword(TCipher& cipher, const char* password) {
+  WipeSecret(cipher.Password, sizeof cipher.Password);
   size_t n = strlen(password);
   if (n > (size_t)kPasswordSize - 1) n = kPasswordSize - 1;
-  memcpy(Password, password, n);
+  memcpy(cipher.Password, password, n);
 }
 
-void WipeCipher() {
-  WipeSecret(Password, sizeof Password);
-  WipeSecret(&Key, sizeof Key);
-  ChainLeft = ChainRight = 0;
-}
+void WipeCipher(TCipher& cipher) { WipeSecret(&cipher, sizeof cipher); }
 
 void KeyFromPassword(CipherTables& tables, const char* password) {
   LoadInitialTables(tables, true);
@@ -50,25 +36,25 @@ i32 RoundUpToBlock(i32 n) {
   return q * 8;
 }
 
-void InitCipher() {
-  if (Password[0] == 0) return;
-  KeyFromPassword(Key, Password);
+void InitCipher(TCipher& cipher) {
+  if (cipher.Password[0] == 0) return;
+  KeyFromPassword(cipher.Key, cipher.Password);
 }
 
-void ResetCipher() {
-  ChainLeft = ChainRight = 0;
-  if (Header.Has(FlagEncrypted) && Password[0] == 0) ErrorCode = kErrNoPassword;
+void ResetCipher(TArchiveReader& reader) {
+  reader.Cipher.ChainLeft = reader.Cipher.ChainRight = 0;
+  if (reader.Header.Has(FlagEncrypted) && reader.Cipher.Password[0] == 0) reader.ErrorCode = kErrNoPassword;
 }
 
-void DecryptBuffer(u8* buffer, i32 count) {
-  if (Password[0] == 0) return;
+void DecryptBuffer(TCipher& cipher, u8* buffer, i32 count) {
+  if (cipher.Password[0] == 0) return;
   for (i32 block = 0; block < count / 8; block++, buffer += 8) {
     u32 cipherLeft = GetLe32(buffer), cipherRight = GetLe32(buffer + 4);
     u32 left = cipherLeft, right = cipherRight;
-    DecryptBlock(Key, left, right);
-    PutLe32(buffer, left ^ ChainLeft);
-    PutLe32(buffer + 4, right ^ ChainRight);
-    ChainLeft = cipherLeft;
-    ChainRight = cipherRight;
+    DecryptBlock(cipher.Key, left, right);
+    PutLe32(buffer, left ^ cipher.ChainLeft);
+    PutLe32(buffer + 4, right ^ cipher.ChainRight);
+    cipher.ChainLeft = cipherLeft;
+    cipher.ChainRight = cipherRight;
   }
 }

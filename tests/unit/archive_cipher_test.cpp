@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "archive/header_layout.h"
 #include "builder/archive/entry_cipher.h"
-#include "decode/cipher.h"
+#include "archive/cipher.h"
 #include "decode/password_hash.h"
 #include "archive/block_header.h"
+#include "archive/archive_reader.h"
 #include "archive/error_code.h"
 
 // Every entry starting its own chain, and entries without the flag read as
@@ -100,11 +102,7 @@ TEST(Cipher, RoundUpToBlock) {
 
 class CipherState : public ::testing::Test {
  protected:
-  void SetUp() override {
-    memset(&Header, 0, sizeof Header);
-    ErrorCode = 0;
-  }
-  void TearDown() override { WipeCipher(); }
+  void TearDown() override { WipeCipher(cipher_); }
 
   // Plain bytes 0, 1, 2, ... enciphered as one entry.
   Bytes Encrypted(size_t size, const char* password = "secret") {
@@ -116,48 +114,52 @@ class CipherState : public ::testing::Test {
     return data;
   }
   void StartDecrypting(const char* password = "secret") {
-    SetPassword(password);
-    InitCipher();
-    ResetCipher();
+    SetPassword(cipher_, password);
+    InitCipher(cipher_);
+    ResetCipher(reader_);
   }
   Bytes plain_;
+  // A fresh reader: no header, no error, no password.
+  std::unique_ptr<TArchiveReader> owned_{new TArchiveReader()};
+  TArchiveReader& reader_ = *owned_;
+  TCipher& cipher_ = reader_.Cipher;
 };
 
 TEST_F(CipherState, OneCallOrManySmallOnesGiveTheSamePlainText) {
   Bytes once = Encrypted(4096), pieces = once;
   StartDecrypting();
-  DecryptBuffer(once.data(), 4096);
+  DecryptBuffer(cipher_, once.data(), 4096);
   EXPECT_EQ(once, plain_);
-  ResetCipher();
-  for (int i = 0; i < 512; i++) DecryptBuffer(pieces.data() + 8 * i, 8);
+  ResetCipher(reader_);
+  for (int i = 0; i < 512; i++) DecryptBuffer(cipher_, pieces.data() + 8 * i, 8);
   EXPECT_EQ(pieces, plain_);
 }
 
 TEST_F(CipherState, RemainderOfARead13BytesStaysEnciphered) {
   Bytes data = Encrypted(16), original = data;
   StartDecrypting();
-  DecryptBuffer(data.data(), 13);
+  DecryptBuffer(cipher_, data.data(), 13);
   EXPECT_TRUE(std::equal(data.begin(), data.begin() + 8, plain_.begin()));
   EXPECT_TRUE(std::equal(data.begin() + 8, data.end(), original.begin() + 8));
   // The chain took in bytes 0..7 only: the second block follows on.
-  DecryptBuffer(data.data() + 8, 8);
+  DecryptBuffer(cipher_, data.data() + 8, 8);
   EXPECT_EQ(data, plain_);
 }
 
 TEST_F(CipherState, WrongPasswordGivesOtherBytesAndNoPasswordNothing) {
   Bytes data = Encrypted(64), original = data;
   StartDecrypting("Secret");
-  DecryptBuffer(data.data(), 64);
+  DecryptBuffer(cipher_, data.data(), 64);
   EXPECT_NE(data, plain_);
 
   data = original;
-  WipeCipher();
-  Header.Bytes[kHeadTypeOffset] = kTypeFile;
-  PutLe16(Header.Bytes + kHeadFlagsOffset, FlagEncrypted);
-  ResetCipher();
-  EXPECT_EQ(ErrorCode, kErrNoPassword);
-  InitCipher();
-  DecryptBuffer(data.data(), 64);
+  WipeCipher(cipher_);
+  reader_.Header.Bytes[kHeadTypeOffset] = kTypeFile;
+  PutLe16(reader_.Header.Bytes + kHeadFlagsOffset, FlagEncrypted);
+  ResetCipher(reader_);
+  EXPECT_EQ(reader_.ErrorCode, kErrNoPassword);
+  InitCipher(cipher_);
+  DecryptBuffer(cipher_, data.data(), 64);
   EXPECT_EQ(data, original);
 }
 
@@ -165,18 +167,18 @@ TEST_F(CipherState, CountsBelowABlockDecryptNothing) {
   Bytes data = Encrypted(8), original = data;
   StartDecrypting();
   for (i32 count : {0, 7, -8}) {
-    DecryptBuffer(data.data(), count);
+    DecryptBuffer(cipher_, data.data(), count);
     EXPECT_EQ(data, original) << count;
   }
 }
 
 TEST_F(CipherState, ReplacingOrWipingThePasswordLeavesNoTraceOfIt) {
-  SetPassword("a-long-password-of-24-ch");
-  SetPassword("short");
-  EXPECT_STREQ(Password, "short");
-  for (size_t i = strlen("short"); i < sizeof Password; i++) EXPECT_EQ(Password[i], 0) << i;
-  WipeCipher();
-  for (char c : Password) EXPECT_EQ(c, 0);
+  SetPassword(cipher_, "a-long-password-of-24-ch");
+  SetPassword(cipher_, "short");
+  EXPECT_STREQ(cipher_.Password, "short");
+  for (size_t i = strlen("short"); i < sizeof cipher_.Password; i++) EXPECT_EQ(cipher_.Password[i], 0) << i;
+  WipeCipher(cipher_);
+  for (char c : cipher_.Password) EXPECT_EQ(c, 0);
 }
 
 }  // namespace

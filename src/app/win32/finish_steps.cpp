@@ -1,9 +1,7 @@
-#include <string.h>
+#include "app/win32/finish_steps.h"
 
-#include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
-#include "dialogs/win32/installation_run.h"
 #include "dialogs/win32/restart_dialog.h"
 #include "postinstall/replace_at_restart.h"
 #include "postinstall/run_after.h"
@@ -19,11 +17,11 @@ namespace {
 const DWORD kFinishPause = 2000;
 
 // True when the user asked to start LaunchProgram.
-bool AskOrTell(HWND wizard) {
+bool AskOrTell(HWND owner) {
   Sleep(kFinishPause);
-  SetForegroundWindow(wizard);
+  SetForegroundWindow(owner);
   if (RestartNeeded) {
-    RunRestartDialog(wizard);
+    RunRestartDialog(owner);
     return false;
   }
   // With a program to start the message asks whether to start it.
@@ -37,40 +35,38 @@ bool AskOrTell(HWND wizard) {
   const TFinishMessage& message = kMessages[ask];
   Text text = LoadDialogText(message.Text);
   Text caption = LoadDialogText(message.Caption);
-  int answer = ShowMessageBox(wizard, text.c_str(), caption.c_str(), message.Style);
+  int answer = ShowMessageBox(owner, text.c_str(), caption.c_str(), message.Style);
   return ask && answer == IDYES;
 }
 
-void OpenDocument(HWND wizard, const Text& destination) {
+void OpenDocument(HWND owner, const Text& destination) {
   Text document = QuoteIfSpaces(ResolveCommand(Settings.OpenAfterInstall, destination));
-  ShellOpen(wizard, document, kNoArgument, kNoArgument);
+  ShellOpen(owner, document, kNoArgument, kNoArgument);
 }
 
-void RunTempCommand(HWND wizard, const Text& destination) {
-  Settings.TempRunCommand = ExpandMacros(Settings.TempRunCommand);
-  if (Settings.TempRunCommand.Empty()) return;
-  HWND owner = GetWindow(wizard, GW_OWNER);
-  // Only the folder the wizard reserved may be removed afterwards; should the
-  // system have had no temporary name, the command runs and nothing is deleted.
-  if (!TempRunFolder.Empty() && TempRunFolder == DestDir) {
-    RunFromTempFolder(owner, destination, Settings.TempRunCommand);
+void RunTempCommand(HWND owner, const Text& destination, const Text& tempRunFolder) {
+  Text command = ExpandMacros(Settings.TempRunCommand, destination);
+  if (command.Empty()) return;
+  // Only the folder reserved for this run may be removed afterwards; should
+  // the system have had no temporary name, the command runs and nothing is
+  // deleted.
+  if (!tempRunFolder.Empty() && tempRunFolder == destination) {
+    RunFromTempFolder(owner, destination, command);
     return;
   }
-  RunCommand(wizard, Settings.TempRunCommand, destination, true);
+  RunCommand(owner, command, destination, true);
 }
 
 }  // namespace
 
-void FinishInstallation(HWND wizard) {
+void FinishInstallation(HWND owner, const Text& destination, const Text& tempRunFolder) {
   bool tempRun = !Settings.TempRunCommand.Empty();
   bool launch = false;
-  Text destination(DestDir);
-  if (!AutoMode && !tempRun) launch = AskOrTell(wizard);
-  if (!AutoMode && !Settings.OpenAfterInstall.Empty()) OpenDocument(wizard, destination);
+  if (!AutoMode && !tempRun) launch = AskOrTell(owner);
+  if (!AutoMode && !Settings.OpenAfterInstall.Empty()) OpenDocument(owner, destination);
   if (!AutoMode && !Settings.LaunchProgram.Empty()) {
-    if (launch) RunCommand(wizard, Settings.LaunchProgram, destination, false);
+    if (launch) RunCommand(owner, Settings.LaunchProgram, destination, false);
   } else {
-    RunTempCommand(wizard, destination);
+    RunTempCommand(owner, destination, tempRunFolder);
   }
-  EndDialog(wizard, 1);
 }

@@ -1,0 +1,98 @@
+#include "app/win32/installation_steps.h"
+
+#include "dialogs/resource_ids.h"
+#include "dialogs/win32/dialog_windows.h"
+#include "dialogs/win32/progress_dialog.h"
+#include "dialogs/win32/progress_host.h"
+#include "postinstall/program_group.h"
+#include "postinstall/registry_entries.h"
+#include "postinstall/uninstall_log.h"
+#include "postinstall/uninstall_registration.h"
+#include "postinstall/win32/post_install_host_win32.h"
+#include "postinstall/win32/run_programs.h"
+#include "startup/file_helpers.h"
+#include "startup/macros.h"
+#include "startup/path_text.h"
+#include "startup/settings.h"
+#include "startup/startup_state.h"
+#include "startup/win32/window_helpers.h"
+
+namespace {
+
+const DWORD kPostInstallPause = 1000;
+
+Text ShortDateToday() {
+  char date[128];
+  if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, sizeof date)) return Text();
+  return Text(date);
+}
+
+void WaitProcessingMessages(DWORD milliseconds) {
+  DWORD start = GetTickCount();
+  while ((i32)(GetTickCount() - start) < (i32)milliseconds) {
+    ProcessPendingMessages();
+    Sleep(10);
+  }
+}
+
+}  // namespace
+
+void StartUninstallLog(const Text& destination) {
+  UninstallLogEnabled = Settings.UninstallCommand.Empty() ? 0 : 1;
+  if (!UninstallLogEnabled) return;
+  ForceFolder(destination, ActiveUninstallLog());
+  Text fileName = AddBackslash(destination) + "!sfxunst.ini";
+  if (PathExists(fileName.c_str()) && !DeleteFileA(fileName.c_str())) {
+    UninstallLogEnabled = 0;
+    return;
+  }
+  CreateUninstallLog(fileName);
+  if (!UninstallLog) {
+    UninstallLogEnabled = 0;
+    return;
+  }
+  UninstallLog->WriteString("Installation", "Date", ShortDateToday());
+  UninstallLog->WriteString("Installation", "Name", Settings.ProductName);
+}
+
+TExtractionOutcome ExtractUnderProgress(HWND owner, TArchiveReader& reader, const ExtractOptions& options,
+                                        bool keepFolders) {
+  HWND progress = OpenProgressDialog(owner);
+  ProgressHost host(progress, keepFolders);
+  Text package(reader.VolumePath);
+  TExtractionOutcome outcome;
+  outcome.Result = ExtractArchive(host, reader, options);
+  SetVolumePath(reader, package.c_str(), package.Length());
+  CloseProgressDialog(progress);
+  // A password question cancelled ends the progress dialog with 2.
+  outcome.Cancelled = host.EndResult() == 2 || outcome.Result.Cancelled || outcome.Result.VolumeCancelled;
+  return outcome;
+}
+
+void RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize) {
+  InfoWindow = CreateDialogParamA(GetModuleHandleA(nullptr), kDlgPleaseWait, owner, InfoWindowProc, 0);
+  if (InfoWindow) ShowWindow(InfoWindow, SW_SHOWNORMAL);
+  ShowInfoStatus(kStrPleaseWait, kNoArgument);
+  WaitProcessingMessages(kPostInstallPause);
+
+  {
+    Win32PostInstallHost host(owner);
+    CreateProgramGroup(host, Settings.GroupName, destination, !AutoMode);
+    RegisterUninstall(host, Settings, destination, totalSize);
+    if (!Settings.RegistryEntries.Empty()) {
+      ShowInfoStatus(kStrCreatingGroup, Settings.GroupName);
+      // Skips what fails, never fails as a whole.
+      ApplyRegistryEntries(host, Settings.RegistryEntries, destination);
+      ShowInfoStatus(kStrDone, kNoArgument);
+    }
+  }
+  if (UninstallLogEnabled) ReleaseUninstallLog();
+
+  if (InfoWindow) DestroyWindow(InfoWindow);
+  InfoWindow = nullptr;
+}
+
+void RunPostInstallCommand(HWND owner, const Text& destination) {
+  Text command = ExpandMacros(Settings.PostInstallCommand, destination);
+  if (!command.Empty()) RunCommand(owner, command, destination, Settings.WaitForPostInstall);
+}

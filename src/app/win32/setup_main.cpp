@@ -1,0 +1,156 @@
+// The stub's program, top to bottom: the switches, its own file and settings,
+// the Windows-version gate, the background, the scan, the agreement, the
+// destination, the extraction under the progress dialog, the post-install
+// steps, the finish, and the exit code that tells the caller how it ended
+// (dialogs/install_outcome.h). Each step is a call that returns what the next
+// one needs; the windows only show and answer.
+#include <windows.h>
+
+#include "app/win32/destination.h"
+#include "app/win32/finish_steps.h"
+#include "app/win32/installation_steps.h"
+#include "archive/crc.h"
+#include "background/win32/background_window.h"
+#include "dialogs/install_outcome.h"
+#include "dialogs/resource_ids.h"
+#include "dialogs/win32/agreement_page.h"
+#include "dialogs/win32/dialog_windows.h"
+#include "dialogs/win32/main_dialog.h"
+#include "postinstall/uninstall_log.h"
+#include "startup/command_line.h"
+#include "startup/settings.h"
+#include "startup/startup_state.h"
+#include "startup/win32/dll_safety.h"
+#include "startup/win32/message_box.h"
+#include "startup/windows_version.h"
+
+namespace {
+
+// The reader of the package's own archive; its VolumePath is the stub's path.
+TArchiveReader PackageReader;
+
+// AUTO, and QUIET with its LOG= file, which implies AUTO.
+void ReadSwitches() {
+  TCommandLine cmd;
+  if (!SplitCommandLine(GetCommandLineA(), cmd)) return;
+  QuietMode = FindSwitch("QUIET", cmd) ? 1 : 0;
+  AutoMode = (QuietMode || FindSwitch("AUTO", cmd)) ? 1 : 0;
+  if (QuietMode) SetQuietLog(FindSwitchValue("LOG", cmd));
+  FreeCommandLine(cmd);
+}
+
+// A virus scanner often holds a freshly downloaded program for a moment: a
+// sharing violation is retried for about two seconds before it counts.
+FileHandle OpenOwnFile(const char* path) {
+  const int kTries = 20;
+  const DWORD kPause = 100;
+  for (int i = 1;; i++) {
+    FileHandle file = FileOpenRead(path);
+    if (file || i == kTries || GetLastError() != ERROR_SHARING_VIOLATION) return file;
+    Sleep(kPause);
+  }
+}
+
+// The check value may use the 128-bit registers only where the system keeps
+// them across task switches: NT from Windows 2000 on, not 95/98/ME or NT 4.
+void PrepareCheckValues() {
+  u32 platform = 0, major = 0, minor = 0;
+  if (QueryWindowsVersion(platform, major, minor) && platform == kPlatformNt && major >= 5) AllowCrcFolding();
+  BuildCrcTable();
+}
+
+// The stub's own path into the reader, and the settings from its data block.
+// Returns where the main archive's search begins, or -1 when the file cannot
+// be opened (the user has been told).
+i32 ReadOwnSettings(TArchiveReader& reader) {
+  char* path = reader.VolumePath;
+  DWORD length = GetModuleFileNameA(nullptr, path, kMaxPath);
+  path[length < (DWORD)kMaxPath ? length : kMaxPath - 1] = 0;
+  FileHandle file = OpenOwnFile(path);
+  if (!file) {
+    ShowMessageBox(nullptr, path, LoadDialogText(kStrCouldntOpenFile).c_str(), MB_OK);
+    return -1;
+  }
+  PrepareCheckValues();
+  i32 archiveStart = ReadDataBlock(file);
+  FileClose(file);
+  return archiveStart;
+}
+
+void ShowRefusal() {
+  Text text = LoadDialogText(kStrWindowsNotAllowed);
+  text += AllowedWindowsList();
+  ShowMessageBox(nullptr, text.c_str(), LoadDialogText(kStrError).c_str(), MB_OK);
+}
+
+// Leaving before the installation is a cancellation, unless the scan already
+// found the package unreadable: that is the outcome to report.
+i32 LeftBeforeInstalling(const ArchiveScan& scan) { return scan.ErrorCode == 0 ? kExitCancelled : kExitFailed; }
+
+ExtractOptions OptionsForRun(i32 archiveStart, const ArchiveScan& scan, const Text& destination) {
+  ExtractOptions options = DefaultExtractOptions();
+  options.ArchiveStart = archiveStart;
+  options.Destination = destination;
+  options.TotalSize = scan.TotalSize;
+  options.DictExponent = scan.DictExponent;
+  // AUTO replaces every file without asking.
+  options.OverwritePolicy = AutoMode ? 4 : Settings.OverwritePolicy;
+  options.OverwriteMode = AutoMode ? 0 : 2;
+  options.Record = ActiveUninstallLog();
+  return options;
+}
+
+// Everything the user sees, over the background window.
+i32 RunSetup(HWND background, i32 archiveStart) {
+  ArchiveScan scan = ScanArchive(PackageReader, archiveStart);
+  TDefaultDestination offered = DefaultDestination();
+  bool tempRun = !Settings.TempRunCommand.Empty();
+
+  if (!AutoMode && !Settings.AgreementText.Empty()) {
+    PageAnswer answer = ShowAgreementPage(background);
+    if (answer == PageDeclined) return kExitCancelled;
+    if (answer == PageNotShown) return LeftBeforeInstalling(scan);
+  }
+  TWizardChoice choice = RunWizard(background, offered.Folder, scan.NamesHaveFolders, AutoMode || tempRun);
+  if (!choice.Install) return LeftBeforeInstalling(scan);
+  const Text& destination = choice.Destination;
+
+  StartUninstallLog(destination);
+  TExtractionOutcome extraction = ExtractUnderProgress(
+      background, PackageReader, OptionsForRun(archiveStart, scan, destination), choice.KeepFolders);
+  if (extraction.Cancelled) return kExitCancelled;
+  // A damaged or unreadable archive fails no single file but is no installation
+  // either: what came before the damage stays, nothing is run or registered.
+  if (extraction.Result.FailedFiles > 0 || extraction.Result.ErrorCode != 0) return kExitFailed;
+
+  RunPostInstallSteps(background, destination, scan.TotalSize);
+  RunPostInstallCommand(background, destination);
+  FinishInstallation(background, destination, offered.TempRunFolder);
+  return kExitInstalled;
+}
+
+i32 Run() {
+  i32 archiveStart = ReadOwnSettings(PackageReader);
+  if (archiveStart < 0) return kExitFailed;
+  if (!OsFlagsAllowRun(Settings.OsFlags, WindowsBit())) {
+    ShowRefusal();
+    return kExitRefused;
+  }
+  HWND background = ShowBackground(PackageReader.VolumePath);
+  // A run that never reaches its end installed nothing.
+  if (!background) return kExitFailed;
+  i32 exitCode = RunSetup(background, archiveStart);
+  CloseBackground(background);
+  return exitCode;
+}
+
+}  // namespace
+
+// Before this runs, the units have set themselves up in their static
+// initialisers: the environment snapshot, the empty FolderMap, DialogIcon.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  RestrictDllSearchToSystem();
+  PreloadSystemDlls();
+  ReadSwitches();
+  return QuietRunExitCode(Run());
+}

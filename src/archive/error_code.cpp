@@ -1,3 +1,0 @@
-#include "archive/error_code.h"
-
-u16 ErrorCode;
