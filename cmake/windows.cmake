@@ -209,10 +209,10 @@ add_executable(uninstall ${UNINSTALL_SOURCES}
   ${SRC}/common/text.cpp ${SRC}/common/text_case.cpp ${SRC}/common/text_list.cpp ${SRC}/common/divide.cpp
   ${SRC}/platform/win32/file_io_win32.cpp ${SRC}/platform/win32/charset_win32.cpp
   ${SRC}/platform/win32/system_lookups_win32.cpp
-  ${SRC}/startup/command_line.cpp ${SRC}/startup/path_text.cpp ${SRC}/startup/registry_macros.cpp
+  ${SRC}/startup/command_line.cpp ${SRC}/common/path_text.cpp ${SRC}/startup/registry_macros.cpp
   ${SRC}/startup/windows_version.cpp ${SRC}/startup/win32/windows_version_win32.cpp
   ${SRC}/startup/win32/runtime.cpp ${SRC}/startup/win32/program_entry.cpp
-  ${SRC}/extract/entry_names.cpp ${SRC}/extract/message_format.cpp
+  ${SRC}/extract/entry_names.cpp ${SRC}/common/message_format.cpp
   ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/text_file.cpp ${SRC}/postinstall/replace_names.cpp
   ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
   ${UNINSTALL_WIN32_SOURCES}

@@ -4,11 +4,11 @@
 #include "archive/error_code.h"
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
+#include "common/path_text.h"
 #include "common/text_case.h"
 #include "extract/entry_names.h"
 #include "extract/extraction.h"
 #include "platform/file_io.h"
-#include "startup/path_text.h"
 #include "startup/settings.h"
 
 const char* const kBackgroundEntry = "backgnd.bmp";

@@ -8,12 +8,12 @@
 #include "archive/error_code.h"
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
+#include "common/path_text.h"
 #include "decode/cipher.h"
 #include "decode/decoder.h"
 #include "dialogs/dialog_state.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/file_helpers.h"
-#include "startup/path_text.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
 

@@ -1,6 +1,6 @@
 #include "extract/entry_names.h"
 
-#include "startup/path_text.h"
+#include "common/path_text.h"
 
 namespace {
 

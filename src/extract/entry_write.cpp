@@ -1,9 +1,9 @@
+#include "common/message_format.h"
 #include "dialogs/resource_ids.h"
 #include "extract/engine_links.h"
 #include "extract/extract_steps.h"
 #include "extract/extraction.h"
 #include "extract/failure_tally.h"
-#include "extract/message_format.h"
 #include "extract/progress.h"
 
 namespace {

@@ -1,7 +1,7 @@
+#include "common/message_format.h"
 #include "dialogs/resource_ids.h"
 #include "extract/engine_links.h"
 #include "extract/extract_steps.h"
-#include "extract/message_format.h"
 #include "extract/overwrite_policy.h"
 
 namespace {

@@ -1,13 +1,13 @@
+#include "common/message_format.h"
+#include "common/path_text.h"
 #include "dialogs/resource_ids.h"
 #include "extract/engine_links.h"
 #include "extract/entry_names.h"
 #include "extract/extract_steps.h"
 #include "extract/extraction.h"
 #include "extract/failure_tally.h"
-#include "extract/message_format.h"
 #include "extract/progress.h"
 #include "extract/volume_questions.h"
-#include "startup/path_text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "extract/failure_tally.h"
 
 #include "archive/error_code.h"
+#include "common/message_format.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "extract/extract_host.h"
-#include "extract/message_format.h"
 
 u32 FailuresOf[kFailureKinds];
 

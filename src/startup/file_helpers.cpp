@@ -2,9 +2,9 @@
 
 #include <stdlib.h>
 
+#include "common/path_text.h"
 #include "platform/file_io.h"
 #include "postinstall/uninstall_log.h"
-#include "startup/path_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "startup/folder_map.h"
 
+#include "common/path_text.h"
 #include "common/text_case.h"
 #include "startup/macros.h"
-#include "startup/path_text.h"
 #include "startup/settings.h"
 
 namespace {

@@ -9,14 +9,14 @@
 
 #include "archive/archive_file.h"
 #include "archive/crc.h"
-#include "builder/archive/entry_cipher.h"
 #include "archive/volumes.h"
-#include "dialogs/install_outcome.h"
+#include "builder/archive/entry_cipher.h"
+#include "common/message_format.h"
 #include "decode/cipher.h"
 #include "decode/decoder.h"
 #include "dialogs/dialog_state.h"
+#include "dialogs/install_outcome.h"
 #include "extract/extraction.h"
-#include "extract/message_format.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
 

@@ -2,9 +2,9 @@
 // the progress arithmetic.
 #include <gtest/gtest.h>
 
+#include "common/message_format.h"
 #include "dialogs/dialog_state.h"
 #include "extract/entry_names.h"
-#include "extract/message_format.h"
 #include "extract/overwrite_policy.h"
 #include "extract/progress.h"
 

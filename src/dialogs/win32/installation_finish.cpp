@@ -1,5 +1,6 @@
 #include <string.h>
 
+#include "common/path_text.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
@@ -9,7 +10,6 @@
 #include "postinstall/run_after.h"
 #include "postinstall/win32/run_programs.h"
 #include "startup/macros.h"
-#include "startup/path_text.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
 #include "startup/win32/message_box.h"

@@ -6,6 +6,7 @@
 
 #include "archive/error_code.h"
 #include "background/win32/background_window.h"
+#include "common/path_text.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/install_outcome.h"
 #include "dialogs/resource_ids.h"
@@ -17,7 +18,6 @@
 #include "extract/extraction.h"
 #include "extract/win32/win32_extract_host.h"
 #include "postinstall/win32/run_programs.h"
-#include "startup/path_text.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
 #include "startup/win32/window_helpers.h"

@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include "extract/message_format.h"
+#include "common/message_format.h"
+#include "common/path_text.h"
 #include "postinstall/ini_text.h"
 #include "postinstall/replace_at_restart.h"
 #include "postinstall/text_file.h"
-#include "startup/path_text.h"
 #include "startup/windows_version.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "startup/path_text.h"
+#include "common/path_text.h"
 
 #include <string.h>
 
