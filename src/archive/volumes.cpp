@@ -7,8 +7,8 @@
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
 #include "common/path_text.h"
+#include "platform/file_helpers.h"
 #include "platform/file_io.h"
-#include "startup/file_helpers.h"
 
 VolumeQuestions* VolumeAsker;
 char VolumeFolder[kMaxPath];

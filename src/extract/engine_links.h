@@ -12,8 +12,8 @@
 #include "decode/cipher.h"
 #include "decode/decoder.h"
 #include "dialogs/dialog_state.h"
+#include "platform/file_helpers.h"
 #include "postinstall/uninstall_log.h"
-#include "startup/file_helpers.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
 

@@ -122,7 +122,7 @@ EntryOutcome ProcessEntry(ExtractHost& host) {
   }
 
   Text folder = isFolder ? path : FolderPart(path);
-  ForceFolder(folder);
+  ForceFolder(folder, UninstallLogEnabled ? UninstallLog : nullptr);
   // A file of the folder entry's name is in the way just as much as a missing
   // folder. The message is the run's one outcome: counted as failed, no
   // success line after it.

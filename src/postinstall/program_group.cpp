@@ -5,10 +5,10 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/resource_ids.h"
 #include "extract/entry_names.h"
+#include "platform/file_helpers.h"
 #include "postinstall/run_after.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/command_text.h"
-#include "startup/file_helpers.h"
 #include "startup/folder_map.h"
 #include "startup/macros.h"
 
@@ -105,7 +105,7 @@ void CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text
   i32 bar = groupName.Find('|');
   // Only the group with shortcuts logs its folder with the final "\".
   Text groupFolder = bar < 0 ? base + groupName : AddBackslash(base + folderName);
-  ForceFolder(groupFolder);
+  ForceFolder(groupFolder, UninstallLogEnabled ? UninstallLog : nullptr);
   LogGroup("Name", groupFolder);
   if (bar >= 0 && CreateShortcuts(host, groupName, bar + 1, groupFolder, AddBackslash(destination)))
     host.ShowStatus(kStrDone, kNoArgument);

@@ -4,13 +4,17 @@
 // is released. The layout, its sections and how to read it back are described
 // in docs/uninstall-log.md.
 #pragma once
+#include "common/path_record.h"
 #include "common/text.h"
 #include "common/text_list.h"
 #include "common/types.h"
 
-class TUninstallLog {
+class TUninstallLog final : public PathRecord {
  public:
   explicit TUninstallLog(const Text& fileName) : fileName_(fileName) {}
+
+  // A folder the installation made or found: its "Files" line.
+  void Note(const Text& path, const char* what) override { WriteString("Files", path, what); }
 
   // Sections and keys compare ignoring letter case; writing a key that exists
   // replaces its value in place.

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "common/path_text.h"
+#include "platform/file_helpers.h"
 #include "platform/file_io.h"
 #include "postinstall/uninstall_log.h"
-#include "startup/file_helpers.h"
 #include "text_printer.h"
 
 namespace {
@@ -134,21 +134,19 @@ TEST_F(Scratch, PathAndFolderExistence) {
 TEST_F(Scratch, ForceFolderCreatesAndLogsOutermostFirst) {
   ASSERT_TRUE(MakeFolder(Path("A").c_str()));
   CreateUninstallLog(Path("log.ini").c_str());
-  UninstallLogEnabled = 1;
-  ForceFolder(Path("A\\B\\C\\").c_str());
+  ForceFolder(Path("A\\B\\C\\").c_str(), UninstallLog);
   EXPECT_TRUE(FolderExists(Path("A\\B\\C").c_str()));
   std::string expected = "[Files]\r\n" + Path("A\\B") + "=<new>\r\n" + Path("A\\B\\C") + "=<new>\r\n\r\n";
   EXPECT_EQ(UninstallLog->Contents(), expected.c_str());
 
   // Existing folders, and paths too short to be folders, log nothing.
-  ForceFolder(Path("A\\B").c_str());
-  ForceFolder("C:");
-  ForceFolder("");
+  ForceFolder(Path("A\\B").c_str(), UninstallLog);
+  ForceFolder("C:", UninstallLog);
+  ForceFolder("", UninstallLog);
   EXPECT_EQ(UninstallLog->Contents(), expected.c_str());
 
-  // Without the log enabled the folders are still made.
-  UninstallLogEnabled = 0;
-  ForceFolder(Path("X\\Y").c_str());
+  // Without a record the folders are still made.
+  ForceFolder(Path("X\\Y").c_str(), nullptr);
   EXPECT_TRUE(FolderExists(Path("X\\Y").c_str()));
   EXPECT_EQ(UninstallLog->Contents(), expected.c_str());
 }
@@ -173,7 +171,7 @@ TEST_F(Scratch, ReleasingTheUninstallLogWritesItInOnePiece) {
 
 TEST_F(Scratch, ForceFolderUnderAFileFailsQuietly) {
   MakeFile("file.txt", "x");
-  ForceFolder(Path("file.txt\\sub").c_str());
+  ForceFolder(Path("file.txt\\sub").c_str(), nullptr);
   EXPECT_FALSE(FolderExists(Path("file.txt\\sub").c_str()));
 }
 

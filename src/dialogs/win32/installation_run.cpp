@@ -8,6 +8,7 @@
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/progress_dialog.h"
 #include "extract/progress.h"
+#include "platform/file_helpers.h"
 #include "postinstall/program_group.h"
 #include "postinstall/registry_entries.h"
 #include "postinstall/run_after.h"
@@ -15,7 +16,6 @@
 #include "postinstall/uninstall_registration.h"
 #include "postinstall/win32/post_install_host_win32.h"
 #include "postinstall/win32/run_programs.h"
-#include "startup/file_helpers.h"
 #include "startup/macros.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
@@ -45,7 +45,7 @@ void StartUninstallLog() {
   UninstallLogEnabled = Settings.UninstallCommand.Empty() ? 0 : 1;
   if (!UninstallLogEnabled) return;
   Text destination(DestDir);
-  ForceFolder(destination);
+  ForceFolder(destination, UninstallLogEnabled ? UninstallLog : nullptr);
   Text fileName = AddBackslash(destination) + "!sfxunst.ini";
   if (PathExists(fileName.c_str()) && !DeleteFileA(fileName.c_str())) {
     UninstallLogEnabled = 0;

@@ -4,7 +4,7 @@
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/folder_browser.h"
-#include "startup/file_helpers.h"
+#include "platform/file_helpers.h"
 
 namespace {
 

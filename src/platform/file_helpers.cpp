@@ -1,10 +1,9 @@
-#include "startup/file_helpers.h"
+#include "platform/file_helpers.h"
 
 #include <stdlib.h>
 
 #include "common/path_text.h"
 #include "platform/file_io.h"
-#include "postinstall/uninstall_log.h"
 
 namespace {
 
@@ -24,10 +23,9 @@ void DropTrailingBackslash(Text& path) {
   if (path.Last() == '\\') path.Resize(path.Length() - 1);
 }
 
-void LogFolder(const Text& folder) {
-  if (!UninstallLogEnabled || !UninstallLog) return;
-  Text key = FullPathName(folder.c_str());
-  UninstallLog->WriteString("Files", key, PathExists(folder.c_str()) ? "<exists>" : "<new>");
+void NoteFolder(const Text& folder, PathRecord* record) {
+  if (!record) return;
+  record->Note(FullPathName(folder.c_str()), PathExists(folder.c_str()) ? "<exists>" : "<new>");
 }
 
 }  // namespace
@@ -59,7 +57,7 @@ bool FolderExists(const Text& path) {
   return IsFolder(folder.c_str());
 }
 
-void ForceFolder(const Text& path) {
+void ForceFolder(const Text& path, PathRecord* record) {
   // Walk up to the first folder that exists (or is too short to be created),
   // then create the missing ones from the outermost in. A loop rather than
   // recursion, and prefix lengths rather than copies: a name from an archive
@@ -78,7 +76,7 @@ void ForceFolder(const Text& path) {
   }
   for (i32 i = count - 1; i >= 0; i--) {
     Text folder = full.Left(missing[i]);
-    LogFolder(folder);
+    NoteFolder(folder, record);
     MakeFolder(folder.c_str());  // a failure shows when the caller tests the folder
   }
   free(missing);

@@ -1,6 +1,7 @@
 // File-system helpers over the platform's file seam. Paths use "\" as the
 // separator; failures give false or 0, never an error.
 #pragma once
+#include "common/path_record.h"
 #include "common/text.h"
 #include "common/types.h"
 
@@ -12,9 +13,9 @@ bool IsDriveRoot(const Text& path);
 bool PathExists(const char* path);
 // Quotes and one trailing "\" removed, the attributes say folder.
 bool FolderExists(const Text& path);
-// Creates the folder and its missing parents, outermost first, and logs each
-// one in the uninstall log's "Files" section before creating it.
-void ForceFolder(const Text& path);
+// Creates the folder and its missing parents, outermost first, and notes each
+// one in the record (when there is one) before creating it.
+void ForceFolder(const Text& path, PathRecord* record);
 // The last write of the first match, as DOS date (high) and time (low) in
 // local time, and its size (low 32 bits). 0, with size untouched, when nothing
 // matches.
