@@ -8,8 +8,6 @@ u8 NamesHaveFolders;
 
 namespace {
 
-bool HasFolderSeparator(const Text& name) { return name.Contains('\\') || name.Contains('/'); }
-
 void ScanEntries() {
   NamesHaveFolders = 0;
   TotalSize = 0;

@@ -14,15 +14,6 @@ namespace {
 // Some file entry got as far as its password step: the run has a summary.
 bool Processed;
 
-bool HasFolderSeparator(const Text& name) { return name.Contains('\\') || name.Contains('/'); }
-
-void SlashesToBackslashesIn(Text& text) {
-  for (i32 i = 0; i < text.Length(); i++)
-    if (text[i] == '/') text.Data()[i] = '\\';
-}
-
-Text FolderPart(const Text& path) { return path.Left(path.FindLast('\\') + 1); }
-
 // One [Files] line of the uninstall log: the absolute path and what it was.
 void LogFile(const Text& path, const char* value) {
   if (!UninstallLogEnabled || !UninstallLog) return;
@@ -108,7 +99,7 @@ EntryOutcome ProcessEntry(ExtractHost& host) {
 
   Text path = AddBackslash(host.DestinationFolder(name));
   path += host.NameOnDisk(name);
-  SlashesToBackslashesIn(path);
+  SlashesToBackslashes(path);
   if (path.Length() >= kMaxPath) {
     RefuseLongPath(host, path);
     return NextEntry;
@@ -121,7 +112,7 @@ EntryOutcome ProcessEntry(ExtractHost& host) {
     return NextEntry;
   }
 
-  Text folder = isFolder ? path : FolderPart(path);
+  Text folder = isFolder ? path : UpToLastBackslash(path);
   ForceFolder(folder, UninstallLogEnabled ? UninstallLog : nullptr);
   // A file of the folder entry's name is in the way just as much as a missing
   // folder. The message is the run's one outcome: counted as failed, no

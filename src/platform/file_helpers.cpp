@@ -43,8 +43,7 @@ bool IsDriveRoot(const Text& path) {
 
 bool PathExists(const char* path) {
   Text p(path);
-  for (i32 i = 0; i < p.Length(); i++)
-    if (p[i] == '/') p.Data()[i] = '\\';
+  SlashesToBackslashes(p);
   if (IsDriveRoot(p)) return true;
   if (p.Last() == '\\') p += "*.*";
   FileSearchResult found;

@@ -11,7 +11,6 @@ namespace {
 
 const char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
-Text FolderPart(const Text& path) { return path.Left(path.FindLast('\\') + 1); }
 Text NamePart(const Text& path) { return path.From(path.FindLast('\\') + 1); }
 
 bool ValueExists(HKEY key, const char* name) {
@@ -87,7 +86,7 @@ bool AddRunOnceEntry(const char* name, const Text& command, bool unique) {
 Text ScheduleReplace(const Text& target) {
   Text temporary = FreeReplacementName(target);
   Text shortTarget = ShortPathName(target);
-  Text shortTemporary = AddBackslash(FolderPart(shortTarget)) + NamePart(temporary);
+  Text shortTemporary = AddBackslash(UpToLastBackslash(shortTarget)) + NamePart(temporary);
 
   if (WindowsFamily() == FamilyWindows9x) {
     if (ScheduleInWininit(shortTarget, shortTemporary)) RestartNeeded = 1;
