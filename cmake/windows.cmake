@@ -202,17 +202,19 @@ endif()
 
 # ---- The uninstaller --------------------------------------------------------
 # uninstall.exe reads an installation's log and removes what it created. It
-# keeps the stub's size discipline and checks, and links only the core files it
-# uses.
+# keeps the stub's size discipline and checks. It links the two lowest floors
+# whole (the linker drops what it does not reach) and, of the stub's folders
+# above them, only the files it uses.
 file(GLOB UNINSTALL_WIN32_SOURCES CONFIGURE_DEPENDS ${SRC}/uninstall/win32/*.cpp)
-add_executable(uninstall ${UNINSTALL_SOURCES}
-  ${SRC}/common/text.cpp ${SRC}/common/text_case.cpp ${SRC}/common/text_list.cpp ${SRC}/common/divide.cpp
-  ${SRC}/platform/win32/file_io_win32.cpp ${SRC}/platform/win32/charset_win32.cpp
-  ${SRC}/platform/win32/system_lookups_win32.cpp
-  ${SRC}/startup/command_line.cpp ${SRC}/startup/path_text.cpp ${SRC}/startup/registry_macros.cpp
+file(GLOB UNINSTALL_BASE_SOURCES CONFIGURE_DEPENDS ${SRC}/common/*.cpp ${SRC}/platform/*.cpp)
+# Except the CRC: the uninstaller checks nothing with it, and its table builder,
+# reached from the loops built without link-time optimisation, would stay in.
+list(FILTER UNINSTALL_BASE_SOURCES EXCLUDE REGEX "/common/crc32[^/]*\\.cpp$")
+add_executable(uninstall ${UNINSTALL_SOURCES} ${UNINSTALL_BASE_SOURCES} ${PLATFORM_SOURCES}
+  ${SRC}/startup/command_line.cpp ${SRC}/startup/registry_macros.cpp
   ${SRC}/startup/windows_version.cpp ${SRC}/startup/win32/windows_version_win32.cpp
   ${SRC}/startup/win32/runtime.cpp ${SRC}/startup/win32/program_entry.cpp
-  ${SRC}/extract/entry_names.cpp ${SRC}/extract/message_format.cpp
+  ${SRC}/extract/entry_names.cpp
   ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/text_file.cpp ${SRC}/postinstall/replace_names.cpp
   ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
   ${UNINSTALL_WIN32_SOURCES}

@@ -4,9 +4,9 @@
 
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
+#include "common/path_text.h"
+#include "platform/file_helpers.h"
 #include "platform/file_io.h"
-#include "startup/file_helpers.h"
-#include "startup/path_text.h"
 
 namespace {
 

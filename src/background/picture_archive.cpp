@@ -8,7 +8,7 @@
 #include "extract/entry_decode.h"
 #include "extract/entry_names.h"
 #include "platform/file_io.h"
-#include "startup/path_text.h"
+#include "common/path_text.h"
 
 const char* const kBackgroundEntry = "backgnd.bmp";
 const char* const kWizardEntry = "dialog.bmp";

@@ -1,12 +1,14 @@
 // Told about each file or folder an installation step is about to create or
-// change: the uninstall log listens, so that the uninstaller knows what the
+// change, so that the helper that does it needs nothing above it to keep a
+// record: the uninstall log listens, and the uninstaller knows what the
 // installation made.
 #pragma once
 #include "common/text.h"
 
 class PathRecord {
  public:
-  // path: as the step names it; what: "<new>", "<exists>" or "<overwrite>".
+  // path: the full path name; what: "<new>" for a path made now, "<exists>"
+  // for one found in place, "<overwrite>" for a file about to be replaced.
   virtual void Note(const Text& path, const char* what) = 0;
 
  protected:

@@ -3,7 +3,7 @@
 #include "extract/entry_decode.h"
 #include "extract/entry_names.h"
 #include "extract/extraction.h"
-#include "startup/path_text.h"
+#include "common/path_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "extract/entry_names.h"
 
-#include "startup/path_text.h"
+#include "common/path_text.h"
 
 namespace {
 
@@ -66,5 +66,3 @@ bool IsSafeEntryName(const Text& name) {
   }
   return true;
 }
-
-bool HasFolderSeparator(const Text& name) { return name.Contains('\\') || name.Contains('/'); }

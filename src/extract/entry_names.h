@@ -4,7 +4,7 @@
 
 // Without check box 401 the name loses its folders: the part after its last
 // "\" or ":".
-Text NameWithoutFolders(const Text& name);  // drops FolderPartLength (startup/path_text.h)
+Text NameWithoutFolders(const Text& name);  // drops FolderPartLength (common/path_text.h)
 // "C:\app\x.dll" is installed as "app\x.dll": a name of four or more
 // characters that starts with a drive letter and ":" loses the drive and the
 // separator after it ("x:stream" becomes "stream").
@@ -18,6 +18,3 @@ i32 DrivePartLength(const Text& name);  // the characters it drops
 // (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension).
 // "/" and "\" both separate components.
 bool IsSafeEntryName(const Text& name);
-
-// The name holds a "\" or "/".
-bool HasFolderSeparator(const Text& name);

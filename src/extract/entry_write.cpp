@@ -2,8 +2,8 @@
 #include "extract/entry_decode.h"
 #include "extract/extract_steps.h"
 #include "extract/failure_tally.h"
-#include "extract/message_format.h"
-#include "startup/path_text.h"
+#include "common/message_format.h"
+#include "common/path_text.h"
 
 namespace {
 

@@ -7,23 +7,16 @@
 #include "extract/entry_names.h"
 #include "extract/extract_steps.h"
 #include "extract/failure_tally.h"
-#include "extract/message_format.h"
+#include "common/message_format.h"
 #include "extract/volume_questions.h"
-#include "startup/file_helpers.h"
-#include "startup/path_text.h"
+#include "platform/file_helpers.h"
+#include "common/path_text.h"
 
 namespace {
 
-void SlashesToBackslashesIn(Text& text) {
-  for (i32 i = 0; i < text.Length(); i++)
-    if (text[i] == '/') text.Data()[i] = '\\';
-}
-
-Text FolderPart(const Text& path) { return path.Left(path.FindLast('\\') + 1); }
-
 // One [Files] line of the uninstall log: the absolute path and what it was.
 void LogFile(TExtractRun& run, const Text& path, const char* value) {
-  if (run.Options.Record) run.Options.Record->Note(path, value);
+  if (run.Options.Record) run.Options.Record->Note(FullPathName(path.c_str()), value);
 }
 
 u8 PasswordModeFor(UsePasswordAnswer answer) {
@@ -108,7 +101,7 @@ EntryOutcome ProcessEntry(TExtractRun& run) {
 
   Text path = AddBackslash(host.DestinationFolder(name, run.Options.Destination));
   path += host.NameOnDisk(name);
-  SlashesToBackslashesIn(path);
+  SlashesToBackslashes(path);
   if (path.Length() >= kMaxPath) {
     RefuseLongPath(run, path);
     return NextEntry;
@@ -121,7 +114,7 @@ EntryOutcome ProcessEntry(TExtractRun& run) {
     return NextEntry;
   }
 
-  Text folder = isFolder ? path : FolderPart(path);
+  Text folder = isFolder ? path : UpToLastBackslash(path);
   ForceFolder(folder, run.Options.Record);
   // A file of the folder entry's name is in the way just as much as a missing
   // folder. The message is the run's one outcome: counted as failed, no

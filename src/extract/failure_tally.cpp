@@ -4,7 +4,7 @@
 #include "dialogs/resource_ids.h"
 #include "extract/extract_host.h"
 #include "extract/extract_steps.h"
-#include "extract/message_format.h"
+#include "common/message_format.h"
 
 namespace {
 

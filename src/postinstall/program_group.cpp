@@ -2,14 +2,14 @@
 
 #include "dialogs/resource_ids.h"
 #include "extract/entry_names.h"
-#include "extract/message_format.h"
+#include "common/message_format.h"
 #include "postinstall/run_after.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/command_text.h"
-#include "startup/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "startup/folder_map.h"
 #include "startup/macros.h"
-#include "startup/path_text.h"
+#include "common/path_text.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "postinstall/registry_entries.h"
 
+#include "common/message_format.h"
+#include "common/path_text.h"
 #include "common/text_case.h"
 #include "common/text_list.h"
-#include "extract/message_format.h"
 #include "postinstall/post_install_host.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/macros.h"
-#include "startup/path_text.h"
 #include "startup/registry_macros.h"
 
 namespace {

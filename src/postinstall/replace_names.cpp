@@ -1,5 +1,5 @@
+#include "common/message_format.h"
 #include "common/text_case.h"
-#include "extract/message_format.h"
 #include "platform/file_io.h"
 #include "postinstall/replace_at_restart.h"
 

@@ -1,10 +1,10 @@
 #include "postinstall/run_after.h"
 
+#include "common/path_text.h"
 #include "common/text_case.h"
 #include "startup/command_text.h"
 #include "startup/folder_map.h"
 #include "startup/macros.h"
-#include "startup/path_text.h"
 
 bool IsAbsoluteOrUrl(const Text& text) {
   if (text.Length() < 2) return false;

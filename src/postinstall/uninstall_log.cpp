@@ -19,8 +19,6 @@ const i64 kMaxLogSize = 64 * 1024 * 1024;
 
 }  // namespace
 
-void TUninstallLog::Note(const Text& path, const char* what) { WriteString("Files", FullPathName(path.c_str()), what); }
-
 // The section is a plain string: callers name it with a literal, and one Text
 // made here costs less than one made at every call.
 void TUninstallLog::WriteString(const char* section, const Text& key, const Text& value) {

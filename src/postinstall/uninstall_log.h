@@ -13,8 +13,8 @@ class TUninstallLog final : public PathRecord {
  public:
   explicit TUninstallLog(const Text& fileName) : fileName_(fileName) {}
 
-  // A "Files" line: the path made absolute, and what it was.
-  void Note(const Text& path, const char* what) override;
+  // A "Files" line: the full path, and what it was.
+  void Note(const Text& path, const char* what) override { WriteString("Files", path, what); }
 
   // Sections and keys compare ignoring letter case; writing a key that exists
   // replaces its value in place.

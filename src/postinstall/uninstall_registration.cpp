@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "common/path_text.h"
 #include "common/text_list.h"
 #include "postinstall/post_install_host.h"
 #include "postinstall/run_after.h"
@@ -9,7 +10,6 @@
 #include "startup/command_text.h"
 #include "startup/folder_map.h"
 #include "startup/macros.h"
-#include "startup/path_text.h"
 #include "startup/settings.h"
 
 const char kUninstallBranch[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";

@@ -1,8 +1,8 @@
 #include "startup/folder_map.h"
 
+#include "common/path_text.h"
 #include "common/text_case.h"
 #include "startup/macros.h"
-#include "startup/path_text.h"
 #include "startup/settings.h"
 
 namespace {
@@ -36,8 +36,7 @@ bool HasFolderMapEntry(const Text& name) {
 
 Text ResolveFolder(const Text& name, const Text& defaultFolder) {
   Text key(name);
-  for (i32 i = 0; i < key.Length(); i++)
-    if (key[i] == '/') key.Data()[i] = '\\';
+  SlashesToBackslashes(key);
   for (i32 i = 0; i < FolderMap.Count(); i++)
     if (SameTextIgnoringCase(FolderMapKey(FolderMap[i]), key))
       return ExpandMacros(FolderMapValue(FolderMap[i]), defaultFolder);

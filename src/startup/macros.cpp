@@ -2,11 +2,11 @@
 
 #include <string.h>
 
+#include "common/path_text.h"
 #include "common/text_case.h"
 #include "platform/charset.h"
 #include "platform/system_lookups.h"
 #include "startup/environment.h"
-#include "startup/path_text.h"
 #include "startup/registry_macros.h"
 
 namespace {

@@ -24,7 +24,6 @@ bool QueryWindowsVersion(u32& platform, u32& major, u32& minor);
 
 // From the running system (Windows only).
 u32 WindowsBit();
-bool IsWindowsAllowed();  // reads Settings.OsFlags
 Text AllowedWindowsList();  // reads Settings.OsFlags
 i32 WindowsFamily();
 

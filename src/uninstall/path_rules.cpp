@@ -1,5 +1,6 @@
 #include "uninstall/path_rules.h"
 
+#include "common/path_text.h"
 #include "common/text_case.h"
 #include "extract/entry_names.h"
 
@@ -36,8 +37,7 @@ bool HasOnlyNamedParts(const Text& relative) {
 
 Text CleanPath(const Text& path) {
   Text clean = path;
-  for (i32 i = 0; i < clean.Length(); i++)
-    if (clean[i] == '/') clean.Data()[i] = '\\';
+  SlashesToBackslashes(clean);
   if (clean.Last() == '\\' && !(clean.Length() == 3 && HasDriveLetter(clean)) && clean.Length() > 1)
     clean = clean.Left(clean.Length() - 1);
   return clean;

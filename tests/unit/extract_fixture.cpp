@@ -13,7 +13,7 @@
 #include "archive/volumes.h"
 #include "archive/cipher.h"
 #include "extract/extraction.h"
-#include "extract/message_format.h"
+#include "common/message_format.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"

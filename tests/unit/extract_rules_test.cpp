@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "extract/entry_names.h"
-#include "extract/message_format.h"
+#include "common/message_format.h"
 #include "extract/overwrite_policy.h"
 #include "extract/progress.h"
 

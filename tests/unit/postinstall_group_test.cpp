@@ -1,8 +1,8 @@
 #include "dialogs/resource_ids.h"
+#include "platform/file_helpers.h"
+#include "platform/file_io.h"
 #include "postinstall/program_group.h"
 #include "postinstall_steps_fixture.h"
-#include "platform/file_io.h"
-#include "startup/file_helpers.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/file_io.h"
 #include "postinstall/uninstall_log.h"
-#include "startup/file_helpers.h"
-#include "startup/path_text.h"
+#include "platform/file_helpers.h"
+#include "common/path_text.h"
 #include "text_printer.h"
 
 namespace {
@@ -44,9 +44,32 @@ TEST(PathText, TextOperations) {
   EXPECT_EQ(TextFromBuffer("abc\0def", 7), "abc");
   EXPECT_EQ(TextFromBuffer("abcdef", 3), "abc");
   EXPECT_EQ(TextFromBuffer("", 0), "");
-  char slashes[] = "a/b\\c/";
+  Text slashes("a/b\\c/");
   SlashesToBackslashes(slashes);
-  EXPECT_STREQ(slashes, "a\\b\\c\\");
+  EXPECT_EQ(slashes, "a\\b\\c\\");
+}
+
+// The extraction and the replacement at restart cut a path at its last "\"
+// only; the folder part of a setting's path also ends at a drive's ":".
+TEST(PathText, FolderPartsAndSeparators) {
+  struct Case {
+    const char* path;
+    i32 folderPartLength;
+    const char* upToLastBackslash;
+    bool hasSeparator;
+  };
+  const Case cases[] = {
+      {"C:\\a\\b.txt", 5, "C:\\a\\", true},
+      {"C:b.txt", 2, "", false},
+      {"a/b", 0, "", true},
+      {"a\\b:c", 4, "a\\", true},
+      {"name", 0, "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FolderPartLength(c.path), c.folderPartLength) << c.path;
+    EXPECT_EQ(UpToLastBackslash(c.path), c.upToLastBackslash) << c.path;
+    EXPECT_EQ(HasFolderSeparator(c.path), c.hasSeparator) << c.path;
+  }
 }
 
 TEST(PathText, CapitalizeWordsRaisesOnlyAsciiLetters) {

@@ -5,7 +5,7 @@
 #include "dialogs/win32/dialog_windows.h"
 #include "extract/extraction.h"
 #include "postinstall/win32/run_programs.h"
-#include "startup/path_text.h"
+#include "common/path_text.h"
 #include "startup/settings.h"
 
 namespace {

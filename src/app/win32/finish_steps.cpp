@@ -7,7 +7,7 @@
 #include "postinstall/run_after.h"
 #include "postinstall/win32/run_programs.h"
 #include "startup/macros.h"
-#include "startup/path_text.h"
+#include "common/path_text.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
 #include "startup/win32/message_box.h"

@@ -5,9 +5,9 @@
 #include "background/bitmap_file.h"
 #include "background/picture_archive.h"
 #include "background/win32/background_window.h"
+#include "common/path_text.h"
 #include "platform/file_io.h"
 #include "platform/system_lookups.h"
-#include "startup/path_text.h"
 #include "startup/settings.h"
 
 namespace {

@@ -33,13 +33,17 @@ bool ParseColourName(const std::string& text, i32& colour) {
     return true;
   }
   std::string name = Lower(text);
-  for (u32 i = 0; i < sizeof kSystemColours / sizeof kSystemColours[0]; i++) {
-    if (name == kSystemColours[i]) {
+  for (u32 i = 0; SystemColourName(i); i++) {
+    if (name == SystemColourName(i)) {
       colour = (i32)(0x80000000u | i);
       return true;
     }
   }
   return false;
+}
+
+const char* SystemColourName(u32 index) {
+  return index < sizeof kSystemColours / sizeof kSystemColours[0] ? kSystemColours[index] : nullptr;
 }
 
 u32 FontStyleBit(const std::string& name) {

@@ -8,6 +8,9 @@
 // "window", ...) gives 0x80000000 + its index, which the stub resolves on the
 // target machine.
 bool ParseColourName(const std::string& text, i32& colour);
+// The name of the system colour with this index, in lower case; null past the
+// last one.
+const char* SystemColourName(u32 index);
 
 // "bold", "italic", "underline", "strikeout", "heavy": the TitleFontStyle bit, 0 if unknown.
 u32 FontStyleBit(const std::string& name);

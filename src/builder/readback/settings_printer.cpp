@@ -2,17 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "builder/project/setting_values.h"
 #include "builder/util/codepage.h"
 
 namespace {
-
-const char* const kSystemColourNames[] = {
-    "scrollbar",    "background",     "activecaption", "inactivecaption", "menu",
-    "window",       "windowframe",    "menutext",      "windowtext",      "captiontext",
-    "activeborder", "inactiveborder", "appworkspace",  "highlight",       "highlighttext",
-    "btnface",      "btnshadow",      "graytext",      "btntext",         "inactivecaptiontext",
-    "btnhighlight", "3ddkshadow",     "3dlight",       "infotext",        "infobk",
-};
 
 std::string FormatColour(const SettingField& field, i32 value) {
   u32 v = (u32)value;
@@ -20,8 +13,8 @@ std::string FormatColour(const SettingField& field, i32 value) {
     return "\"auto\"";
   if (v <= 0xFFFFFF)
     return fmt::format("\"#{:02X}{:02X}{:02X}\"", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-  if ((v & 0xFFFFFF00u) == 0x80000000u && (v & 0xFF) < 25)
-    return fmt::format("\"{}\"", kSystemColourNames[v & 0xFF]);
+  if ((v & 0xFFFFFF00u) == 0x80000000u && SystemColourName(v & 0xFF))
+    return fmt::format("\"{}\"", SystemColourName(v & 0xFF));
   return fmt::format("0x{:08X}", v);
 }
 

@@ -1,10 +1,10 @@
 #include "dialogs/win32/next_volume_dialog.h"
 
+#include "common/path_text.h"
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/folder_browser.h"
-#include "startup/file_helpers.h"
-#include "startup/path_text.h"
+#include "platform/file_helpers.h"
 
 namespace {
 

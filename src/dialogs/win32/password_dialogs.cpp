@@ -4,7 +4,7 @@
 #include "dialogs/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/question_texts.h"
-#include "startup/path_text.h"
+#include "common/path_text.h"
 
 namespace {
 

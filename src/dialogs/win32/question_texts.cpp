@@ -1,6 +1,6 @@
 #include "dialogs/win32/question_texts.h"
 
-#include "startup/path_text.h"
+#include "common/path_text.h"
 
 Text FileNamePart(const Text& path) {
   Text name = StripTrailingNuls(path);

@@ -1,17 +1,16 @@
 #include <windows.h>
 
-#include "extract/message_format.h"
+#include "common/message_format.h"
+#include "common/path_text.h"
 #include "postinstall/ini_text.h"
 #include "postinstall/replace_at_restart.h"
 #include "postinstall/text_file.h"
-#include "startup/path_text.h"
 #include "startup/windows_version.h"
 
 namespace {
 
 const char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
-Text FolderPart(const Text& path) { return path.Left(path.FindLast('\\') + 1); }
 Text NamePart(const Text& path) { return path.From(path.FindLast('\\') + 1); }
 
 bool ValueExists(HKEY key, const char* name) {
@@ -87,7 +86,7 @@ bool AddRunOnceEntry(const char* name, const Text& command, bool unique) {
 Text ScheduleReplace(const Text& target) {
   Text temporary = FreeReplacementName(target);
   Text shortTarget = ShortPathName(target);
-  Text shortTemporary = AddBackslash(FolderPart(shortTarget)) + NamePart(temporary);
+  Text shortTemporary = AddBackslash(UpToLastBackslash(shortTarget)) + NamePart(temporary);
 
   if (WindowsFamily() == FamilyWindows9x) {
     if (ScheduleInWininit(shortTarget, shortTemporary)) RestartNeeded = 1;

@@ -3,12 +3,12 @@
 #include <shellapi.h>
 #include <string.h>
 
+#include "common/path_text.h"
 #include "common/text_case.h"
+#include "platform/file_helpers.h"
 #include "postinstall/replace_at_restart.h"
 #include "postinstall/run_after.h"
-#include "startup/file_helpers.h"
 #include "startup/macros.h"
-#include "startup/path_text.h"
 
 namespace {
 

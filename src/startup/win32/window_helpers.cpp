@@ -1,19 +1,5 @@
 #include "startup/win32/window_helpers.h"
 
-#include <shellapi.h>
-
-namespace {
-
-int SmallIcon(const char* name, DWORD attributes, HIMAGELIST* imageList) {
-  SHFILEINFOA info = {};
-  DWORD_PTR list = SHGetFileInfoA(name, attributes, &info, sizeof info,
-                                  SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
-  if (imageList) *imageList = (HIMAGELIST)list;
-  return info.iIcon;
-}
-
-}  // namespace
-
 void CenterOnScreen(HWND window) {
   RECT r;
   if (!GetWindowRect(window, &r)) return;
@@ -29,12 +15,4 @@ void ProcessPendingMessages() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-}
-
-int SmallFileIcon(const char* fileName, HIMAGELIST* imageList) {
-  return SmallIcon(fileName, FILE_ATTRIBUTE_NORMAL, imageList);
-}
-
-int SmallFolderIcon(const char* folderName, HIMAGELIST* imageList) {
-  return SmallIcon(folderName, FILE_ATTRIBUTE_DIRECTORY, imageList);
 }

@@ -26,8 +26,6 @@ u32 WindowsBit() {
   return WindowsBitOf(platform, major, minor);
 }
 
-bool IsWindowsAllowed() { return (Settings.OsFlags & WindowsBit()) != 0; }
-
 Text AllowedWindowsList() { return AllowedWindowsListOf(Settings.OsFlags); }
 
 i32 WindowsFamily() {

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include "common/path_text.h"
 #include "platform/file_io.h"
 #include "postinstall/replace_at_restart.h"
-#include "startup/path_text.h"
 #include "startup/windows_version.h"
 #include "uninstall/ini_lines.h"
 

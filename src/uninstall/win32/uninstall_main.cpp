@@ -5,11 +5,11 @@
 #include <commctrl.h>
 #include <stdlib.h>
 
-#include "extract/message_format.h"
+#include "common/message_format.h"
+#include "common/path_text.h"
 #include "platform/file_io.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/command_line.h"
-#include "startup/path_text.h"
 #include "uninstall/exit_codes.h"
 #include "uninstall/path_rules.h"
 #include "uninstall/resources/uninstall_ids.h"

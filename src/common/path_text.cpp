@@ -1,4 +1,4 @@
-#include "startup/path_text.h"
+#include "common/path_text.h"
 
 #include <string.h>
 
@@ -67,9 +67,9 @@ Text TextFromBuffer(const void* buffer, u16 length) {
   return Text(bytes, zero ? (i32)((const char*)zero - bytes) : (i32)length);
 }
 
-void SlashesToBackslashes(char* text) {
-  for (; *text; text++)
-    if (*text == '/') *text = '\\';
+void SlashesToBackslashes(Text& text) {
+  for (i32 i = 0; i < text.Length(); i++)
+    if (text[i] == '/') text.Data()[i] = '\\';
 }
 
 i32 FolderPartLength(const Text& path) {
@@ -78,6 +78,10 @@ i32 FolderPartLength(const Text& path) {
     if (path[i] == '\\' || path[i] == ':') length = i + 1;
   return length;
 }
+
+Text UpToLastBackslash(const Text& path) { return path.Left(path.FindLast('\\') + 1); }
+
+bool HasFolderSeparator(const Text& name) { return name.Contains('\\') || name.Contains('/'); }
 
 Text TrimSpaces(const Text& text) {
   i32 start = 0, end = text.Length();

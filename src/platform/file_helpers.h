@@ -13,8 +13,8 @@ bool IsDriveRoot(const Text& path);
 bool PathExists(const char* path);
 // Quotes and one trailing "\" removed, the attributes say folder.
 bool FolderExists(const Text& path);
-// Creates the folder and its missing parents, outermost first, and tells the
-// record (when given) about each one before creating it.
+// Creates the folder and its missing parents, outermost first, and notes each
+// one in the record (when there is one) before creating it.
 void ForceFolder(const Text& path, PathRecord* record);
 // The last write of the first match, as DOS date (high) and time (low) in
 // local time, and its size (low 32 bits). 0, with size untouched, when nothing

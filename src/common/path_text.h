@@ -7,6 +7,11 @@
 // How much of the path is its folder: up to and including its last "\" or
 // ":"; 0 when it has neither.
 i32 FolderPartLength(const Text& path);
+// The path up to and including its last "\"; empty when it has none. Unlike
+// FolderPartLength a ":" does not end it, so "C:name" gives "".
+Text UpToLastBackslash(const Text& path);
+// A "\" or a "/" anywhere in the name.
+bool HasFolderSeparator(const Text& name);
 // The text without the spaces at its start and end.
 Text TrimSpaces(const Text& text);
 // Appends "\" unless the text is empty or already ends with one.
@@ -26,4 +31,4 @@ Text CapitalizeWords(const Text& text);
 i32 DigitsValue(const Text& text);
 // The first length bytes of the buffer, cut at the first zero byte.
 Text TextFromBuffer(const void* buffer, u16 length);
-void SlashesToBackslashes(char* text);
+void SlashesToBackslashes(Text& text);

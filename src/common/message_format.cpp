@@ -1,4 +1,4 @@
-#include "extract/message_format.h"
+#include "common/message_format.h"
 
 #include "common/divide.h"
 

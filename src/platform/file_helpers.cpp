@@ -1,9 +1,9 @@
-#include "startup/file_helpers.h"
+#include "platform/file_helpers.h"
 
 #include <stdlib.h>
 
+#include "common/path_text.h"
 #include "platform/file_io.h"
-#include "startup/path_text.h"
 
 namespace {
 
@@ -23,6 +23,10 @@ void DropTrailingBackslash(Text& path) {
   if (path.Last() == '\\') path.Resize(path.Length() - 1);
 }
 
+void NoteFolder(const Text& folder, PathRecord* record) {
+  if (!record) return;
+  record->Note(FullPathName(folder.c_str()), PathExists(folder.c_str()) ? "<exists>" : "<new>");
+}
 
 }  // namespace
 
@@ -39,8 +43,7 @@ bool IsDriveRoot(const Text& path) {
 
 bool PathExists(const char* path) {
   Text p(path);
-  for (i32 i = 0; i < p.Length(); i++)
-    if (p[i] == '/') p.Data()[i] = '\\';
+  SlashesToBackslashes(p);
   if (IsDriveRoot(p)) return true;
   if (p.Last() == '\\') p += "*.*";
   FileSearchResult found;
@@ -72,7 +75,7 @@ void ForceFolder(const Text& path, PathRecord* record) {
   }
   for (i32 i = count - 1; i >= 0; i--) {
     Text folder = full.Left(missing[i]);
-    if (record) record->Note(folder, PathExists(folder.c_str()) ? "<exists>" : "<new>");
+    NoteFolder(folder, record);
     MakeFolder(folder.c_str());  // a failure shows when the caller tests the folder
   }
   free(missing);
