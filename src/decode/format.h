@@ -28,7 +28,6 @@ const i32 kLzTableBits = 11;
 const i32 kSymbolCountBits = 15;
 const i32 kMaxBlockSymbols = (1 << kSymbolCountBits) - 1;
 
-const i32 kMinMatch = 2;
 const i32 kMaxMatch = 258;
 // A distance value v (= distance - 1) with b significant bits sends b - 1
 // extra bits; far distances start their lengths higher.
