@@ -3,7 +3,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "archive/error_code.h"
 #include "common/crc32.h"
 
 namespace {

@@ -4,6 +4,11 @@
 #pragma once
 #include "common/types.h"
 
+// The codes the decoder sets in its Error field; the extraction passes them
+// on as the system's error codes, so they keep those numbers.
+const u16 kErrNoMemory = 1;         // no memory for the dictionary (or no such size)
+const u16 kErrUnknownMethod = 132;  // method other than 0, 1, 2
+
 // Method byte of a file header.
 const u8 kMethodStored = 0;
 const u8 kMethodLz = 1;
