@@ -1,10 +1,6 @@
-// Modes 0..2: LZ77 segments, plain, through the delta filter or through the
-// call filter.
-#include <string.h>
+#include "decode/lz_filters.h"
 
-#include "decode/block_modes.h"
-#include "decode/decoder.h"
-#include "decode/lz_decoder.h"
+#include <string.h>
 
 namespace {
 
@@ -64,24 +60,34 @@ i32 TranslateCalls(u8* buffer, i32 n, u32 outputPos, i32 setting) {
   return i;
 }
 
+// An LZ77 step into buffer; a mode change it stops at is read at once, as
+// the filters that follow (and the delta block's next step) depend on it.
+i32 LzStep(TModeRequest& request, TLzState& lz, TBitInput& in, TDictionary& dict, i64& remaining, u8* buffer,
+           i32 size) {
+  bool modeChange = false;
+  i32 n = LzDecodeTo(lz, in, dict, remaining, buffer, size, modeChange);
+  if (modeChange) ReadModeChange(in, request);
+  return n;
+}
+
 // Decodes the LZ77 segment of a delta block into the held buffer. False when
 // the block cannot be completed: a length beyond the buffer, or the data
 // stops (a step delivers nothing) before the block is full.
-bool FillDeltaBlock(TDecoder& d) {
-  TBlockModes& m = d.Modes;
-  m.DeltaDist = m.DeltaDistParam;
-  i32 length = m.DeltaLenParam;
-  m.DeltaLenParam = 0;
+bool FillDeltaBlock(TLzFilters& f, TModeRequest& request, TLzState& lz, TBitInput& in, TDictionary& dict,
+                    i64& remaining) {
+  f.DeltaDist = request.DeltaDistParam;
+  i32 length = request.DeltaLenParam;
+  request.DeltaLenParam = 0;
   if (length > kMaxDeltaBlock) return false;
-  m.HeldIsDelta = 1;
+  f.HeldIsDelta = 1;
   do {
-    i32 got = LzDecodeTo(d, m.HeldBuffer + m.HeldCount, kHeldBufferSize - m.HeldCount);
+    i32 got = LzStep(request, lz, in, dict, remaining, f.HeldBuffer + f.HeldCount, kHeldBufferSize - f.HeldCount);
     if (got == 0) {
-      if (m.HeldCount < length) return false;
+      if (f.HeldCount < length) return false;
       break;
     }
-    m.HeldCount += got;
-  } while (m.HeldCount < length);
+    f.HeldCount += got;
+  } while (f.HeldCount < length);
   return true;
 }
 
@@ -89,10 +95,10 @@ bool FillDeltaBlock(TDecoder& d) {
 // rows of DeltaStep bytes (row r = byte r of every record), delivered column
 // by column. A block the distance does not divide into rows (distance 0, or
 // shorter than one record) is delivered as it was decoded.
-void PrepareDeltaBlock(TBlockModes& m) {
+void PrepareDeltaBlock(TLzFilters& m, TModeRequest& request) {
   m.DeltaTotal = m.HeldCount;
-  m.SavedMode = m.RequestedMode;
-  m.RequestedMode = kModeDelta;
+  m.SavedMode = request.RequestedMode;
+  request.RequestedMode = kModeDelta;
   m.DeltaRow = m.DeltaCol = 0;
   if (m.DeltaDist == 0 || m.DeltaTotal < m.DeltaDist) {
     m.DeltaStep = 0;
@@ -104,15 +110,15 @@ void PrepareDeltaBlock(TBlockModes& m) {
   m.DeltaAcc = acc;
 }
 
-i32 DeliverDelta(TDecoder& d, u8* buffer, i32 size) {
-  TBlockModes& m = d.Modes;
+i32 DeliverDelta(TLzFilters& m, TModeRequest& request, TLzState& lz, TBitInput& in, TDictionary& dict,
+                 i64& remaining, u8* buffer, i32 size) {
   if (m.HeldCount == 0) {
-    if (!FillDeltaBlock(d)) {
+    if (!FillDeltaBlock(m, request, lz, in, dict, remaining)) {
       m.HeldCount = 0;
-      m.Ended = 1;
+      m.DeltaUnfinished = 1;
       return 0;
     }
-    PrepareDeltaBlock(m);
+    PrepareDeltaBlock(m, request);
   }
   i32 n = size < m.HeldCount ? size : m.HeldCount;
   if (m.DeltaStep == 0) {
@@ -136,27 +142,44 @@ i32 DeliverDelta(TDecoder& d, u8* buffer, i32 size) {
   m.HeldCount -= n;
   if (m.HeldCount == 0) {
     m.HeldIsDelta = 0;
-    m.RequestedMode = m.SavedMode;
+    request.RequestedMode = m.SavedMode;
   }
   return n;
 }
 
 }  // namespace
 
-i32 DecodeLzFiltered(TDecoder& d, u8* buffer, i32 size) {
-  TBlockModes& m = d.Modes;
-  if (m.CurrentMode == kModeDelta) return DeliverDelta(d, buffer, size);
+void ResetLzFilters(TLzFilters& f) {
+  f.SavedMode = kModeLz;
+  f.HeldCount = 0;
+  f.HeldIsDelta = 0;
+  f.DeltaDist = f.DeltaTotal = f.DeltaStep = f.DeltaRow = f.DeltaCol = 0;
+  f.DeltaAcc = 0;
+  f.DeltaUnfinished = 0;
+}
+
+i32 DeliverCallTail(TLzFilters& f, u8* buffer, i32 size) {
+  i32 n = f.HeldCount < size ? f.HeldCount : size;
+  memcpy(buffer, f.HeldBuffer, (size_t)n);
+  memmove(f.HeldBuffer, f.HeldBuffer + n, (size_t)(f.HeldCount - n));
+  f.HeldCount -= n;
+  return n;
+}
+
+i32 DecodeLzFiltered(TLzFilters& m, TModeRequest& request, i32 mode, u32 outputPos, TLzState& lz, TBitInput& in,
+                     TDictionary& dict, i64& remaining, u8* buffer, i32 size) {
+  if (mode == kModeDelta) return DeliverDelta(m, request, lz, in, dict, remaining, buffer, size);
 
   i32 held = m.HeldCount;
   if (held > size) return 0;  // a chunk far below kChunkSize; the next one takes them
   memcpy(buffer, m.HeldBuffer, (size_t)held);
-  i32 n = held + LzDecodeTo(d, buffer + held, size - held);
+  i32 n = held + LzStep(request, lz, in, dict, remaining, buffer + held, size - held);
   m.HeldCount = 0;
-  if (m.CurrentMode == kModeCalls) {
-    i32 stop = TranslateCalls(buffer, n, m.OutputPos, m.ExeParam);
+  if (mode == kModeCalls) {
+    i32 stop = TranslateCalls(buffer, n, outputPos, request.ExeParam);
     // A branch too near the end waits for the bytes after it, unless the
     // entry has no more: then it goes out as it stands.
-    if (d.RemainingSize > 0) {
+    if (remaining > 0) {
       for (i32 k = stop; k < n; k++) {
         if (!IsBranch(buffer[k])) continue;
         m.HeldCount = n - k;
