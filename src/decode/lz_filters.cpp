@@ -95,54 +95,54 @@ bool FillDeltaBlock(TLzFilters& f, TModeRequest& request, TLzState& lz, TBitInpu
 // rows of DeltaStep bytes (row r = byte r of every record), delivered column
 // by column. A block the distance does not divide into rows (distance 0, or
 // shorter than one record) is delivered as it was decoded.
-void PrepareDeltaBlock(TLzFilters& m, TModeRequest& request) {
-  m.DeltaTotal = m.HeldCount;
-  m.SavedMode = request.RequestedMode;
+void PrepareDeltaBlock(TLzFilters& f, TModeRequest& request) {
+  f.DeltaTotal = f.HeldCount;
+  f.SavedMode = request.RequestedMode;
   request.RequestedMode = kModeDelta;
-  m.DeltaRow = m.DeltaCol = 0;
-  if (m.DeltaDist == 0 || m.DeltaTotal < m.DeltaDist) {
-    m.DeltaStep = 0;
+  f.DeltaRow = f.DeltaCol = 0;
+  if (f.DeltaDist == 0 || f.DeltaTotal < f.DeltaDist) {
+    f.DeltaStep = 0;
     return;
   }
-  m.DeltaStep = m.DeltaTotal / m.DeltaDist;
-  u8 acc = m.DeltaAcc;
-  for (i32 k = 0; k < m.DeltaTotal; k++) acc = m.HeldBuffer[k] = (u8)(m.HeldBuffer[k] + acc);
-  m.DeltaAcc = acc;
+  f.DeltaStep = f.DeltaTotal / f.DeltaDist;
+  u8 acc = f.DeltaAcc;
+  for (i32 k = 0; k < f.DeltaTotal; k++) acc = f.HeldBuffer[k] = (u8)(f.HeldBuffer[k] + acc);
+  f.DeltaAcc = acc;
 }
 
-i32 DeliverDelta(TLzFilters& m, TModeRequest& request, TLzState& lz, TBitInput& in, TDictionary& dict,
+i32 DeliverDelta(TLzFilters& f, TModeRequest& request, TLzState& lz, TBitInput& in, TDictionary& dict,
                  i64& remaining, u8* buffer, i32 size) {
-  if (m.HeldCount == 0) {
-    if (!FillDeltaBlock(m, request, lz, in, dict, remaining)) {
-      m.HeldCount = 0;
-      m.DeltaUnfinished = 1;
+  if (f.HeldCount == 0) {
+    if (!FillDeltaBlock(f, request, lz, in, dict, remaining)) {
+      f.HeldCount = 0;
+      f.DeltaUnfinished = 1;
       return 0;
     }
-    PrepareDeltaBlock(m, request);
+    PrepareDeltaBlock(f, request);
   }
-  i32 n = size < m.HeldCount ? size : m.HeldCount;
-  if (m.DeltaStep == 0) {
-    memcpy(buffer, m.HeldBuffer + (m.DeltaTotal - m.HeldCount), (size_t)n);
+  i32 n = size < f.HeldCount ? size : f.HeldCount;
+  if (f.DeltaStep == 0) {
+    memcpy(buffer, f.HeldBuffer + (f.DeltaTotal - f.HeldCount), (size_t)n);
   } else {
     // A block that is not a whole number of records reads past its end
     // here; those positions deliver 0 rather than bytes of an older block.
     i32 i = 0;
     for (;;) {
-      if (m.DeltaRow < m.DeltaTotal) {
+      if (f.DeltaRow < f.DeltaTotal) {
         if (i == n) break;
-        i32 at = m.DeltaRow + m.DeltaCol;
-        buffer[i++] = at < m.DeltaTotal ? m.HeldBuffer[at] : 0;
-        m.DeltaRow += m.DeltaStep;
+        i32 at = f.DeltaRow + f.DeltaCol;
+        buffer[i++] = at < f.DeltaTotal ? f.HeldBuffer[at] : 0;
+        f.DeltaRow += f.DeltaStep;
       } else {
-        m.DeltaRow = 0;
-        m.DeltaCol += 1;
+        f.DeltaRow = 0;
+        f.DeltaCol += 1;
       }
     }
   }
-  m.HeldCount -= n;
-  if (m.HeldCount == 0) {
-    m.HeldIsDelta = 0;
-    request.RequestedMode = m.SavedMode;
+  f.HeldCount -= n;
+  if (f.HeldCount == 0) {
+    f.HeldIsDelta = 0;
+    request.RequestedMode = f.SavedMode;
   }
   return n;
 }
@@ -166,15 +166,15 @@ i32 DeliverCallTail(TLzFilters& f, u8* buffer, i32 size) {
   return n;
 }
 
-i32 DecodeLzFiltered(TLzFilters& m, TModeRequest& request, i32 mode, u32 outputPos, TLzState& lz, TBitInput& in,
+i32 DecodeLzFiltered(TLzFilters& f, TModeRequest& request, i32 mode, u32 outputPos, TLzState& lz, TBitInput& in,
                      TDictionary& dict, i64& remaining, u8* buffer, i32 size) {
-  if (mode == kModeDelta) return DeliverDelta(m, request, lz, in, dict, remaining, buffer, size);
+  if (mode == kModeDelta) return DeliverDelta(f, request, lz, in, dict, remaining, buffer, size);
 
-  i32 held = m.HeldCount;
+  i32 held = f.HeldCount;
   if (held > size) return 0;  // a chunk far below kChunkSize; the next one takes them
-  memcpy(buffer, m.HeldBuffer, (size_t)held);
+  memcpy(buffer, f.HeldBuffer, (size_t)held);
   i32 n = held + LzStep(request, lz, in, dict, remaining, buffer + held, size - held);
-  m.HeldCount = 0;
+  f.HeldCount = 0;
   if (mode == kModeCalls) {
     i32 stop = TranslateCalls(buffer, n, outputPos, request.ExeParam);
     // A branch too near the end waits for the bytes after it, unless the
@@ -182,11 +182,11 @@ i32 DecodeLzFiltered(TLzFilters& m, TModeRequest& request, i32 mode, u32 outputP
     if (remaining > 0) {
       for (i32 k = stop; k < n; k++) {
         if (!IsBranch(buffer[k])) continue;
-        m.HeldCount = n - k;
-        memcpy(m.HeldBuffer, buffer + k, (size_t)m.HeldCount);
+        f.HeldCount = n - k;
+        memcpy(f.HeldBuffer, buffer + k, (size_t)f.HeldCount);
         break;
       }
     }
   }
-  return n - m.HeldCount;
+  return n - f.HeldCount;
 }
