@@ -10,7 +10,7 @@ namespace {
 // Rare: kept out of the byte loop.
 __attribute__((noinline)) void ReadSoundTables(TSoundState& s, TModeBits& in) {
   in.Save();
-  THuffmanWork work;
+  THuffmanWork work;  // the table builder's scratch: nothing in it outlives the tables
   // A table with an over-full code is used as built: the data is damaged and
   // the entry's check value will say so.
   for (i32 t = 0; t < s.TableCount; t++) {
