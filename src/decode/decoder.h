@@ -17,7 +17,7 @@ struct TDecoder {
   TDictionary Dict;  // also receives stored output
   u8 FreshDictionary;
   u64 RunDone;  // unpacked bytes delivered in this run
-  u16 Error;    // the system's error code (1 no memory, 132 unknown method), 0 = none
+  u16 Error;    // kErrNoMemory or kErrUnknownMethod (format.h), 0 = none
 
   // The entry.
   u8 Method;
