@@ -6,19 +6,18 @@
 #include "common/types.h"
 #include "decode/bit_input.h"
 #include "decode/block_modes.h"
-#include "decode/huffman.h"
+#include "decode/dictionary.h"
+#include "decode/format.h"
 #include "decode/lz_decoder.h"
 #include "decode/packed_source.h"
 
 struct TDecoder {
   // The run.
   i32 DictExponent;  // n of the dictionary size 2^(10+n)
-  u8* Dictionary;    // the sliding window; also receives stored output
-  i32 DictSize, DictMask;
-  i32 DictPos;  // next write position
+  TDictionary Dict;  // also receives stored output
   u8 FreshDictionary;
   u64 RunDone;  // unpacked bytes delivered in this run
-  u16 Error;    // the system's error code (1 no memory, 132 unknown method), 0 = none
+  u16 Error;    // kErrNoMemory or kErrUnknownMethod (format.h), 0 = none
 
   // The entry.
   u8 Method;
@@ -27,16 +26,12 @@ struct TDecoder {
   u64 FileDone;       // unpacked bytes of the entry delivered so far
   PackedSource* Source;
 
-  // LZ77.
-  i32 RecentDist[4];  // distance - 1
-  i32 RecentIndex;    // slot of the most recent one
-  i32 SymbolsLeft;    // symbols left in the current block; 0 = read new tables
-  i32 Produced, ProduceLimit;
-
-  TBlockModes Modes;
+  // What the methods read and keep: the bit input every compressed method
+  // reads, the LZ77 state methods 1 and 2 carry from step to step, method
+  // 2's modes.
   TBitInput Bits;
-  TLzTables Tables;
-  THuffmanWork Work;
+  TLzState Lz;
+  TBlockModes Modes;
 };
 
 // The chunk size the extraction uses; LZ77 steps keep 259 bytes of it spare.
@@ -55,6 +50,3 @@ void StartFile(TDecoder& d, u8 method, u64 origSize, PackedSource* source);
 // *bytes = buffer.
 i32 DecodeChunk(TDecoder& d, u8* buffer, i32 size, const u8** bytes = nullptr);
 void EndDecoding(TDecoder& d);
-
-void StoreToDictionary(TDecoder& d, const u8* buffer, i32 count);
-i32 DecodeStored(TDecoder& d, u8* buffer, i32 size);

@@ -4,6 +4,11 @@
 #pragma once
 #include "common/types.h"
 
+// The codes the decoder sets in its Error field; the extraction passes them
+// on as the system's error codes, so they keep those numbers.
+const u16 kErrNoMemory = 1;         // no memory for the dictionary (or no such size)
+const u16 kErrUnknownMethod = 132;  // method other than 0, 1, 2
+
 // Method byte of a file header.
 const u8 kMethodStored = 0;
 const u8 kMethodLz = 1;
@@ -28,7 +33,6 @@ const i32 kLzTableBits = 11;
 const i32 kSymbolCountBits = 15;
 const i32 kMaxBlockSymbols = (1 << kSymbolCountBits) - 1;
 
-const i32 kMinMatch = 2;
 const i32 kMaxMatch = 258;
 // A distance value v (= distance - 1) with b significant bits sends b - 1
 // extra bits; far distances start their lengths higher.

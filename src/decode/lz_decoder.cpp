@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include "decode/decoder.h"
 
 namespace {
 
@@ -223,15 +222,15 @@ inline void CopyUnwrapped(u8* dst, const u8* src, i32 length) {
 }
 
 // The four recent distances, most recent first, while a step runs; the
-// decoder's ring (RecentDist at RecentIndex) holds them between steps.
+// state's ring (RecentDist at RecentIndex) holds them between steps.
 struct Recent {
   u32 d[4];
 
-  void Load(const TDecoder& dec) {
-    for (i32 j = 0; j < 4; j++) d[j] = (u32)dec.RecentDist[(dec.RecentIndex - j) & 3];
+  void Load(const TLzState& lz) {
+    for (i32 j = 0; j < 4; j++) d[j] = (u32)lz.RecentDist[(lz.RecentIndex - j) & 3];
   }
-  void Store(TDecoder& dec) const {
-    for (i32 j = 0; j < 4; j++) dec.RecentDist[(dec.RecentIndex - j) & 3] = (i32)d[j];
+  void Store(TLzState& lz) const {
+    for (i32 j = 0; j < 4; j++) lz.RecentDist[(lz.RecentIndex - j) & 3] = (i32)d[j];
   }
   void Push(u32 v) {
     d[3] = d[2];
@@ -349,10 +348,9 @@ inline void TakeLiterals(u32 entry, u64& bits, i32& count, u8*& out, u32& left) 
 // left: so no test inside a turn needs to look at any of them. A turn is one
 // refill and either up to three literal lookups or one match. Returns the new
 // dictionary position.
-i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
-  const TLzTables& t = d.Tables;
-  TBitInput& in = d.Bits;
-  u8* const dict = d.Dictionary;
+i32 FastLoop(const TLzTables& t, TBitInput& in, const TDictionary& dictionary, Recent& recent, i32 pos, i32 outLimit,
+             u32& left) {
+  u8* const dict = dictionary.Bytes;
   u8* out = dict + pos;
   u8* const outEnd = dict + outLimit;
   u64 bits = in.BitBuffer;
@@ -407,7 +405,7 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
       out = CopyInWords(out, distance, length);
     } else {
       i32 at = (i32)(out - dict);
-      out = dict + CopyMatch(dict, d.DictSize, d.DictMask, at, distance, length);
+      out = dict + CopyMatch(dict, dictionary.Size, dictionary.Mask, at, distance, length);
     }
     if (!(out < outEnd && next <= inEnd && left >= (u32)kTurnSymbols)) break;
   }
@@ -419,42 +417,45 @@ i32 FastLoop(TDecoder& d, Recent& recent, i32 pos, i32 outLimit, u32& left) {
 
 }  // namespace
 
-bool ReadLzTables(TDecoder& d) {
-  TLzTables& t = d.Tables;
+void StartLz(TLzState& lz) {
+  lz.SymbolsLeft = 0;
+  lz.RecentIndex = 0;
+  for (i32 k = 0; k < 4; k++) lz.RecentDist[k] = 0;
+}
+
+bool ReadLzTables(TLzState& lz, TBitInput& in) {
+  TLzTables& t = lz.Tables;
   i32 filled = 0;
   t.MainFilled = t.LengthFilled = 0;
-  bool ok = ReadWidths(d.Bits, d.Work, kLzTableBits, t.MainTable, t.MainWidths, kMainSymbols, &filled);
+  bool ok = ReadWidths(in, lz.Work, kLzTableBits, t.MainTable, t.MainWidths, kMainSymbols, &filled);
   t.MainFilled = (i16)filled;
   if (!ok) return false;
-  ok = ReadWidths(d.Bits, d.Work, kLzTableBits, t.LengthTable, t.LengthWidths, kLengthSymbols, &filled);
+  ok = ReadWidths(in, lz.Work, kLzTableBits, t.LengthTable, t.LengthWidths, kLengthSymbols, &filled);
   t.LengthFilled = (i16)filled;
   if (!ok) return false;
-  d.SymbolsLeft = (i32)ReadBits(d.Bits, kSymbolCountBits);
+  lz.SymbolsLeft = (i32)ReadBits(in, kSymbolCountBits);
   t.FastBuilt = 0;
   return true;
 }
 
-// One output step: symbols until Produced reaches ProduceLimit or a mode
-// change ends the segment. The fast loop takes what it can; the careful path
-// below it takes one symbol at a time near the ends of the input, the step
-// and the dictionary, and every symbol the fast tables leave to it.
-void DecodeLz(TDecoder& d) {
-  if (d.Produced >= d.ProduceLimit) return;
-  TBitInput& in = d.Bits;
-  TLzTables& t = d.Tables;
-  u8* const dict = d.Dictionary;
-  const i32 mask = d.DictMask;
-  const i32 limit = d.ProduceLimit;
-  const i32 fastDictEnd = d.DictSize - kMatchMargin - kCopyOvershoot;
+// The fast loop takes what it can; the careful path below it takes one
+// symbol at a time near the ends of the input, the step and the dictionary,
+// and every symbol the fast tables leave to it.
+i32 DecodeLz(TLzState& lz, TBitInput& in, TDictionary& dictionary, i32 limit, bool& modeChange) {
+  if (limit <= 0) return 0;
+  TLzTables& t = lz.Tables;
+  u8* const dict = dictionary.Bytes;
+  const i32 mask = dictionary.Mask;
+  const i32 fastDictEnd = dictionary.Size - kMatchMargin - kCopyOvershoot;
   Recent recent;
-  recent.Load(d);
-  i32 pos = d.DictPos;
-  i32 produced = d.Produced;
-  u32 left = (u32)d.SymbolsLeft;  // wraps below zero as a count of 0 runs on
+  recent.Load(lz);
+  i32 pos = dictionary.Pos;
+  i32 produced = 0;
+  u32 left = (u32)lz.SymbolsLeft;  // wraps below zero as a count of 0 runs on
   for (;;) {
     if (left == 0) {
-      bool ok = ReadLzTables(d);
-      left = (u32)d.SymbolsLeft;
+      bool ok = ReadLzTables(lz, in);
+      left = (u32)lz.SymbolsLeft;
       if (!ok) {
         produced = limit;  // what the dictionary holds is delivered
         break;
@@ -469,11 +470,11 @@ void DecodeLz(TDecoder& d) {
     // read) takes its next symbol the careful way.
     // The fast tables are built once a block has enough left to repay them.
     if (!t.FastBuilt && room >= kFastTableMinBytes && left >= (u32)kFastTableMinSymbols) {
-      BuildFastTables(t, d.Work);
+      BuildFastTables(t, lz.Work);
       t.FastBuilt = 1;
     }
     if (room > 0 && left >= (u32)kTurnSymbols && t.FastBuilt && t.FastUsable) {
-      i32 end = FastLoop(d, recent, pos, pos + room, left);
+      i32 end = FastLoop(t, in, dictionary, recent, pos, pos + room, left);
       produced += end - pos;
       pos = end;
       if (produced >= limit) break;
@@ -489,7 +490,7 @@ void DecodeLz(TDecoder& d) {
       pos = (pos + 1) & mask;
       produced += 1;
     } else if (s == (u32)kSymModeChange) {
-      ReadModeChange(in, d.Modes);
+      modeChange = true;
       break;
     } else {
       u32 v;
@@ -508,39 +509,40 @@ void DecodeLz(TDecoder& d) {
       u32 l = t.LengthTable[PeekBits(in, kLzTableBits)];
       SkipBits(in, t.LengthWidths[l]);
       i32 length = (i32)l + base;
-      pos = CopyMatch(dict, d.DictSize, mask, pos, v + 1, length);
+      pos = CopyMatch(dict, dictionary.Size, mask, pos, v + 1, length);
       produced += length;
     }
     if (produced >= limit) break;
   }
-  recent.Store(d);
-  d.SymbolsLeft = (i32)left;
-  d.DictPos = pos;
-  d.Produced = produced;
+  recent.Store(lz);
+  lz.SymbolsLeft = (i32)left;
+  dictionary.Pos = pos;
+  return produced;
 }
 
-i32 LzDecodeTo(TDecoder& d, u8* buffer, i32 size, const u8** inPlace) {
-  i32 start = d.DictPos;
-  d.Produced = 0;
-  d.ProduceLimit = size - kMatchMargin;
-  if (d.RemainingSize < d.ProduceLimit) d.ProduceLimit = (i32)d.RemainingSize;
-  if (d.DictSize - kMatchMargin < d.ProduceLimit) d.ProduceLimit = d.DictSize - kMatchMargin;
+i32 LzDecodeTo(TLzState& lz, TBitInput& in, TDictionary& dict, i64& remaining, u8* buffer, i32 size,
+               bool& modeChange, const u8** inPlace) {
+  i32 start = dict.Pos;
+  i32 produced = 0;
+  i32 limit = size - kMatchMargin;
+  if (remaining < limit) limit = (i32)remaining;
+  if (dict.Size - kMatchMargin < limit) limit = dict.Size - kMatchMargin;
 
   // Past its packed data a stream says nothing more: the entry ends short
   // and fails its check value rather than run on over zeros.
-  if (d.RemainingSize != 0 && d.ProduceLimit > 0 && !d.Bits.Overrun) {
-    DecodeLz(d);
-    i32 first = d.DictSize - start;
-    if (inPlace && d.Produced <= first) {
-      *inPlace = d.Dictionary + start;
-    } else if (d.Produced <= first) {
-      memcpy(buffer, d.Dictionary + start, (size_t)d.Produced);
+  if (remaining != 0 && limit > 0 && !in.Overrun) {
+    produced = DecodeLz(lz, in, dict, limit, modeChange);
+    i32 first = dict.Size - start;
+    if (inPlace && produced <= first) {
+      *inPlace = dict.Bytes + start;
+    } else if (produced <= first) {
+      memcpy(buffer, dict.Bytes + start, (size_t)produced);
     } else {
-      memcpy(buffer, d.Dictionary + start, (size_t)first);
-      memcpy(buffer + first, d.Dictionary, (size_t)(d.Produced - first));
+      memcpy(buffer, dict.Bytes + start, (size_t)first);
+      memcpy(buffer + first, dict.Bytes, (size_t)(produced - first));
     }
   }
-  if (d.RemainingSize < d.Produced) d.Produced = (i32)d.RemainingSize;
-  d.RemainingSize -= d.Produced;
-  return d.Produced;
+  if (remaining < produced) produced = (i32)remaining;
+  remaining -= produced;
+  return produced;
 }

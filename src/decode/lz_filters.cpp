@@ -1,10 +1,6 @@
-// Modes 0..2: LZ77 segments, plain, through the delta filter or through the
-// call filter.
-#include <string.h>
+#include "decode/lz_filters.h"
 
-#include "decode/block_modes.h"
-#include "decode/decoder.h"
-#include "decode/lz_decoder.h"
+#include <string.h>
 
 namespace {
 
@@ -64,24 +60,34 @@ i32 TranslateCalls(u8* buffer, i32 n, u32 outputPos, i32 setting) {
   return i;
 }
 
+// An LZ77 step into buffer; a mode change it stops at is read at once, as
+// the filters that follow (and the delta block's next step) depend on it.
+i32 LzStep(TModeRequest& request, TLzState& lz, TBitInput& in, TDictionary& dict, i64& remaining, u8* buffer,
+           i32 size) {
+  bool modeChange = false;
+  i32 n = LzDecodeTo(lz, in, dict, remaining, buffer, size, modeChange);
+  if (modeChange) ReadModeChange(in, request);
+  return n;
+}
+
 // Decodes the LZ77 segment of a delta block into the held buffer. False when
 // the block cannot be completed: a length beyond the buffer, or the data
 // stops (a step delivers nothing) before the block is full.
-bool FillDeltaBlock(TDecoder& d) {
-  TBlockModes& m = d.Modes;
-  m.DeltaDist = m.DeltaDistParam;
-  i32 length = m.DeltaLenParam;
-  m.DeltaLenParam = 0;
+bool FillDeltaBlock(TLzFilters& f, TModeRequest& request, TLzState& lz, TBitInput& in, TDictionary& dict,
+                    i64& remaining) {
+  f.DeltaDist = request.DeltaDistParam;
+  i32 length = request.DeltaLenParam;
+  request.DeltaLenParam = 0;
   if (length > kMaxDeltaBlock) return false;
-  m.HeldIsDelta = 1;
+  f.HeldIsDelta = 1;
   do {
-    i32 got = LzDecodeTo(d, m.HeldBuffer + m.HeldCount, kHeldBufferSize - m.HeldCount);
+    i32 got = LzStep(request, lz, in, dict, remaining, f.HeldBuffer + f.HeldCount, kHeldBufferSize - f.HeldCount);
     if (got == 0) {
-      if (m.HeldCount < length) return false;
+      if (f.HeldCount < length) return false;
       break;
     }
-    m.HeldCount += got;
-  } while (m.HeldCount < length);
+    f.HeldCount += got;
+  } while (f.HeldCount < length);
   return true;
 }
 
@@ -89,81 +95,98 @@ bool FillDeltaBlock(TDecoder& d) {
 // rows of DeltaStep bytes (row r = byte r of every record), delivered column
 // by column. A block the distance does not divide into rows (distance 0, or
 // shorter than one record) is delivered as it was decoded.
-void PrepareDeltaBlock(TBlockModes& m) {
-  m.DeltaTotal = m.HeldCount;
-  m.SavedMode = m.RequestedMode;
-  m.RequestedMode = kModeDelta;
-  m.DeltaRow = m.DeltaCol = 0;
-  if (m.DeltaDist == 0 || m.DeltaTotal < m.DeltaDist) {
-    m.DeltaStep = 0;
+void PrepareDeltaBlock(TLzFilters& f, TModeRequest& request) {
+  f.DeltaTotal = f.HeldCount;
+  f.SavedMode = request.RequestedMode;
+  request.RequestedMode = kModeDelta;
+  f.DeltaRow = f.DeltaCol = 0;
+  if (f.DeltaDist == 0 || f.DeltaTotal < f.DeltaDist) {
+    f.DeltaStep = 0;
     return;
   }
-  m.DeltaStep = m.DeltaTotal / m.DeltaDist;
-  u8 acc = m.DeltaAcc;
-  for (i32 k = 0; k < m.DeltaTotal; k++) acc = m.HeldBuffer[k] = (u8)(m.HeldBuffer[k] + acc);
-  m.DeltaAcc = acc;
+  f.DeltaStep = f.DeltaTotal / f.DeltaDist;
+  u8 acc = f.DeltaAcc;
+  for (i32 k = 0; k < f.DeltaTotal; k++) acc = f.HeldBuffer[k] = (u8)(f.HeldBuffer[k] + acc);
+  f.DeltaAcc = acc;
 }
 
-i32 DeliverDelta(TDecoder& d, u8* buffer, i32 size) {
-  TBlockModes& m = d.Modes;
-  if (m.HeldCount == 0) {
-    if (!FillDeltaBlock(d)) {
-      m.HeldCount = 0;
-      m.Ended = 1;
+i32 DeliverDelta(TLzFilters& f, TModeRequest& request, TLzState& lz, TBitInput& in, TDictionary& dict,
+                 i64& remaining, u8* buffer, i32 size) {
+  if (f.HeldCount == 0) {
+    if (!FillDeltaBlock(f, request, lz, in, dict, remaining)) {
+      f.HeldCount = 0;
+      f.DeltaUnfinished = 1;
       return 0;
     }
-    PrepareDeltaBlock(m);
+    PrepareDeltaBlock(f, request);
   }
-  i32 n = size < m.HeldCount ? size : m.HeldCount;
-  if (m.DeltaStep == 0) {
-    memcpy(buffer, m.HeldBuffer + (m.DeltaTotal - m.HeldCount), (size_t)n);
+  i32 n = size < f.HeldCount ? size : f.HeldCount;
+  if (f.DeltaStep == 0) {
+    memcpy(buffer, f.HeldBuffer + (f.DeltaTotal - f.HeldCount), (size_t)n);
   } else {
     // A block that is not a whole number of records reads past its end
     // here; those positions deliver 0 rather than bytes of an older block.
     i32 i = 0;
     for (;;) {
-      if (m.DeltaRow < m.DeltaTotal) {
+      if (f.DeltaRow < f.DeltaTotal) {
         if (i == n) break;
-        i32 at = m.DeltaRow + m.DeltaCol;
-        buffer[i++] = at < m.DeltaTotal ? m.HeldBuffer[at] : 0;
-        m.DeltaRow += m.DeltaStep;
+        i32 at = f.DeltaRow + f.DeltaCol;
+        buffer[i++] = at < f.DeltaTotal ? f.HeldBuffer[at] : 0;
+        f.DeltaRow += f.DeltaStep;
       } else {
-        m.DeltaRow = 0;
-        m.DeltaCol += 1;
+        f.DeltaRow = 0;
+        f.DeltaCol += 1;
       }
     }
   }
-  m.HeldCount -= n;
-  if (m.HeldCount == 0) {
-    m.HeldIsDelta = 0;
-    m.RequestedMode = m.SavedMode;
+  f.HeldCount -= n;
+  if (f.HeldCount == 0) {
+    f.HeldIsDelta = 0;
+    request.RequestedMode = f.SavedMode;
   }
   return n;
 }
 
 }  // namespace
 
-i32 DecodeLzFiltered(TDecoder& d, u8* buffer, i32 size) {
-  TBlockModes& m = d.Modes;
-  if (m.CurrentMode == kModeDelta) return DeliverDelta(d, buffer, size);
+void ResetLzFilters(TLzFilters& f) {
+  f.SavedMode = kModeLz;
+  f.HeldCount = 0;
+  f.HeldIsDelta = 0;
+  f.DeltaDist = f.DeltaTotal = f.DeltaStep = f.DeltaRow = f.DeltaCol = 0;
+  f.DeltaAcc = 0;
+  f.DeltaUnfinished = 0;
+}
 
-  i32 held = m.HeldCount;
+i32 DeliverCallTail(TLzFilters& f, u8* buffer, i32 size) {
+  i32 n = f.HeldCount < size ? f.HeldCount : size;
+  memcpy(buffer, f.HeldBuffer, (size_t)n);
+  memmove(f.HeldBuffer, f.HeldBuffer + n, (size_t)(f.HeldCount - n));
+  f.HeldCount -= n;
+  return n;
+}
+
+i32 DecodeLzFiltered(TLzFilters& f, TModeRequest& request, i32 mode, u32 outputPos, TLzState& lz, TBitInput& in,
+                     TDictionary& dict, i64& remaining, u8* buffer, i32 size) {
+  if (mode == kModeDelta) return DeliverDelta(f, request, lz, in, dict, remaining, buffer, size);
+
+  i32 held = f.HeldCount;
   if (held > size) return 0;  // a chunk far below kChunkSize; the next one takes them
-  memcpy(buffer, m.HeldBuffer, (size_t)held);
-  i32 n = held + LzDecodeTo(d, buffer + held, size - held);
-  m.HeldCount = 0;
-  if (m.CurrentMode == kModeCalls) {
-    i32 stop = TranslateCalls(buffer, n, m.OutputPos, m.ExeParam);
+  memcpy(buffer, f.HeldBuffer, (size_t)held);
+  i32 n = held + LzStep(request, lz, in, dict, remaining, buffer + held, size - held);
+  f.HeldCount = 0;
+  if (mode == kModeCalls) {
+    i32 stop = TranslateCalls(buffer, n, outputPos, request.ExeParam);
     // A branch too near the end waits for the bytes after it, unless the
     // entry has no more: then it goes out as it stands.
-    if (d.RemainingSize > 0) {
+    if (remaining > 0) {
       for (i32 k = stop; k < n; k++) {
         if (!IsBranch(buffer[k])) continue;
-        m.HeldCount = n - k;
-        memcpy(m.HeldBuffer, buffer + k, (size_t)m.HeldCount);
+        f.HeldCount = n - k;
+        memcpy(f.HeldBuffer, buffer + k, (size_t)f.HeldCount);
         break;
       }
     }
   }
-  return n - m.HeldCount;
+  return n - f.HeldCount;
 }

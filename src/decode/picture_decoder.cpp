@@ -3,7 +3,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "decode/decoder.h"
 #include "decode/mode_bits.h"
 
 namespace {
@@ -17,13 +16,13 @@ const i32 kMaxRowBytes = 1 << 24;
 // before (1 and 2); the tests of the mode are selects the loop predicts.
 // Returns the end of the positions it may have written: the row when the
 // input lasts.
-i32 DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictureContext* table) {
-  const TPredictorTables& aux = d.Modes.Aux;
+i32 DecodePlane(TPictureState& p, const TPredictorTables& aux, TBitInput& bits, i32 plane, i32 planeMode,
+                TPictureContext* table) {
   const u8* prev = p.Prev;
   u8* cur = p.Cur;
   const i32 width = p.Width, planes = p.Planes;
   const bool difference = planeMode == 1 || planeMode == 2, keepBuffer = planeMode == 3;
-  TModeBits in(d.Bits);
+  TModeBits in(bits);
   u8 a = 0, b = 0, c = 0, decoded = 0;
   if (difference) a = b = c = decoded = kPlaneOffset;
   u8 dr = AboveInPlaneMode(prev, plane, planeMode);  // above-right of the pixel before the first
@@ -48,13 +47,13 @@ i32 DecodePlane(TDecoder& d, TPictureState& p, i32 plane, i32 planeMode, TPictur
   return x < width ? x : width;
 }
 
-void DecodeRow(TDecoder& d, TPictureState& p) {
+void DecodeRow(TPictureState& p, const TPredictorTables& aux, TBitInput& in) {
   i32 written = 0;
   // Past the end of the input no plane writes a byte, and a damaged stream
   // may ask for millions of planes: they end with the input.
-  for (i32 plane = 0; plane < p.Planes && !d.Bits.Overrun; plane++) {
-    i32 planeMode = plane == 0 ? 0 : (i32)ReadBits(d.Bits, kPlaneModeBits);
-    i32 end = DecodePlane(d, p, plane, planeMode, p.Context[plane == 0 ? 0 : 1]);
+  for (i32 plane = 0; plane < p.Planes && !in.Overrun; plane++) {
+    i32 planeMode = plane == 0 ? 0 : (i32)ReadBits(in, kPlaneModeBits);
+    i32 end = DecodePlane(p, aux, in, plane, planeMode, p.Context[plane == 0 ? 0 : 1]);
     if (written < end) written = end;
   }
   // A row cut short by the end of the input leaves the rest of its buffer
@@ -69,10 +68,9 @@ void DecodeRow(TDecoder& d, TPictureState& p) {
 
 }  // namespace
 
-bool StartPicture(TDecoder& d) {
-  TPictureState& p = d.Modes.Picture;
-  u32 width = ReadNumber(d.Bits, kPictureWidthBits);
-  u32 planes = ReadNumber(d.Bits, kPicturePlanesBits);
+bool StartPicture(TPictureState& p, TBitInput& in, const TPredictorTables& aux) {
+  u32 width = ReadNumber(in, kPictureWidthBits);
+  u32 planes = ReadNumber(in, kPicturePlanesBits);
   if ((u64)width + 2 * (u64)planes > (u64)kMaxRowBytes) return false;
   i32 line = (i32)(2 * planes + width);
   // One block for both rows, kept and grown rather than allocated anew at
@@ -92,7 +90,7 @@ bool StartPicture(TDecoder& d) {
   p.Cur = p.Lines + planes;
   p.Prev = p.Lines + line + planes;
   TPictureContext fresh;
-  ResetPictureContext(fresh, d.Modes.Aux);
+  ResetPictureContext(fresh, aux);
   for (i32 t = 0; t < 2; t++) {
     for (i32 k = 0; k < kPictureContexts; k++) p.Context[t][k] = fresh;
   }
@@ -100,27 +98,26 @@ bool StartPicture(TDecoder& d) {
   return true;
 }
 
-// Rows until size is reached, the entry is complete or a mode change comes.
 // A row longer than what is left of the entry is cut at the entry's end.
-i32 DecodePicture(TDecoder& d, u8* buffer, i32 size) {
-  TPictureState& p = d.Modes.Picture;
+i32 DecodePicture(TPictureState& p, const TPredictorTables& aux, TBitInput& in, i64& remaining, u8* buffer, i32 size,
+                  bool& modeChange) {
   i32 done = 0;
-  while (done < size && d.RemainingSize > 0) {
+  while (done < size && remaining > 0) {
     if (p.BytesLeft == 0) {
-      if (d.Bits.Overrun) break;  // past the end of the input: the entry ends short
-      if (ReadBits(d.Bits, 1) == 0) {
-        ReadModeChange(d.Bits, d.Modes);
+      if (in.Overrun) break;  // past the end of the input: the entry ends short
+      if (ReadBits(in, 1) == 0) {
+        modeChange = true;
         break;
       }
-      DecodeRow(d, p);
+      DecodeRow(p, aux, in);
     }
     i64 n = size - done;
     if (n > p.BytesLeft) n = p.BytesLeft;
-    if (n > d.RemainingSize) n = d.RemainingSize;
+    if (n > remaining) n = remaining;
     memcpy(buffer + done, p.Prev + (p.Width - p.BytesLeft), (size_t)n);
     done += (i32)n;
     p.BytesLeft -= (i32)n;
-    d.RemainingSize -= n;
+    remaining -= n;
   }
   return done;
 }

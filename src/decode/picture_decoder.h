@@ -3,10 +3,10 @@
 // best so far, the residual sent as a number of adaptive length.
 #pragma once
 #include "common/types.h"
+#include "decode/bit_input.h"
 #include "decode/format.h"
 #include "decode/picture_model.h"
-
-struct TDecoder;
+#include "decode/predictor_tables.h"
 
 struct TPictureState {
   i32 Width;   // bytes per row
@@ -27,7 +27,11 @@ struct TPictureState {
   TPictureContext Context[2][kPictureContexts];  // plane 0; all other planes
 };
 
-// False when the row does not fit in memory: the entry cannot go on.
-bool StartPicture(TDecoder& d);
-i32 DecodePicture(TDecoder& d, u8* buffer, i32 size);
+// Reads the row width and planes that follow a change into the mode. False
+// when the row does not fit in memory: the entry cannot go on.
+bool StartPicture(TPictureState& p, TBitInput& in, const TPredictorTables& aux);
+// Rows until size, the entry's end (`remaining`, which it counts down) or a
+// mode change (then `modeChange` is set: the mode is next in the input).
+i32 DecodePicture(TPictureState& p, const TPredictorTables& aux, TBitInput& in, i64& remaining, u8* buffer, i32 size,
+                  bool& modeChange);
 void ReleasePicture(TPictureState& p);

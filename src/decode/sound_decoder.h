@@ -2,10 +2,10 @@
 // coded with three Huffman tables per channel, and runs of zero residuals.
 #pragma once
 #include "common/types.h"
+#include "decode/bit_input.h"
 #include "decode/format.h"
+#include "decode/predictor_tables.h"
 #include "decode/sound_model.h"
-
-struct TDecoder;
 
 // Symbol and code width in one entry, so a symbol costs one lookup.
 const i32 kSoundWidthShift = 9;  // symbols 0..288 fit below it
@@ -24,7 +24,9 @@ struct TSoundState {
   TSoundTable Tables[kSoundMaxChannels * kSoundTablesPerChannel];
 };
 
-void StartSound(TDecoder& d, i32 mode);
+void StartSound(TSoundState& s, i32 mode);
 // Decodes whole groups of four bytes (the channel pattern restarts with every
-// call) until size, the entry's end or a mode change.
-i32 DecodeSound(TDecoder& d, u8* buffer, i32 size);
+// call) until size, the entry's end (`remaining`, which it counts down) or a
+// mode-change code (then `modeChange` is set: the mode is next in the input).
+i32 DecodeSound(TSoundState& s, const TPredictorTables& aux, TBitInput& in, i64& remaining, u8* buffer, i32 size,
+                bool& modeChange);

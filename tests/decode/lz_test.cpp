@@ -91,7 +91,7 @@ TEST(LzDecode, RecentDistancesMoveToTheFront) {
   auto d = NewDecoder();
   ExpectDecodes(s, 12, d.get());
   i32 order[4];
-  for (int j = 0; j < 4; j++) order[j] = d->RecentDist[(d->RecentIndex - j) & 3];
+  for (int j = 0; j < 4; j++) order[j] = d->Lz.RecentDist[(d->Lz.RecentIndex - j) & 3];
   EndDecoding(*d);
   EXPECT_EQ(std::vector<i32>(order, order + 4), (std::vector<i32>{B, D, C, A}));
 
@@ -125,8 +125,8 @@ TEST(LzDecode, DictionaryOf1024BytesLimitsEachStep) {
   StartFile(*d, 1, 3000, &source);
   static u8 buffer[kChunkSize];
   EXPECT_EQ(DecodeChunk(*d, buffer, kChunkSize), 765);
-  EXPECT_EQ(d->ProduceLimit, 765);
   EXPECT_TRUE(Bytes(buffer, buffer + 765) == Bytes(s.Out().begin(), s.Out().begin() + 765));
+  EXPECT_EQ(DecodeChunk(*d, buffer, kChunkSize), 765);
   EndDecoding(*d);
 }
 
@@ -170,7 +170,7 @@ TEST(LzDecode, StoredEntriesComeInWholePieces) {
   EXPECT_EQ(DecodeChunk(*d, buffer, kChunkSize), 40000 - 2 * 16376);
   EXPECT_EQ(DecodeChunk(*d, buffer, kChunkSize), 0);
   EXPECT_EQ(d->FileCrcReg, CrcOf(data));
-  EXPECT_EQ(memcmp(d->Dictionary + 40000 - 100, data.data() + 40000 - 100, 100), 0);
+  EXPECT_EQ(memcmp(d->Dict.Bytes + 40000 - 100, data.data() + 40000 - 100, 100), 0);
   EndDecoding(*d);
 }
 

@@ -9,7 +9,9 @@
 
 #include "decode/lz_decoder.h"
 #include "decode/mode_bits.h"
+#include "decode/mode_change.h"
 #include "decode/predictor_tables.h"
+#include "decode/sound_decoder.h"
 #include "decode_fixture.h"
 
 using namespace fixture;
@@ -354,17 +356,33 @@ TEST(Sound, DecodesWholeGroupsOfFourPerCall) {
   LzScript s;
   s.Raw(snd.Segment(0));
   Bytes packed = s.Packed();
-  std::unique_ptr<TDecoder> d = NewDecoder();
-  BeginDecoding(*d, 12);
   MemorySource source(packed.data(), packed.size());
-  StartFile(*d, 2, 12, &source);
+  // The LZ77 step and the sound decoder on their own, each with a bit input,
+  // a dictionary where it needs one and its own state.
+  auto in = std::make_unique<TBitInput>();
+  StartBitInput(*in, &source);
+  Bytes window(4096);
+  TDictionary dict{window.data(), 4096, 4095, 0};
+  auto lz = std::make_unique<TLzState>();
+  StartLz(*lz);
+  i64 remaining = 12;
   u8 buffer[300];
-  EXPECT_EQ(LzDecodeTo(*d, buffer, 300), 0);  // the change comes first
-  EXPECT_EQ(d->Modes.RequestedMode, 4);
-  StartSound(*d, 4);
-  EXPECT_EQ(DecodeSound(*d, buffer, 10), 8);
+  bool modeChange = false;
+  EXPECT_EQ(LzDecodeTo(*lz, *in, dict, remaining, buffer, 300, modeChange), 0);  // the change comes first
+  ASSERT_TRUE(modeChange);
+  TModeRequest request{};
+  ReadModeChange(*in, request);
+  EXPECT_EQ(request.RequestedMode, 4);
+
+  TPredictorTables aux;
+  BuildPredictorTables(aux);
+  auto sound = std::make_unique<TSoundState>();
+  StartSound(*sound, 4);
+  modeChange = false;
+  EXPECT_EQ(DecodeSound(*sound, aux, *in, remaining, buffer, 10, modeChange), 8);
   EXPECT_EQ(Bytes(buffer, buffer + 8), Bytes({1, 1, 2, 2, 3, 3, 4, 4}));
-  EndDecoding(*d);
+  EXPECT_EQ(remaining, 4);
+  EXPECT_FALSE(modeChange);
 }
 
 // ---- picture
