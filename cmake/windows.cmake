@@ -150,7 +150,7 @@ endif()
 # the portable core and the Win32 files the engine reaches, no wizard.
 if(TARGET qxextract)
   target_sources(qxextract PRIVATE ${CORE_SOURCES} ${PLATFORM_SOURCES}
-    ${SRC}/extract/win32/win32_extract_host.cpp
+    ${SRC}/app/win32/win32_extract_host.cpp
     ${SRC}/dialogs/win32/file_exists_dialog.cpp
     ${SRC}/dialogs/win32/password_dialogs.cpp
     ${SRC}/dialogs/win32/question_texts.cpp

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "archive/crc.h"
-#include "platform/charset.h"
+#include "common/charset.h"
 #include "platform/file_io.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "common/text_case.h"
 
-#include "platform/charset.h"
+#include "common/charset.h"
 
 Text AnsiUpper(const Text& text) {
   Text upper(text);

@@ -1,4 +1,4 @@
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "extract/entry_decode.h"
 #include "extract/extract_steps.h"
 #include "extract/failure_tally.h"

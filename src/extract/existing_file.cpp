@@ -1,5 +1,5 @@
 #include "common/message_format.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "extract/extract_steps.h"
 #include "extract/overwrite_policy.h"
 #include "platform/file_helpers.h"

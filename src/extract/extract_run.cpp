@@ -2,7 +2,7 @@
 
 #include "archive/open_archive.h"
 #include "archive/volumes.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "extract/entry_decode.h"
 #include "extract/entry_names.h"
 #include "extract/extract_steps.h"

@@ -1,7 +1,7 @@
 #include "extract/failure_tally.h"
 
 #include "archive/error_code.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "extract/extract_host.h"
 #include "extract/extract_steps.h"
 #include "common/message_format.h"

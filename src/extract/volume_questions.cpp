@@ -1,6 +1,6 @@
 #include "extract/volume_questions.h"
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 
 i32 HostVolumeQuestions::AskNextVolume(TArchiveReader& reader) {
   Text answer;

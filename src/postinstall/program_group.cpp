@@ -1,6 +1,6 @@
 #include "postinstall/program_group.h"
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "extract/entry_names.h"
 #include "common/message_format.h"
 #include "postinstall/run_after.h"

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "common/text.h"
-#include "platform/charset.h"
+#include "common/charset.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "common/path_text.h"
 #include "common/text_case.h"
-#include "platform/charset.h"
+#include "common/charset.h"
 #include "platform/system_lookups.h"
 #include "startup/environment.h"
 #include "startup/registry_macros.h"

@@ -1,6 +1,6 @@
 #include "startup/text_search.h"
 
-#include "platform/charset.h"
+#include "common/charset.h"
 
 void TTISearch::SetPattern(const Text& pattern, bool caseSensitive) {
   Pattern = pattern;

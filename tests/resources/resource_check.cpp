@@ -16,7 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 
 namespace {
 

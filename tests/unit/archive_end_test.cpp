@@ -8,7 +8,7 @@
 #include "archive/archive_end.h"
 #include "archive_fixture.h"
 #include "builder/archive/archive_writer.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "extract_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/cipher.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "extract_fixture.h"
 #include "startup/settings.h"
 

@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "archive/error_code.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "extract/extraction.h"
 #include "extract/progress.h"
 #include "extract_fixture.h"

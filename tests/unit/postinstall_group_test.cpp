@@ -1,4 +1,4 @@
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "platform/file_helpers.h"
 #include "platform/file_io.h"
 #include "postinstall/program_group.h"

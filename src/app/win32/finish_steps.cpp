@@ -1,6 +1,6 @@
 #include "app/win32/finish_steps.h"
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/restart_dialog.h"
 #include "postinstall/replace_at_restart.h"

@@ -12,7 +12,7 @@
 #include "archive/crc.h"
 #include "background/win32/background_window.h"
 #include "dialogs/install_outcome.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/agreement_page.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/main_dialog.h"

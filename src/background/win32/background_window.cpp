@@ -1,7 +1,7 @@
 #include "background/win32/background_window.h"
 
 #include "background/win32/pictures.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "startup/settings.h"
 #include "startup/win32/window_helpers.h"
 

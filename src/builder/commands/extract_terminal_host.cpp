@@ -10,7 +10,7 @@
 #include "builder/util/password_input.h"
 #include "archive/cipher.h"
 #include "builder/util/codepage.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "startup/settings.h"
 
 namespace {

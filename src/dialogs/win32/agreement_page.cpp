@@ -1,6 +1,6 @@
 #include "dialogs/win32/agreement_page.h"
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_icon.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/painting.h"

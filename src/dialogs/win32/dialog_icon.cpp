@@ -1,5 +1,5 @@
 #include "dialogs/win32/dialog_icon.h"
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 
 HICON DialogIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconSetup));

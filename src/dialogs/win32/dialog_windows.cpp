@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "startup/win32/window_helpers.h"
 
 HWND InfoWindow;

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/question_texts.h"
 

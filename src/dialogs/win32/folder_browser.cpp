@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "startup/macros.h"
 #include "startup/win32/window_helpers.h"

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/folder_browser.h"
 #include "dialogs/win32/main_dialog_paint.h"

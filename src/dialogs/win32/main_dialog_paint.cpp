@@ -1,6 +1,6 @@
 #include "dialogs/win32/main_dialog_paint.h"
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/painting.h"
 #include "startup/settings.h"

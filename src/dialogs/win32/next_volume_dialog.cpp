@@ -1,7 +1,7 @@
 #include "dialogs/win32/next_volume_dialog.h"
 
 #include "common/path_text.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/folder_browser.h"
 #include "platform/file_helpers.h"

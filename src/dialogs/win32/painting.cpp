@@ -1,6 +1,6 @@
 #include "dialogs/win32/painting.h"
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 
 static void PaintWithBrush(HDC dc, const RECT& rect, COLORREF color, bool frame) {

@@ -1,7 +1,7 @@
 #include "dialogs/win32/password_dialogs.h"
 
 #include "archive/cipher.h"
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/question_texts.h"
 #include "common/path_text.h"

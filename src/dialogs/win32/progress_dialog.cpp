@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/painting.h"
 #include "startup/settings.h"

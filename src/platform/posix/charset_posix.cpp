@@ -1,4 +1,4 @@
-#include "platform/charset.h"
+#include "common/charset.h"
 
 void AnsiUpperBuffer(char* text, i32 length) {
   for (i32 i = 0; i < length; i++)

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/charset.h"
+#include "common/charset.h"
 
 void AnsiUpperBuffer(char* text, i32 length) {
   if (length > 0) CharUpperBuffA(text, (DWORD)length);

@@ -1,10 +1,10 @@
-#include "postinstall/win32/post_install_host_win32.h"
+#include "app/win32/post_install_host_win32.h"
 
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "platform/win32/registry_root.h"
 

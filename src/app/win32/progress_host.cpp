@@ -1,4 +1,4 @@
-#include "dialogs/win32/progress_host.h"
+#include "app/win32/progress_host.h"
 
 #include "dialogs/win32/progress_dialog.h"
 

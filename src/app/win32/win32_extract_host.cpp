@@ -1,8 +1,8 @@
-#include "extract/win32/win32_extract_host.h"
+#include "app/win32/win32_extract_host.h"
 
 #include <commctrl.h>
 
-#include "dialogs/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/file_exists_dialog.h"
 #include "dialogs/win32/password_dialogs.h"

@@ -1,6 +1,6 @@
 // The extraction engine's host while the progress dialog shows the run.
 #pragma once
-#include "extract/win32/win32_extract_host.h"
+#include "app/win32/win32_extract_host.h"
 
 class ProgressHost : public Win32ExtractHost {
  public:
