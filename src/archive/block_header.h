@@ -21,6 +21,7 @@ struct TBlockHeader {
   u32 FileCrc() const { return GetLe32(Bytes + kFileCrcOffset); }
   u8 Method() const { return Bytes[kMethodOffset]; }
   u16 MethodParams() const { return GetLe16(Bytes + kMethodParamsOffset); }
+  i32 DictExponent() const { return EntryDictExponent(Method(), MethodParams()); }
   u16 NameSize() const { return GetLe16(Bytes + kNameSizeOffset); }
   // NameSize bytes, not NUL-terminated; ReadHeader guarantees they lie inside Bytes.
   const char* FileName() const { return (const char*)Bytes + kFileNameOffset; }

@@ -30,12 +30,6 @@ void KeyFromPassword(CipherTables& tables, const char* password) {
   WipeSecret(key, sizeof key);
 }
 
-i32 RoundUpToBlock(i32 n) {
-  i32 q = n / 8;
-  if (q * 8 < n) q += 1;
-  return q * 8;
-}
-
 void InitCipher(TCipher& cipher) {
   if (cipher.Password[0] == 0) return;
   KeyFromPassword(cipher.Key, cipher.Password);

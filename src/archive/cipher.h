@@ -27,8 +27,6 @@ void WipeCipher(TCipher& cipher);
 // keyed with the password's hash (its five words written big-endian).
 void KeyFromPassword(CipherTables& tables, const char* password);
 
-// Smallest multiple of 8 not below n (reads of encrypted data are whole blocks).
-i32 RoundUpToBlock(i32 n);
 // Loads the key schedule from the password before an encrypted entry;
 // nothing when no password is known.
 void InitCipher(TCipher& cipher);

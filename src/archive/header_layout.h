@@ -4,6 +4,7 @@
 // first byte.
 #pragma once
 #include "common/types.h"
+#include "decode/format.h"
 
 // The 4-byte prefix and the fields every header has.
 const i32 kHeadCrcOffset = 0;    // 16 bits: low half of the CRC register over the HeadSize bytes from offset 4
@@ -53,6 +54,14 @@ const i32 kNarrowShift = 8;  // e.g. FileName at kFileNameOffset - kNarrowShift 
 
 const u32 kFolderAttribute = 0x10;
 const u16 kDictExponentMask = 0x000F;
+
+// n of the dictionary size 2^(10+n) an entry asks for: the low bits of its
+// method parameters for the compressed methods, 0 for stored entries. A run
+// allocates the largest one of its entries.
+inline i32 EntryDictExponent(u8 method, u16 methodParams) {
+  bool compressed = method == kMethodLz || method == kMethodLzModes;
+  return compressed ? methodParams & kDictExponentMask : 0;
+}
 
 // The in-memory header and the reader's buffers.
 const i32 kHeaderBufferSize = 4111;  // prefix + at most 4107 body bytes held

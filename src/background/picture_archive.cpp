@@ -18,7 +18,7 @@ namespace {
 // The one place that runs the decoder for a picture: the current entry into
 // `file`. True when it decoded completely and its CRC matches.
 bool DecodeEntryInto(TArchiveReader& reader, FileHandle file) {
-  BeginRunDecoding(reader, EntryDictExponent(reader.Header));
+  BeginRunDecoding(reader, reader.Header.DictExponent());
   TDecodedEntry decoded = {0, 0};
   if (reader.ErrorCode == 0) decoded = ExtractFile(reader, file, nullptr);
   EndRunDecoding();

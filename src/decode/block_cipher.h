@@ -21,5 +21,9 @@ void ScheduleKey(CipherTables& tables, const u8* key, i32 length);
 void EncryptBlock(const CipherTables& tables, u32& left, u32& right);
 void DecryptBlock(const CipherTables& tables, u32& left, u32& right);
 
+// Smallest multiple of the 8-byte block not below n: encrypted data is read
+// in whole blocks.
+inline i32 RoundUpToBlock(i32 n) { return (n + 7) & ~7; }
+
 // Overwrites memory that held secrets in a way the compiler may not drop.
 void WipeSecret(void* memory, size_t size);

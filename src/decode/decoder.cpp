@@ -4,14 +4,12 @@
 #include <string.h>
 
 #include "common/crc32.h"
+#include "decode/block_cipher.h"
 #include "decode/mode_change.h"
 
 namespace {
 
 const i32 kStoredPiece = 4096;
-
-// Encrypted data is read in whole 8-byte blocks.
-i32 RoundUpToBlock(i32 n) { return (n + 7) & ~7; }
 
 // The packed bytes go straight into the caller's buffer, which has room for
 // the 7 bytes of block rounding past what is asked for.

@@ -14,7 +14,7 @@ void ScanEntries(TArchiveReader& reader, ArchiveScan& scan) {
     if (!scan.NamesHaveFolders && HasFolderSeparator(TextFromBuffer(header.FileName(), header.NameSize())))
       scan.NamesHaveFolders = true;
     scan.TotalSize += header.OrigSize();
-    i32 exponent = EntryDictExponent(header);
+    i32 exponent = header.DictExponent();
     if (exponent > scan.DictExponent) scan.DictExponent = exponent;
   }
 }

@@ -53,8 +53,3 @@ TDecodedEntry ExtractFile(TArchiveReader& reader, FileHandle file, TProgress* pr
 }
 
 void SkipFile(TArchiveReader& reader, TProgress* progress) { DecodeEntry(reader, nullptr, progress); }
-
-i32 EntryDictExponent(const TBlockHeader& header) {
-  bool compressed = header.Method() == kMethodLz || header.Method() == kMethodLzModes;
-  return compressed ? header.MethodParams() & kDictExponentMask : 0;
-}

@@ -23,6 +23,3 @@ TDecodedEntry ExtractFile(TArchiveReader& reader, FileHandle file, TProgress* pr
 // Decodes the current entry without writing it, so that the dictionary of a
 // solid archive holds what the next entries refer to.
 void SkipFile(TArchiveReader& reader, TProgress* progress);
-// The dictionary exponent an entry's header asks for: its method parameters'
-// low bits for the compressed methods, 0 for stored entries.
-i32 EntryDictExponent(const TBlockHeader& header);

@@ -34,7 +34,7 @@ std::string MethodName(const ListedEntry& e) {
 // The dictionary a compressed entry asks for.
 std::string WindowName(const ListedEntry& e) {
   if (e.IsFolder() || (e.method != kMethodLz && e.method != kMethodLzModes)) return "-";
-  i32 kb = 1 << (e.methodParams & kDictExponentMask);
+  i32 kb = 1 << EntryDictExponent(e.method, e.methodParams);
   return kb >= 1024 ? fmt::format("{}M", kb / 1024) : fmt::format("{}K", kb);
 }
 

@@ -27,8 +27,8 @@ i32 DictExponentOf(const ArchiveWalk& walk) {
   if (walk.mainFlags & FlagMultiVolume) return 12;
   i32 n = 0;
   for (const ListedEntry& e : walk.entries) {
-    i32 exponent = e.methodParams & kDictExponentMask;
-    if ((e.method == kMethodLz || e.method == kMethodLzModes) && exponent > n) n = exponent;
+    i32 exponent = EntryDictExponent(e.method, e.methodParams);
+    if (exponent > n) n = exponent;
   }
   return n;
 }
