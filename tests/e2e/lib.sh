@@ -161,6 +161,19 @@ control_text() {  # probe-output id
 # Turns the probe's escapes (\r \n \t \\ \xNN) back into the bytes they stand for.
 unescape() { printf '%b' "$1"; }
 
+# Keys go to the X window of the top-level window with this caption (the test
+# helper presses buttons, but the keyboard needs the X window). Wine hands a key
+# to the foreground window's focus: the window must be in front first.
+press_key() {  # caption key
+  local id
+  probe wait ${INSTALLER_EXE:+--exe "$INSTALLER_EXE"} --caption "$1" --foreground --timeout 30 >/dev/null ||
+    fail "$1 is not the foreground window"
+  id=$(xdotool search --name "^$1\$" | head -1)
+  [ -n "$id" ] || fail "no X window named $1"
+  xdotool key --window "$id" "$2"
+  log "pressed $2 in $1"
+}
+
 # `wine reg add` with its arguments. A new wineserver that starts while the last
 # test's one is still going away can make the first call fail: it is tried
 # three times, and what reg printed goes to the test's log.
