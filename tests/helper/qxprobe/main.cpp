@@ -20,8 +20,8 @@ void Usage() {
       "                       when none comes, print the windows that match all but --shows\n"
       "                       (what they showed last) and exit with 1\n"
       "  gone                 wait until no matching window exists\n"
-      "  click --id N         press button N of the first matching window (BM_CLICK;\n"
-      "                       --post posts WM_COMMAND instead)\n"
+      "  click --id N         press button N of the first matching window (a posted BM_CLICK:\n"
+      "                       a busy window gets it later, and what it starts is not waited for)\n"
       "  type --id N --text T set the text of control N (WM_SETTEXT)\n"
       "  close                post WM_CLOSE to the first matching window\n"
       "  lnk FILE             print a shortcut's target, arguments, folder and description\n"
@@ -49,7 +49,6 @@ struct Options {
   int id = -1;
   bool hasText = false;
   std::string text;
-  bool post = false;
   bool ready = false;
   double timeout = 10;
 };
@@ -61,7 +60,6 @@ bool Parse(int argc, char** argv, Options& o) {
     std::string a = argv[i];
     bool more = i + 1 < argc;
     if (a == "--hidden") o.filter.hidden = true;
-    else if (a == "--post") o.post = true;
     else if (a == "--ready") o.ready = true;
     else if (a == "--foreground") o.filter.foreground = true;
     else if (!more) return false;
@@ -126,17 +124,15 @@ int Act(const Options& o, HWND window) {
     std::fprintf(stderr, "qxprobe: window %p has no control %d\n", (void*)window, o.id);
     return 1;
   }
-  DWORD_PTR result = 0;
   if (o.command == "type") {
-    return SendMessageTimeoutA(control, WM_SETTEXT, 0, (LPARAM)o.text.c_str(), SMTO_ABORTIFHUNG,
-                               5000, &result) ? 0 : 1;
+    // A sent message that times out before the window takes it is dropped: the
+    // wait is long, a window that is merely busy answers within it.
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(control, WM_SETTEXT, 0, (LPARAM)o.text.c_str(), SMTO_NORMAL, 30000, &result) ? 0 : 1;
   }
-  if (o.post) {
-    return PostMessageA(window, WM_COMMAND, MAKEWPARAM(o.id, BN_CLICKED), (LPARAM)control) ? 0 : 1;
-  }
-  // A button that ends a modal loop may not answer before its window is gone.
-  SendMessageTimeoutA(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-  return 0;
+  // Posted, not sent: a sent click that times out is dropped, and a button that
+  // starts a modal loop (a browser, the whole installation) answers only when it ends.
+  return PostMessageA(control, BM_CLICK, 0, 0) ? 0 : 1;
 }
 
 }  // namespace

@@ -24,6 +24,15 @@ std::string ExeOfProcess(DWORD pid) {
   return name;
 }
 
+// The caption as the system keeps it: no message to a window that may be busy.
+std::string Caption(HWND hwnd) {
+  WCHAR wide[512];
+  int length = InternalGetWindowText(hwnd, wide, 512);
+  char text[1024];
+  int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, text, sizeof text, nullptr, nullptr);
+  return std::string(text, bytes > 0 ? bytes : 0);
+}
+
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
                                                 (int)a.size(), b.data(), (int)b.size()) == CSTR_EQUAL;
@@ -60,7 +69,7 @@ BOOL CALLBACK VisitTopLevel(HWND hwnd, LPARAM param) {
   w.pid = 0;
   GetWindowThreadProcessId(hwnd, &w.pid);
   w.className = ClassOf(hwnd);
-  w.caption = WindowText(hwnd);
+  w.caption = Caption(hwnd);
   if (!s.filter->exe.empty()) w.exe = ExeOfProcess(w.pid);
   if (Matches(*s.filter, w)) {
     if (w.exe.empty()) w.exe = ExeOfProcess(w.pid);
