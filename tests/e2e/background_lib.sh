@@ -47,8 +47,8 @@ expect_pixel() {  # shot x y R,G,B
 # The picture tests (test_background_pictures, test_background_effects) share these.
 temp_folder() {  # the Windows temporary folder of the prefix
   local t
-  t=$("$WINE" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
-  "$WINE" winepath -u "$t" 2>/dev/null
+  t=$(timeout 60 "$WINE" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
+  timeout 60 "$WINE" winepath -u "$t" 2>/dev/null
 }
 
 # make_pictures: solid pictures make their place easy to find, in the formats
