@@ -77,31 +77,41 @@ while_running() {  # seconds command...
 
 # The test helper (see tests/helper/qxprobe); its output converted to UTF-8.
 # It is stopped a minute after its own --timeout (a window that never answers).
+# A probe that ends neither with its result (0, 1) nor stopped by that limit
+# never ran its command: once on a loaded machine one ended at once, without a
+# word, in the middle of a 120-second wait. It is started once more.
 probe() {
-  local raw rc limit=10 i
+  local raw rc limit=10 i try
   for ((i = 1; i < $#; i++)); do
     [ "${!i}" = --timeout ] && { i=$((i + 1)); limit=${!i%.*}; }
   done
   raw=$(mktemp)
-  timeout $((limit + 60)) "$WINE" "$PROBE" "$@" >"$raw" 2>>"$E2E_OUT/probe.log"
-  rc=$?
+  for try in 1 2; do
+    timeout $((limit + 60)) "$WINE" "$PROBE" "$@" >"$raw" 2>>"$E2E_OUT/probe.log"
+    rc=$?
+    [ $rc -le 2 ] || [ $rc = 124 ] || [ -s "$raw" ] && break
+    log "probe $1 ended with $rc and no output (try $try)" >&2
+  done
   iconv -f GBK -t UTF-8 <"$raw"
   rm -f "$raw"
   return $rc
 }
 
-# Runs the check (a command made of expect_* and fail calls) until it holds or
-# the seconds are up, then once more for the record: ok lines when it holds,
-# and a failure that names what was seen last when it does not. For states
-# that come some time after the action that brings them.
+# Runs the check (a command made of expect_* and fail calls) until it holds,
+# then shows its ok lines; when the seconds are up, once more for the record:
+# a failure that names what was seen last. For states that come some time
+# after the action that brings them.
 eventually() {  # seconds command...
-  local deadline=$((SECONDS + $1))
+  local deadline=$((SECONDS + $1)) output
   shift
-  until (QUIET_CHECK=1 && "$@") >/dev/null 2>&1; do
-    [ $SECONDS -ge $deadline ] && break
+  until output=$(QUIET_CHECK=1 && "$@" 2>&1); do
+    if [ $SECONDS -ge $deadline ]; then
+      "$@"
+      return
+    fi
     sleep 0.5
   done
-  "$@"
+  [ -z "$output" ] || printf '%s\n' "$output"
 }
 
 # Waits until the window with this caption (of INSTALLER_EXE when set) exists
