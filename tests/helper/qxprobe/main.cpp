@@ -21,7 +21,8 @@ void Usage() {
       "                       (what they showed last) and exit with 1\n"
       "  gone                 wait until no matching window exists\n"
       "  click --id N         press button N of the first matching window (a posted BM_CLICK:\n"
-      "                       a busy window gets it later, and what it starts is not waited for)\n"
+      "                       a busy window gets it later, and what it starts is not waited for;\n"
+      "                       --post posts the window a WM_COMMAND instead)\n"
       "  type --id N --text T set the text of control N (WM_SETTEXT)\n"
       "  close                post WM_CLOSE to the first matching window\n"
       "  lnk FILE             print a shortcut's target, arguments, folder and description\n"
@@ -50,6 +51,7 @@ struct Options {
   bool hasText = false;
   std::string text;
   bool ready = false;
+  bool post = false;
   double timeout = 10;
 };
 
@@ -61,6 +63,7 @@ bool Parse(int argc, char** argv, Options& o) {
     bool more = i + 1 < argc;
     if (a == "--hidden") o.filter.hidden = true;
     else if (a == "--ready") o.ready = true;
+    else if (a == "--post") o.post = true;
     else if (a == "--foreground") o.filter.foreground = true;
     else if (!more) return false;
     else if (a == "--shows" && i + 2 < argc) {
@@ -129,6 +132,9 @@ int Act(const Options& o, HWND window) {
     // wait is long, a window that is merely busy answers within it.
     DWORD_PTR result = 0;
     return SendMessageTimeoutA(control, WM_SETTEXT, 0, (LPARAM)o.text.c_str(), SMTO_NORMAL, 30000, &result) ? 0 : 1;
+  }
+  if (o.post) {
+    return PostMessageA(window, WM_COMMAND, MAKEWPARAM(o.id, BN_CLICKED), (LPARAM)control) ? 0 : 1;
   }
   // Posted, not sent: a sent click that times out is dropped, and a button that
   // starts a modal loop (a browser, the whole installation) answers only when it ends.
