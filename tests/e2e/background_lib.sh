@@ -1,6 +1,5 @@
 # Steps the background and agreement tests share, on top of lib.sh: a package
-# from a few [settings] lines, the installer's start and end, screen pixels and
-# keys sent to a window.
+# from a few [settings] lines, the installer's start and end, screen pixels.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # bg_package NAME: the [settings] lines come on stdin; the package is NAME.exe.
@@ -8,7 +7,11 @@ bg_package() {
   make_package "$1" "$(printf '[settings]\nProductName = "Background Test"\n'; cat)"
 }
 
-start_installer() { start_program "$E2E_OUT/$1.exe"; installer_pid=$STARTED_PID; }
+start_installer() {  # name
+  INSTALLER_EXE=$1.exe
+  start_program "$E2E_OUT/$1.exe"
+  installer_pid=$STARTED_PID
+}
 
 # The installer must end by itself; with an expected exit code, with that one
 # (1: the user cancelled or declined).
@@ -18,19 +21,16 @@ installer_ends() {  # [exit-code]
   [ $# -eq 0 ] || expect_eq "$EXIT_CODE" "$1" "exit code"
 }
 
-# After the page was accepted: the wizard takes over; cancelling it ends the
-# installer with 1.
+# After the page was accepted: the wizard takes over, unless the installer
+# ends first; cancelling the wizard ends the installer with 1.
 cancel_wizard_if_shown() {
-  if probe wait --caption "选择目的位置" --timeout 5 >/dev/null; then
-    probe click --caption "选择目的位置" --id 2 >/dev/null
+  local wizard
+  if wizard=$(while_running 60 probe wait --exe "$INSTALLER_EXE" --caption "选择目的位置" --timeout 2); then
+    probe click --hwnd "$(window_field "$wizard" 2)" --id 2 >/dev/null || fail "could not cancel the wizard"
     installer_ends 1
   else
     installer_ends
   fi
-}
-
-expect_control() {  # probe-output id text
-  expect_eq "$(control_text "$1" "$2")" "$3" "control $2"
 }
 
 # pixel SHOT X Y prints "R,G,B" of the screenshot SHOT.png.
@@ -44,21 +44,11 @@ expect_pixel() {  # shot x y R,G,B
   expect_eq "$(pixel "$1" "$2" "$3")" "$4" "pixel $2,$3 of $1"
 }
 
-# Keys go to the X window of the top-level window with this caption (the test
-# helper presses buttons, but the keyboard needs the X window).
-press_key() {  # caption key
-  local id
-  id=$(xdotool search --name "^$1\$" | head -1)
-  [ -n "$id" ] || fail "no X window named $1"
-  xdotool key --window "$id" "$2"
-  log "pressed $2 in $1"
-}
-
 # The picture tests (test_background_pictures, test_background_effects) share these.
 temp_folder() {  # the Windows temporary folder of the prefix
   local t
-  t=$("$WINE" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
-  "$WINE" winepath -u "$t" 2>/dev/null
+  t=$(timeout 60 "$WINE" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
+  timeout 60 "$WINE" winepath -u "$t" 2>/dev/null
 }
 
 # make_pictures: solid pictures make their place easy to find, in the formats
@@ -75,17 +65,27 @@ make_pictures() {
   [ -d "$TEMP_DIR" ] || fail "no temporary folder"
 }
 
-# run_picture NAME SETTINGS: builds, starts, waits for the wizard, takes a
-# screenshot NAME.png, cancels.
-run_picture() {
-  make_package "$1" "$(printf '[settings]\nProductName = "Picture Test"\nBackgroundCaption = false\n%s\n[pictures]\nbackground = "%s"\ndialog = "green.gif"\n' "$2" "$PICTURE")"
-  start_installer "$1"
-  probe wait --caption "选择目的位置" --timeout 60 >/dev/null || fail "no wizard for $1"
-  sleep 1
+# Takes the screenshot NAME.png and runs the check on it (a command that
+# reads the shot with expect_pixel and the like).
+shot_shows() {  # name check...
   screenshot "$1"
-  ls -A "$TEMP_DIR" >"$E2E_OUT/$1-temp.txt"
-  grep -qi -e '~SETUP.BMP' -e 'dialog.bmp' "$E2E_OUT/$1-temp.txt" && fail "pictures left in the temporary folder during $1"
-  probe click --caption "选择目的位置" --id 2 >/dev/null || fail "could not cancel $1"
+  shift
+  "$@"
+}
+
+# run_picture NAME SETTINGS CHECK...: builds, starts, waits for the wizard,
+# takes screenshots NAME.png until the check holds on one (the window may still
+# be painting), cancels.
+run_picture() {
+  local name=$1 settings=$2
+  shift 2
+  make_package "$name" "$(printf '[settings]\nProductName = "Picture Test"\nBackgroundCaption = false\n%s\n[pictures]\nbackground = "%s"\ndialog = "green.gif"\n' "$settings" "$PICTURE")"
+  start_installer "$name"
+  probe wait --exe "$INSTALLER_EXE" --caption "选择目的位置" --timeout 60 >/dev/null || fail "no wizard for $name"
+  eventually 30 shot_shows "$name" "$@"
+  ls -A "$TEMP_DIR" >"$E2E_OUT/$name-temp.txt"
+  grep -qi -e '~SETUP.BMP' -e 'dialog.bmp' "$E2E_OUT/$name-temp.txt" && fail "pictures left in the temporary folder during $name"
+  probe click --exe "$INSTALLER_EXE" --caption "选择目的位置" --id 2 >/dev/null || fail "could not cancel $name"
   installer_ends 1
 }
 

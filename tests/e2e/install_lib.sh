@@ -47,9 +47,12 @@ start_installer() {  # name [arguments...]
   installer_pid=$STARTED_PID
 }
 
-# Waits for a top-level window of the installer with this caption; prints it.
-wait_window() {  # caption seconds
-  probe wait --exe "$INSTALLER_EXE" --caption "$1" --timeout "$2"
+# Waits for a top-level window of the installer with this caption (and what
+# else the probe's filter options ask, such as --shows ID TEXT); prints it.
+wait_window() {  # caption seconds [filter options...]
+  local caption=$1 seconds=$2
+  shift 2
+  probe wait --exe "$INSTALLER_EXE" --caption "$caption" --timeout "$seconds" "$@"
 }
 
 click() {  # caption id
@@ -63,26 +66,21 @@ installer_ends_with() {  # exit code
 }
 
 # Waits for a message box of the installer (the background window may carry
-# the same caption: a message box is the one with the text control 65535);
-# prints its listing.
+# the same caption: a message box is the one whose text control 65535 shows a
+# text); prints its window line and that control's line.
 wait_message() {  # caption seconds
-  local deadline=$((SECONDS + $2)) listing
-  while [ $SECONDS -lt $deadline ]; do
-    listing=$(probe list --exe "$INSTALLER_EXE" --caption "$1" 2>/dev/null)
-    if [ -n "$(control_text "$listing" 65535)" ]; then
-      awk -F'\t' '$1 == "window" { w = $0 } $1 == "control" && $3 == 65535 { print w; print; exit }' <<<"$listing"
-      return 0
-    fi
-    sleep 0.5
-  done
-  return 1
+  local listing
+  listing=$(probe wait --exe "$INSTALLER_EXE" --caption "$1" --shows 65535 '?*' --timeout "$2") || return 1
+  awk -F'\t' '$1 == "window" { w = $0 } $1 == "control" && $3 == 65535 && $6 != "" { print w; print; exit }' <<<"$listing"
 }
 
-# Presses a button of the message box with this caption.
+# Presses a button of the message box with this caption and waits until the
+# box is gone, so that a wait for the next message cannot find this one.
 click_message() {  # caption id
   local hwnd
-  hwnd=$(wait_message "$1" 5 | awk -F'\t' '$1 == "window" { print $2; exit }')
+  hwnd=$(wait_message "$1" 30 | awk -F'\t' '$1 == "window" { print $2; exit }')
   [ -n "$hwnd" ] || fail "no message box $1"
   probe click --hwnd "$hwnd" --id "$2" >/dev/null || fail "could not press $2 in $1"
+  probe gone --hwnd "$hwnd" --timeout 30 || fail "the message box $1 stayed after $2"
   log "pressed $2 in message box $1"
 }

@@ -15,6 +15,7 @@ screenshot() {  # name
 }
 
 fail() {
+  [ -n "${QUIET_CHECK:-}" ] && exit 1  # inside eventually's trial run: only the outcome counts
   log "FAIL: $*"
   screenshot failure
   exit 1
@@ -60,14 +61,101 @@ wait_exit() {  # pid seconds
   return 0
 }
 
+# Runs the command (a short wait, such as a probe with a small --timeout) again
+# and again while the installer (installer_pid) runs, until it succeeds; its
+# output passes through. Returns 1 once the installer has ended or the seconds
+# are up: a window that may not come at all is waited for without sitting out
+# the whole time when the program ends first.
+while_running() {  # seconds command...
+  local deadline=$((SECONDS + $1))
+  shift
+  while kill -0 "$installer_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+    "$@" && return 0
+  done
+  return 1
+}
+
 # The test helper (see tests/helper/qxprobe); its output converted to UTF-8.
+# It is stopped a minute after its own --timeout (a window that never answers).
+# A probe that ends neither with its result (0, 1) nor stopped by that limit
+# never ran its command: once on a loaded machine one ended at once, without a
+# word, in the middle of a 120-second wait. It is started once more.
 probe() {
-  local raw rc
+  local raw rc limit=10 i try
+  for ((i = 1; i < $#; i++)); do
+    [ "${!i}" = --timeout ] && { i=$((i + 1)); limit=${!i%.*}; }
+  done
   raw=$(mktemp)
-  timeout 60 "$WINE" "$PROBE" "$@" >"$raw" 2>>"$E2E_OUT/probe.log"
-  rc=$?
+  for try in 1 2; do
+    timeout $((limit + 60)) "$WINE" "$PROBE" "$@" >"$raw" 2>>"$E2E_OUT/probe.log"
+    rc=$?
+    [ $rc -le 2 ] || [ $rc = 124 ] || [ -s "$raw" ] && break
+    log "probe $1 ended with $rc and no output (try $try)" >&2
+  done
   iconv -f GBK -t UTF-8 <"$raw"
   rm -f "$raw"
+  return $rc
+}
+
+# Runs the check (a command made of expect_* and fail calls) until it holds,
+# then shows its ok lines; when the seconds are up, once more for the record:
+# a failure that names what was seen last. For states that come some time
+# after the action that brings them.
+eventually() {  # seconds command...
+  local deadline=$((SECONDS + $1)) output
+  shift
+  until output=$(QUIET_CHECK=1 && "$@" 2>&1); do
+    if [ $SECONDS -ge $deadline ]; then
+      "$@"
+      return
+    fi
+    sleep 0.5
+  done
+  [ -z "$output" ] || printf '%s\n' "$output"
+}
+
+# Waits until the window with this caption (of INSTALLER_EXE when set) exists
+# and each control ID shows TEXT as the listing prints it (* and ? as in the
+# probe's --shows); a failure names the text each control showed last. The
+# listing is in LISTING.
+expect_window() {  # caption seconds [id text what]...
+  local caption=$1 seconds=$2 i rc
+  shift 2
+  local checks=("$@") shows=()
+  for ((i = 0; i < ${#checks[@]}; i += 3)); do
+    shows+=(--shows "${checks[i]}" "${checks[i + 1]}")
+  done
+  LISTING=$(probe wait ${INSTALLER_EXE:+--exe "$INSTALLER_EXE"} --caption "$caption" --timeout "$seconds" "${shows[@]}")
+  rc=$?
+  [ -n "$LISTING" ] || fail "no window $caption after $seconds s"
+  local seen=""
+  for ((i = 0; i < ${#checks[@]}; i += 3)); do
+    [ $rc = 0 ] && log "ok: ${checks[i + 2]}"
+    seen="$seen; ${checks[i + 2]}: expected [${checks[i + 1]}], last seen [$(control_text "$LISTING" "${checks[i]}")]"
+  done
+  [ $rc = 0 ] || fail "$caption did not show its texts in $seconds s$seen"
+}
+
+# Starts waiting, in the background, for a window state that the caller's next
+# action brings and that may not last long (a progress dialog): returns once
+# the watch has begun. watch_end then gives its outcome and the listing.
+watch_window() {  # file probe-wait-arguments...
+  WATCH_FILE=$1
+  shift
+  : >"$WATCH_FILE.raw"
+  timeout 300 "$WINE" "$PROBE" wait --ready "$@" >"$WATCH_FILE.raw" 2>>"$E2E_OUT/probe.log" &
+  WATCH_PID=$!
+  local deadline=$((SECONDS + 60))
+  until grep -aq '^ready' "$WATCH_FILE.raw"; do
+    kill -0 "$WATCH_PID" 2>/dev/null || return 0  # already there, or already failed: watch_end tells
+    [ $SECONDS -ge $deadline ] && fail "the watch for $* did not start"
+    sleep 0.1
+  done
+}
+watch_end() {  # the watcher's exit code; its listing (UTF-8) in WATCH_FILE
+  wait "$WATCH_PID"
+  local rc=$?
+  grep -av '^ready' "$WATCH_FILE.raw" | iconv -f GBK -t UTF-8 >"$WATCH_FILE"
   return $rc
 }
 
@@ -82,6 +170,19 @@ control_text() {  # probe-output id
 
 # Turns the probe's escapes (\r \n \t \\ \xNN) back into the bytes they stand for.
 unescape() { printf '%b' "$1"; }
+
+# Keys go to the X window of the top-level window with this caption (the test
+# helper presses buttons, but the keyboard needs the X window). Wine hands a key
+# to the foreground window's focus: the window must be in front first.
+press_key() {  # caption key
+  local id
+  probe wait ${INSTALLER_EXE:+--exe "$INSTALLER_EXE"} --caption "$1" --foreground --timeout 30 >/dev/null ||
+    fail "$1 is not the foreground window"
+  id=$(xdotool search --name "^$1\$" | head -1)
+  [ -n "$id" ] || fail "no X window named $1"
+  xdotool key --window "$id" "$2"
+  log "pressed $2 in $1"
+}
 
 # `wine reg add` with its arguments. A new wineserver that starts while the last
 # test's one is still going away can make the first call fail: it is tried

@@ -18,18 +18,9 @@ start_and_confirm_folder() {  # name
 }
 
 # Waits for the question with this caption whose control 101 contains the
-# text; prints its listing.
+# text (no * or ? in it); prints its listing.
 wait_question() {  # caption text seconds
-  local deadline=$((SECONDS + $3)) listing
-  while [ $SECONDS -lt $deadline ]; do
-    listing=$(probe list --exe "$INSTALLER_EXE" --caption "$1" 2>/dev/null)
-    if control_text "$listing" 101 | grep -qF -- "$2"; then
-      echo "$listing"
-      return 0
-    fi
-    sleep 0.5
-  done
-  return 1
+  wait_window "$1" "$3" --shows 101 "*$2*"
 }
 
 # Answers the question shown in the listing with the button id.

@@ -8,13 +8,13 @@ AgreementText = "Read me."
 TOML
 
 start_installer info
-probe wait --caption "信息" --timeout 60 >/dev/null || fail "no information page"
+probe wait --exe info.exe --caption "信息" --timeout 60 >/dev/null || fail "no information page"
 press_key "信息" Escape
 installer_ends 1  # on its own: no wizard waited for the user
 
 start_installer info
-probe wait --caption "信息" --timeout 60 >/dev/null || fail "no information page"
+probe wait --exe info.exe --caption "信息" --timeout 60 >/dev/null || fail "no information page"
 press_key "信息" Return
-probe gone --caption "信息" --timeout 10 || fail "Enter did not leave the page"
+probe gone --exe info.exe --caption "信息" --timeout 30 || fail "Enter did not leave the page"
 cancel_wizard_if_shown
 log "done"

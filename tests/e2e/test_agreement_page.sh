@@ -14,13 +14,12 @@ TOML
 
 # Enter chooses the default button, No.
 start_installer agreement
-listing=$(probe wait --caption "软件许可协议" --timeout 60) || fail "no agreement page"
-echo "$listing"
-expect_control "$listing" 1 "是(&Y)"
-expect_control "$listing" 2 "否(&N)"
-expect_control "$listing" 103 "你接受上述许可协议的所有条款吗? 如果你选择 [否], 安装程序将关闭. 要继续安装操作, 你必须接受此协议."
-control_text "$listing" 101 | grep -q '^Clause 1: .*Clause 60: ' || fail "the agreement text is not in the edit"
-sleep 1
+expect_window "软件许可协议" 60 \
+  1 "是(&Y)" "Yes button" \
+  2 "否(&N)" "No button" \
+  103 "你接受上述许可协议的所有条款吗? 如果你选择 [否], 安装程序将关闭. 要继续安装操作, 你必须接受此协议." "question" \
+  101 'Clause 1: *Clause 60: *' "agreement text"
+echo "$LISTING"
 screenshot agreement
 press_key "软件许可协议" Return
 # Ending on its own shows that no wizard waited for the user.
@@ -28,14 +27,14 @@ installer_ends 1
 
 # Esc declines too.
 start_installer agreement
-probe wait --caption "软件许可协议" --timeout 60 >/dev/null || fail "no agreement page"
+probe wait --exe agreement.exe --caption "软件许可协议" --timeout 60 >/dev/null || fail "no agreement page"
 press_key "软件许可协议" Escape
 installer_ends 1
 
 # Yes accepts without reading to the end: the page closes and the wizard takes over.
 start_installer agreement
-probe wait --caption "软件许可协议" --timeout 60 >/dev/null || fail "no agreement page"
-probe click --caption "软件许可协议" --id 1 >/dev/null || fail "could not press Yes"
-probe gone --caption "软件许可协议" --timeout 10 || fail "the page stayed after Yes"
+probe wait --exe agreement.exe --caption "软件许可协议" --timeout 60 >/dev/null || fail "no agreement page"
+probe click --exe agreement.exe --caption "软件许可协议" --id 1 >/dev/null || fail "could not press Yes"
+probe gone --exe agreement.exe --caption "软件许可协议" --timeout 30 || fail "the page stayed after Yes"
 cancel_wizard_if_shown
 log "done"

@@ -55,8 +55,10 @@ until [ ! -e "$app/shared component.1" ] && [ ! -e "$app/shared component.2" ]; 
   [ $SECONDS -ge $deadline ] && fail "the batch files did not run: $(ls "$app" | tr '\n' ' ')"
   sleep 0.5
 done
-sleep 1
-expect_eq "$(ls "$app" | tr '\n' ' ')" "shared component.dll " "only the target's long name is left"
+only_target_left() {
+  expect_eq "$(ls "$app" | tr '\n' ' ')" "shared component.dll " "only the target's long name is left"
+}
+eventually 30 only_target_left
 content=$(cat "$app/shared component.dll")
 [ "$content" = first ] || [ "$content" = second ] || fail "the target holds [$content]"
 log "ok: after the restart the target holds the $content substitute"

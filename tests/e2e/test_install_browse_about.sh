@@ -8,25 +8,21 @@ DefaultDir = "C:\\qxbrowse\\inner"'
 mkdir -p "$DRIVE_C/qxbrowse/inner"
 
 start_installer browse
-wait_window "选择目的位置" 60 >/dev/null || fail "no wizard"
-sleep 1
+# Typing goes over the folder the wizard shows once it is set up.
+expect_window "选择目的位置" 60 101 'C:\\qxbrowse\\inner' "default folder"
 probe type --exe browse.exe --caption "选择目的位置" --id 101 --text 'C:\typed' >/dev/null ||
   fail "could not type the folder"
+expect_window "选择目的位置" 10 101 'C:\\typed' "typed folder"
 click "选择目的位置" 102
-listing=$(wait_window "选择文件夹" 30) || fail "no folder browser"
-echo "$listing"
-expect_eq "$(control_text "$listing" 14146)" "选择目标目录" "browser title"
-sleep 2
+expect_window "选择文件夹" 30 14146 "选择目标目录" "browser title"
+echo "$LISTING"
 screenshot browse
 click "选择文件夹" 1
-sleep 1
-listing=$(wait_window "选择目的位置" 10) || fail "no wizard after the browser"
-expect_eq "$(control_text "$listing" 101)" 'C:\\qxbrowse\\inner' "folder chosen in the browser"
+expect_window "选择目的位置" 30 101 'C:\\qxbrowse\\inner' "folder chosen in the browser"
 
 click "选择目的位置" 130
-listing=$(wait_window "关于 关于安装程序#Quorvix Setup 安装程序" 30) || fail "no About box"
-echo "$listing"
-expect_eq "$(control_text "$listing" 101)" "本安装程序由 Quorvix Setup 制作" "About credit text"
+expect_window "关于 关于安装程序#Quorvix Setup 安装程序" 30 101 "本安装程序由 Quorvix Setup 制作" "About credit text"
+echo "$LISTING"
 screenshot about
 click "关于 关于安装程序#Quorvix Setup 安装程序" 1
 probe gone --exe browse.exe --caption "关于 关于安装程序#Quorvix Setup 安装程序" --timeout 10 >/dev/null ||

@@ -19,9 +19,7 @@ AgreementMode = true
 AgreementText = "Terms."'
 start_installer declined
 wait_window "软件许可协议" 60 >/dev/null || fail "no agreement page"
-id=$(xdotool search --name '^软件许可协议$' | head -1)
-[ -n "$id" ] || fail "no X window for the agreement page"
-xdotool key --window "$id" Return
+press_key "软件许可协议" Return
 # Ending on its own shows that no wizard waited for the user.
 installer_ends_with 1
 [ -e "$DRIVE_C/qxdeclined" ] && fail "the declined installation extracted files"

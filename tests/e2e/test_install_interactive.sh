@@ -14,33 +14,30 @@ head -c 80000000 /dev/urandom >"$E2E_OUT/interactive-payload/big.bin"
   >>"$E2E_OUT/builder.log" 2>&1 || fail "quorvix build failed"
 
 start_installer interactive
-listing=$(wait_window "信息" 60) || fail "no information page"
-control_text "$listing" 101 | grep -q 'Read me first' || fail "the information text is missing"
-sleep 1
+expect_window "信息" 60 101 '*Read me first*' "information text"
 screenshot 1-information
 click "信息" 1
 
-listing=$(wait_window "选择目的位置" 30) || fail "no wizard after the information page"
-echo "$listing"
-expect_eq "$(control_text "$listing" 101)" 'C:\\qxdefault' "folder edit"
-expect_eq "$(control_text "$listing" 1)" "下一步(&N)" "Next button"
-expect_eq "$(control_text "$listing" 2)" "取消(&C)" "Cancel button"
-expect_eq "$(control_text "$listing" 104)" "上一步(&B)" "Back button"
-expect_eq "$(control_text "$listing" 102)" "浏览(&R)..." "Browse button"
-expect_eq "$(control_text "$listing" 130)" "信息(&I)..." "About button"
-sleep 1
+expect_window "选择目的位置" 30 \
+  101 'C:\\qxdefault' "folder edit" \
+  1 "下一步(&N)" "Next button" \
+  2 "取消(&C)" "Cancel button" \
+  104 "上一步(&B)" "Back button" \
+  102 "浏览(&R)..." "Browse button" \
+  130 "信息(&I)..." "About button"
+echo "$LISTING"
 screenshot 2-wizard
 # The painted heading and paragraph are not controls: 2-wizard.png shows them.
 
 probe type --exe interactive.exe --caption "选择目的位置" --id 101 --text 'C:\qx other' >/dev/null ||
   fail "could not type the folder"
-# The watch for the progress dialog starts before Next: a probe takes a while to start.
-(wait_window "安装..." 30 >progress.txt && screenshot 3-progress) &
-watcher=$!
-sleep 3
+# The progress dialog shows "please wait" texts before its first file and is
+# gone after the last one: the watch for its status line begins before Next.
+watch_window progress.txt --exe interactive.exe --caption "安装..." --shows 102 "Install: " --timeout 120
 click "选择目的位置" 1
-wait "$watcher" || fail "no progress dialog"
+watch_end && screenshot 3-progress
 cat progress.txt
+[ -s progress.txt ] || fail "no progress dialog"
 expect_eq "$(control_text "$(cat progress.txt)" 102)" "Install: " "progress status line"
 
 listing=$(wait_message "安装" 120) || fail "no finish message"

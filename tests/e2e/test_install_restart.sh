@@ -21,16 +21,14 @@ until grep -q holding "$E2E_OUT/qxextract.wine.log" 2>/dev/null; do
 done
 
 start_installer restart
-wait_window "选择目的位置" 60 >/dev/null || fail "no wizard"
-sleep 1
+expect_window "选择目的位置" 60 101 'C:\\qxrestart' "folder edit"
 click "选择目的位置" 1
 
-listing=$(wait_window "重新启动 Windows" 120) || fail "no restart dialog"
-echo "$listing"
-expect_eq "$(control_text "$listing" 1020)" "安装完成. 要正确完成安装操作, 你需要重新启动 Windows." "restart text"
-expect_eq "$(control_text "$listing" 1)" "重启 Windows" "restart button"
-expect_eq "$(control_text "$listing" 2)" "取消" "cancel button"
-sleep 1
+expect_window "重新启动 Windows" 120 \
+  1020 "安装完成. 要正确完成安装操作, 你需要重新启动 Windows." "restart text" \
+  1 "重启 Windows" "restart button" \
+  2 "取消" "cancel button"
+echo "$LISTING"
 screenshot restart-dialog
 click "重新启动 Windows" 2
 installer_ends_with 0

@@ -20,10 +20,12 @@ expect_eq "$(tr -d '\r' <"$DRIVE_C/post-marker.txt")" 'C:\qx run waited' "post-i
 screenshot finish-question
 click_message "确认" 6
 installer_ends_with 0
-deadline=$((SECONDS + 20))
-until [ -f "$DRIVE_C/launch-marker.txt" ] || [ $SECONDS -ge $deadline ]; do sleep 0.5; done
-[ -f "$DRIVE_C/launch-marker.txt" ] || fail "Yes did not start the program"
-expect_eq "$(tr -d '\r' <"$DRIVE_C/launch-marker.txt")" 'C:\qx run launched' "program's folder and parameters"
+# The program runs on its own after the installer: its line comes when it comes.
+launched() {
+  [ -f "$DRIVE_C/launch-marker.txt" ] || fail "Yes did not start the program"
+  expect_eq "$(tr -d '\r' <"$DRIVE_C/launch-marker.txt")" 'C:\qx run launched' "program's folder and parameters"
+}
+eventually 30 launched
 
 make_install_package temprun 'ProductName = "Temporary run test"
 TempRunCommand = "qxmarker.exe C:\\temprun-marker.txt ran"'

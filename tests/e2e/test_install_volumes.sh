@@ -41,13 +41,13 @@ mv "$E2E_OUT"/vol.C* "$E2E_OUT/disk2/"
 disk2=$(WINEDEBUG=-all timeout 30 "$WINE" winepath -w "$E2E_OUT/disk2" 2>/dev/null | tr -d '\r')
 expected=$(WINEDEBUG=-all timeout 30 "$WINE" winepath -w "$E2E_OUT/vol.C00" 2>/dev/null | tr -d '\r')
 start_installer vol /auto
-listing=$(wait_window "需要下一张磁盘" 90) || fail "no next-volume question"
+expect_window "需要下一张磁盘" 90 \
+  101 "${expected//\\/\\\\}" "the expected volume in the question" \
+  1002 "文件夹:" "folder label" \
+  104 "浏览(&R)..." "Browse button" \
+  1 "确定(&O)" "OK button" \
+  2 "取消(&C)" "Cancel button"
 screenshot next-volume
-expect_eq "$(unescape "$(control_text "$listing" 101)")" "$expected" "the expected volume in the question"
-expect_eq "$(control_text "$listing" 1002)" "文件夹:" "folder label"
-expect_eq "$(control_text "$listing" 104)" "浏览(&R)..." "Browse button"
-expect_eq "$(control_text "$listing" 1)" "确定(&O)" "OK button"
-expect_eq "$(control_text "$listing" 2)" "取消(&C)" "Cancel button"
 probe type --exe vol.exe --caption "需要下一张磁盘" --id 101 --text "$disk2" >/dev/null || fail "could not type the folder"
 click "需要下一张磁盘" 1
 # A second question would keep the installer waiting.
@@ -60,9 +60,9 @@ head -c 5000 /dev/urandom >"$E2E_OUT/vol.C00"
 start_installer vol /auto
 texts=""
 for _ in 1 2 3 4; do
-  box=$(wait_message "Error" 30) || break
+  box=$(while_running 60 wait_message "Error" 2) || break
   texts="$texts|$(control_text "$(tail -1 <<<"$box")" 65535)"
-  click "Error" 1
+  click_message "Error" 1
 done
 log "messages: $texts"
 case "$texts" in
@@ -80,7 +80,7 @@ click "需要下一张磁盘" 2
 # The cut file reports the missing volume (code 3); the run stops after it.
 box=$(wait_message "Error" 30) || fail "no message after Cancel"
 expect_eq "$(control_text "$(tail -1 <<<"$box")" 65535)" "Error: 3" "message after Cancel"
-click "Error" 1
+click_message "Error" 1
 installer_ends_with 1
 cmp -s "$payload/big.bin" "$DRIVE_C/qxvol/big.bin" && fail "big.bin complete after Cancel"
 log "ok: Cancel ends the installation with code 1"

@@ -28,6 +28,8 @@ while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
       log "closing: $(window_field "$found" 6)"
       probe close --hwnd "$hwnd" >/dev/null
     fi
+    # The click is posted: the next look must not find this window again.
+    probe gone --hwnd "$hwnd" --timeout 30 >/dev/null || log "still there: $hwnd"
   fi
 done
 wait_exit "$pid" 10 || fail "the stub did not end"

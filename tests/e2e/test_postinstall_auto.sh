@@ -42,9 +42,18 @@ expect_eq "$EXIT_CODE" 0 "exit code"
 expect_installed post "$DRIVE_C/qx post"
 
 log "Programs folder: $PROGRAMS_WIN"
-sleep 2  # a shell window, had one been asked for, would be up by now
-[ -n "$(probe list --exe explorer.exe --caption "QX Post" | awk -F'\t' '$1 == "window"')" ] &&
-  fail "the group folder was opened in AUTO mode"
+# A shell window is a program of its own, started before the installer ended:
+# an explorer process of this prefix beside the desktop's, window or not yet.
+shell_programs() {
+  local pid
+  for pid in $(pgrep -f 'explorer\.exe'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -v '/desktop'
+  done
+}
+shell=$(shell_programs)
+[ -z "$shell" ] || fail "the group folder was opened in AUTO mode: $shell"
+probe list --exe explorer.exe --caption "QX Post" | grep -q '^window' && fail "the group folder was opened in AUTO mode"
 log "ok: no shell window in AUTO mode"
 group="$PROGRAMS_UNIX/QX Vendor/QX Post"
 [ -d "$group" ] || fail "no group folder $group"

@@ -42,7 +42,6 @@ incoming=$(control_text "$listing" 103)
 [[ $existing == '2KB\n修改于 '*2001* ]] || fail "file on disk: [$existing]"
 [[ $incoming == '4KB\n修改于 '*2020* ]] || fail "package's file: [$incoming]"
 log "ok: sizes and dates: [$existing] [$incoming]"
-sleep 1
 screenshot 1-file-exists
 answer "$listing" 1 "Yes for a.txt"
 listing=$(wait_question "确认文件替换" "'B.txt'" 30) || fail "no question about b.txt"

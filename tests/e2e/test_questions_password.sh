@@ -21,11 +21,10 @@ target=$DRIVE_C/qxsecret
 
 # Types the password into the question about the entry, then OK.
 give_password() {  # entry password
-  local listing hwnd
-  listing=$(probe wait --exe "$INSTALLER_EXE" --caption "输入密码..." --timeout 60) || fail "no password question"
-  echo "$listing"
-  expect_eq "$(control_text "$listing" 103)" "'$1' 受密码保护. 请输入密码." "password prompt"
-  hwnd=$(window_field "$listing" 2)
+  local hwnd
+  expect_window "输入密码..." 60 103 "'$1' 受密码保护. 请输入密码." "password prompt"
+  echo "$LISTING"
+  hwnd=$(window_field "$LISTING" 2)
   probe type --hwnd "$hwnd" --id 101 --text "$2" >/dev/null || fail "could not type the password"
   probe click --hwnd "$hwnd" --id 1 >/dev/null || fail "could not press OK"
   log "typed the password for $1"
@@ -33,10 +32,7 @@ give_password() {  # entry password
 
 log "run 1: the right password, then Yes to all"
 start_and_confirm_folder secret
-listing=$(probe wait --exe "$INSTALLER_EXE" --caption "输入密码..." --timeout 60) || fail "no password question"
-expect_eq "$(control_text "$listing" 1)" "确定(&O)" "OK button"
-expect_eq "$(control_text "$listing" 2)" "取消(&C)" "Cancel button"
-sleep 1
+expect_window "输入密码..." 60 1 "确定(&O)" "OK button" 2 "取消(&C)" "Cancel button"
 screenshot 1-password
 give_password A.txt "open sesame"
 listing=$(wait_question "密码" "'B.txt'" 30) || fail "no keep-password question for b.txt"

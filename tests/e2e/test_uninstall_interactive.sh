@@ -32,11 +32,7 @@ installer_pid=$STARTED_PID
 wait_message "卸载" 60 >/dev/null || fail "no question the second time"
 click_message "卸载" 6
 # The report comes from the uninstaller's copy in the temporary folder.
-deadline=$((SECONDS + 60))
-until report=$(probe list --caption "卸载" 2>/dev/null) && [ -n "$(control_text "$report" 111)" ]; do
-  [ $SECONDS -ge $deadline ] && fail "no report"
-  sleep 0.5
-done
+report=$(probe wait --caption "卸载" --shows 111 '?*' --timeout 60) || fail "no report"
 text=$(unescape "$(control_text "$report" 111)")
 log "report: $text"
 screenshot 2-report

@@ -16,19 +16,27 @@ void Usage() {
       "usage: qxprobe COMMAND [filter] [options]\n"
       "commands:\n"
       "  list                 print the matching top-level windows and their controls\n"
-      "  wait                 wait until a matching window exists, then print it as list does\n"
+      "  wait                 wait until a matching window exists, then print it as list does;\n"
+      "                       when none comes, print the windows that match all but --shows\n"
+      "                       (what they showed last) and exit with 1\n"
       "  gone                 wait until no matching window exists\n"
-      "  click --id N         press button N of the first matching window (BM_CLICK;\n"
-      "                       --post posts WM_COMMAND instead)\n"
+      "  click --id N         press button N of the first matching window (a posted BM_CLICK:\n"
+      "                       a busy window gets it later, and what it starts is not waited for;\n"
+      "                       --post posts the window a WM_COMMAND instead)\n"
       "  type --id N --text T set the text of control N (WM_SETTEXT)\n"
       "  close                post WM_CLOSE to the first matching window\n"
       "  lnk FILE             print a shortcut's target, arguments, folder and description\n"
       "                       (tab-separated name and value, one line each)\n"
       "filter (all optional, all must match):\n"
       "  --caption TEXT  --class NAME  --exe FILE.EXE  --pid N  --hwnd HEX  --hidden\n"
+      "  --foreground     the window is the foreground window (keys typed go to it)\n"
+      "  --shows ID TEXT  control ID shows TEXT (as the listing prints it; * is any run\n"
+      "                   of characters, ? any one); may be given more than once\n"
       "options:\n"
       "  --timeout SECONDS (wait, gone; also how long the other commands look for\n"
       "                     their window; default 10)\n"
+      "  --ready           (wait, gone) print \"ready\" once the first look is done, so\n"
+      "                    that a caller can act knowing the watch has begun\n"
       "output: tab-separated lines, texts in the ANSI code page, \\\\ \\r \\n \\t \\xNN escaped:\n"
       "  window  HWND PID EXE CLASS CAPTION\n"
       "  control HWND ID CLASS VISIBLE TEXT\n"
@@ -42,6 +50,7 @@ struct Options {
   int id = -1;
   bool hasText = false;
   std::string text;
+  bool ready = false;
   bool post = false;
   double timeout = 10;
 };
@@ -53,8 +62,14 @@ bool Parse(int argc, char** argv, Options& o) {
     std::string a = argv[i];
     bool more = i + 1 < argc;
     if (a == "--hidden") o.filter.hidden = true;
+    else if (a == "--ready") o.ready = true;
     else if (a == "--post") o.post = true;
+    else if (a == "--foreground") o.filter.foreground = true;
     else if (!more) return false;
+    else if (a == "--shows" && i + 2 < argc) {
+      int id = std::atoi(argv[++i]);
+      o.filter.shows.emplace_back(id, argv[++i]);
+    }
     else if (a == "--caption") o.filter.caption = argv[++i];
     else if (a == "--class") o.filter.className = argv[++i];
     else if (a == "--exe") o.filter.exe = argv[++i];
@@ -71,9 +86,13 @@ bool Parse(int argc, char** argv, Options& o) {
 // Polls until the windows matching the filter are there (or gone); bounded by the timeout.
 bool WaitFor(const Options& o, bool present, std::vector<WindowInfo>& found) {
   DWORD start = GetTickCount();
-  for (;;) {
+  for (bool first = true;; first = false) {
     found = FindWindows(o.filter);
     if (found.empty() != present) return true;
+    if (first && o.ready) {
+      std::printf("ready\n");
+      std::fflush(stdout);
+    }
     if (GetTickCount() - start >= (DWORD)(o.timeout * 1000)) return false;
     Sleep(100);
   }
@@ -86,6 +105,19 @@ void PrintAll(const std::vector<WindowInfo>& windows) {
   }
 }
 
+// After a wait for texts that did not come: the windows that are there, with
+// what their controls show now, for the caller's failure message.
+void PrintLastSeen(const Options& o) {
+  if (o.filter.shows.empty()) return;
+  WindowFilter anyText = o.filter;
+  anyText.shows.clear();
+  std::vector<WindowInfo> windows = FindWindows(anyText);
+  PrintAll(windows);
+  for (const auto& shown : o.filter.shows)
+    std::fprintf(stderr, "qxprobe: no window where control %d shows \"%s\" (%u without it)\n", shown.first,
+                 shown.second.c_str(), (unsigned)windows.size());
+}
+
 int Act(const Options& o, HWND window) {
   if (o.command == "close") {
     return PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
@@ -95,17 +127,18 @@ int Act(const Options& o, HWND window) {
     std::fprintf(stderr, "qxprobe: window %p has no control %d\n", (void*)window, o.id);
     return 1;
   }
-  DWORD_PTR result = 0;
   if (o.command == "type") {
-    return SendMessageTimeoutA(control, WM_SETTEXT, 0, (LPARAM)o.text.c_str(), SMTO_ABORTIFHUNG,
-                               5000, &result) ? 0 : 1;
+    // A sent message that times out before the window takes it is dropped: the
+    // wait is long, a window that is merely busy answers within it.
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(control, WM_SETTEXT, 0, (LPARAM)o.text.c_str(), SMTO_NORMAL, 30000, &result) ? 0 : 1;
   }
   if (o.post) {
     return PostMessageA(window, WM_COMMAND, MAKEWPARAM(o.id, BN_CLICKED), (LPARAM)control) ? 0 : 1;
   }
-  // A button that ends a modal loop may not answer before its window is gone.
-  SendMessageTimeoutA(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-  return 0;
+  // Posted, not sent: a sent click that times out is dropped, and a button that
+  // starts a modal loop (a browser, the whole installation) answers only when it ends.
+  return PostMessageA(control, BM_CLICK, 0, 0) ? 0 : 1;
 }
 
 }  // namespace
@@ -125,7 +158,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.command == "wait") {
-    if (!WaitFor(o, true, found)) return 1;
+    if (!WaitFor(o, true, found)) {
+      PrintLastSeen(o);
+      return 1;
+    }
     PrintAll(found);
     return 0;
   }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Which top-level windows a command looks at. Empty fields match anything.
@@ -14,6 +15,10 @@ struct WindowFilter {
   DWORD pid = 0;
   HWND hwnd = nullptr;
   bool hidden = false;  // also windows that are not visible
+  bool foreground = false;  // only the window keys go to now
+  // Controls that must show a text (id, pattern): a window whose controls are
+  // still changing matches only once they show what the caller waits for.
+  std::vector<std::pair<int, std::string>> shows;
 };
 
 struct WindowInfo {
@@ -23,6 +28,11 @@ struct WindowInfo {
 };
 
 std::vector<WindowInfo> FindWindows(const WindowFilter& filter);
+
+// Whether some direct child of the window with this id shows text matching the
+// pattern, compared in the escaped form the listing prints; "*" stands for any
+// run of characters and "?" for any one.
+bool ControlShows(HWND parent, int id, const std::string& pattern);
 
 // One line per window, then one per child control; fields are tab-separated and
 // texts escaped so that each item stays on one line.

@@ -24,6 +24,15 @@ std::string ExeOfProcess(DWORD pid) {
   return name;
 }
 
+// The caption as the system keeps it: no message to a window that may be busy.
+std::string Caption(HWND hwnd) {
+  WCHAR wide[512];
+  int length = InternalGetWindowText(hwnd, wide, 512);
+  char text[1024];
+  int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, text, sizeof text, nullptr, nullptr);
+  return std::string(text, bytes > 0 ? bytes : 0);
+}
+
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
                                                 (int)a.size(), b.data(), (int)b.size()) == CSTR_EQUAL;
@@ -37,9 +46,13 @@ std::string BaseName(const std::string& path) {
 bool Matches(const WindowFilter& f, const WindowInfo& w) {
   if (f.hwnd && f.hwnd != w.hwnd) return false;
   if (f.pid && f.pid != w.pid) return false;
+  if (f.foreground && GetForegroundWindow() != w.hwnd) return false;
   if (!f.caption.empty() && f.caption != w.caption) return false;
   if (!f.className.empty() && !SameIgnoringCase(f.className, w.className)) return false;
   if (!f.exe.empty() && !SameIgnoringCase(BaseName(f.exe), BaseName(w.exe))) return false;
+  for (const auto& shown : f.shows) {
+    if (!ControlShows(w.hwnd, shown.first, shown.second)) return false;
+  }
   return true;
 }
 
@@ -56,7 +69,7 @@ BOOL CALLBACK VisitTopLevel(HWND hwnd, LPARAM param) {
   w.pid = 0;
   GetWindowThreadProcessId(hwnd, &w.pid);
   w.className = ClassOf(hwnd);
-  w.caption = WindowText(hwnd);
+  w.caption = Caption(hwnd);
   if (!s.filter->exe.empty()) w.exe = ExeOfProcess(w.pid);
   if (Matches(*s.filter, w)) {
     if (w.exe.empty()) w.exe = ExeOfProcess(w.pid);
@@ -101,7 +114,33 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM parent) {
   return TRUE;
 }
 
+bool WildcardMatch(const char* text, const char* pattern) {
+  if (*pattern == '*') return WildcardMatch(text, pattern + 1) || (*text && WildcardMatch(text + 1, pattern));
+  if (*pattern == 0) return *text == 0;
+  return *text && (*pattern == '?' || *pattern == *text) && WildcardMatch(text + 1, pattern + 1);
+}
+
+struct ShowsSearch {
+  HWND parent;
+  int id;
+  const std::string* pattern;
+  bool found;
+};
+
+BOOL CALLBACK CheckChild(HWND child, LPARAM param) {
+  ShowsSearch& s = *(ShowsSearch*)param;
+  if (GetParent(child) != s.parent || GetDlgCtrlID(child) != s.id) return TRUE;
+  s.found = WildcardMatch(Escape(WindowText(child)).c_str(), s.pattern->c_str());
+  return !s.found;
+}
+
 }  // namespace
+
+bool ControlShows(HWND parent, int id, const std::string& pattern) {
+  ShowsSearch s{parent, id, &pattern, false};
+  EnumChildWindows(parent, CheckChild, (LPARAM)&s);
+  return s.found;
+}
 
 std::string WindowText(HWND hwnd) {
   // WM_GETTEXT reaches into other processes' controls, where GetWindowText does not.
