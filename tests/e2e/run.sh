@@ -90,7 +90,7 @@ make_prefix() {
   timeout 60 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
   # What a relay trace (WINEDEBUG=+relay) records: only the dialog calls tests look for.
   timeout 60 "$WINE" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude \
-    /d 'user32.DialogBoxParamA;user32.MessageBoxA' /f >/dev/null 2>&1
+    /d 'user32.CreateDialogParamA;user32.DialogBoxParamA;user32.MessageBoxA' /f >/dev/null 2>&1
   timeout 30 "$WINESERVER" -w
 }
 

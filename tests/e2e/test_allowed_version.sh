@@ -14,13 +14,13 @@ WINEDEBUG=+relay start_program "$E2E_OUT/win98only.exe"
 pid=$STARTED_PID
 trace=$E2E_OUT/win98only.wine.log
 deadline=$((SECONDS + 60))
-until grep -a -q -E 'Call user32.(DialogBoxParamA|MessageBoxA)' "$trace"; do
+until grep -a -q -E 'Call user32.(CreateDialogParamA|MessageBoxA)' "$trace"; do
   kill -0 "$pid" 2>/dev/null || break
   [ $SECONDS -ge $deadline ] && fail "neither BACKDLG nor an end after 60 s"
   sleep 0.5
 done
 screenshot started
-grep -a 'Call user32.DialogBoxParamA' "$trace" | grep -q '"BACKDLG",00000000,' ||
+grep -a 'Call user32.CreateDialogParamA' "$trace" | grep -q '"BACKDLG",00000000,' ||
   fail "BACKDLG was not shown: $(grep -a 'Call user32' "$trace" | head -3)"
 log "BACKDLG was shown"
 if grep -a 'Call user32.MessageBoxA' "$trace" | grep -q 'Windows 98'; then

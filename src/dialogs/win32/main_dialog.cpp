@@ -16,6 +16,9 @@ struct TWizardRun {
   const Text* Folder;
   bool NamesHaveFolders;
   bool GoOnAtOnce;
+  // Where the folder browser opens: the folder offered first, then the one
+  // last chosen in the browser (not what was typed since).
+  Text BrowseFolder;
   TWizardChoice Choice;
 };
 
@@ -77,7 +80,8 @@ void Next(HWND window) {
 
 void Browse(HWND window) {
   Text folder;
-  if (!BrowseForFolder(window, ControlText(window, kIdcFolderEdit, kFolderLength), folder)) return;
+  if (!BrowseForFolder(window, Run->BrowseFolder, folder)) return;
+  Run->BrowseFolder = folder.Left(kFolderLength);
   ShowFolder(window, folder);
 }
 
@@ -121,7 +125,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 TWizardChoice RunWizard(HWND owner, const Text& folder, bool namesHaveFolders, bool goOnAtOnce) {
-  TWizardRun run = {&folder, namesHaveFolders, goOnAtOnce, {false, Text(), true}};
+  TWizardRun run = {&folder, namesHaveFolders, goOnAtOnce, folder.Left(kFolderLength), {false, Text(), true}};
   Run = &run;
   RunDialog(kDlgMain, owner, MainDialogProc, 0);
   Run = nullptr;
