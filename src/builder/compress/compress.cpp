@@ -25,11 +25,17 @@ const LevelPlan kLevels[9] = {
     {{{8, 32, false}, true, 0}, false, kNeverSplit, 12},
     {{{24, 64, false}, true, 0}, false, kSplitForSpeed, 12},
     {{{64, 128, false}, true, 0}, false, kSplitForSpeed, 12},
-    {{{12, 48, true, true}, false, 1}, true, kSplitForSpeed, 12},
-    {{{24, 64, true, true}, false, 1}, true, kSplitForSpeed, 12},
-    {{{32, 96, true, true}, false, 1}, true, kSplitForSpeed, 12},
-    {{{48, 128, true, true}, false, 1}, true, kSplitForSize, 12},
+    {{{12, 128, true, true}, false, 2}, true, kSplitForSpeed, 12},
+    {{{24, 128, true, true}, false, 2}, true, kSplitForSpeed, 12},
+    {{{32, 128, true, true}, false, 2}, true, kSplitForSpeed, 12},
+    {{{48, 128, true, true}, false, 2}, true, kSplitForSize, 12},
 };
+// Levels 6 to 9 parse every chunk twice, the second time at the prices of
+// the first's tokens, and take matches of 128 bytes greedily: on Wine's
+// programs 0.9% smaller at the default level for a quarter more time (a
+// second pass alone 0.8%, a depth of 24 instead 0.6%, nice 128 alone 0.2%;
+// at level 9 a second pass 0.9%, nice 258 on top of it 0.4% larger).
+
 
 const size_t kLazyChunk = 1 << 18;
 const size_t kOptimalChunk = 1 << 16;
