@@ -173,13 +173,16 @@ enum class Verdict { Take, Skip, Try };
 // and takes the plan when the mode packs it smaller: packing a large entry
 // twice costs more than the little a wrong guess loses. A solid archive's
 // history is left out: it rarely changes which way packs the kind smaller.
-Verdict Probe(const uint8_t* entry, const std::vector<Segment>& plan, const CompressOptions& options) {
+// A short main segment in a large entry (the code of a program that is
+// mostly data) is probed whole: packing the entry twice would cost more.
+Verdict Probe(const uint8_t* entry, size_t size, const std::vector<Segment>& plan, const CompressOptions& options) {
   const Segment* main = nullptr;
   for (const Segment& s : plan)
     if (s.mode != kModeLz) main = main ? main : &s;
-  if (!main || main->end - main->begin < 2 * kMinProbeBytes) return Verdict::Try;
+  if (!main || size < 2 * kMinProbeBytes) return Verdict::Try;
+  size_t length = main->end - main->begin;
   size_t unit = main->mode == kModePicture ? (size_t)main->width : main->mode == kModeDelta ? (size_t)main->distance : 4;
-  size_t n = std::min(kProbeBytes, (main->end - main->begin) / 2) / unit * unit;
+  size_t n = (length < 2 * kMinProbeBytes ? length : std::min(kProbeBytes, length / 2)) / unit * unit;
   if (n == 0) return Verdict::Try;
   size_t from = main->begin + (main->end - main->begin - n) / 2 / unit * unit;
   Segment piece = *main;
@@ -200,7 +203,7 @@ PackedEntry CompressEntry(const uint8_t* data, size_t historyLength, size_t tota
   size_t size = totalLength - historyLength;
   if (allowModes) {
     for (const std::vector<Segment>& plan : CandidatePlans(entry, size, options)) {
-      Verdict verdict = Probe(entry, plan, options);
+      Verdict verdict = Probe(entry, size, plan, options);
       if (verdict == Verdict::Skip) continue;
       if (verdict == Verdict::Take) plainNeeded = false;
       ModeStream stream = WriteModeStream(data, historyLength, totalLength, plan, options);
