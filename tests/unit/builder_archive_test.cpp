@@ -311,6 +311,38 @@ TEST(BuilderArchive, EveryPackingDecodesToTheSameBytes) {
   }
 }
 
+// A solid package packs files of one kind together (extension, then name,
+// then size) behind all the folders; one that is not solid keeps the
+// folder walk's order. Both decode with the stub's reader.
+TEST(BuilderArchive, SolidPackagesGroupFilesByKindAfterTheirFolders) {
+  for (bool solid : {true, false}) {
+    SCOPED_TRACE(solid ? "solid" : "not solid");
+    PackageFixture f;
+    f.dir.Write("payload/A/b.DLL", std::string(300, 'd'));
+    f.dir.Write("payload/a.dll", std::string(200, 'd'));
+    f.dir.Write("payload/Z-empty/Deep/c.txt", "deep");
+    f.dir.Write("payload/B/a.dll", std::string(100, 'd'));
+    f.dir.Write("payload/noext", "n");
+    f.project.method = 1;
+    f.project.solid = solid;
+    WritePackage(f.project, PackageOptions());
+    ArchiveCheck check = CheckArchive(f.project.output);
+    EXPECT_EQ(check.fault, "");
+    for (const EntryCheck& e : check.entries) EXPECT_EQ(e.problem, "") << e.name;
+    std::vector<std::string> names;
+    for (const ListedEntry& e : WalkArchive(f.project.output, ReadPackageSettings(f.project.output).archiveStart).entries)
+      names.push_back(e.name);
+    const std::string zh = "A\\\xD6\xD0.txt";  // 中.txt in code page 936
+    std::vector<std::string> solidOrder = {"A",        "B",           "Z-empty", "Z-empty\\Deep", "noext",
+                                           "A\\inner.bin", "B\\a.dll", "a.dll",   "A\\b.DLL",     "b.txt",
+                                           "Z-empty\\Deep\\c.txt", "empty.txt", zh};
+    std::vector<std::string> walkOrder = {"A",     "A\\b.DLL",      "A\\inner.bin",         zh,      "B",
+                                          "B\\a.dll", "Z-empty", "Z-empty\\Deep", "Z-empty\\Deep\\c.txt",
+                                          "a.dll", "b.txt",         "empty.txt",            "noext"};
+    EXPECT_EQ(names, solid ? solidOrder : walkOrder);
+  }
+}
+
 // An 8-bit mono PCM WAV file of a slow tone with a little noise.
 std::string ToneWav(int samples) {
   auto le = [](u32 v, int n) {

@@ -144,7 +144,9 @@ std::vector<uint8_t> Records(size_t count, int recordSize) {
 
 // A program image: the headers of a 32-bit PE file with one code section,
 // code, a table of 8-byte records, more code.
-std::vector<uint8_t> ProgramWithTable() {
+// A PE image of i386 code: headers up to 0x200, then its sections, each
+// {bytes, executable}.
+std::vector<uint8_t> Program(const std::vector<std::pair<std::vector<uint8_t>, bool>>& sections) {
   std::vector<uint8_t> v(0x200, 0);
   v[0] = 'M';
   v[1] = 'Z';
@@ -152,11 +154,23 @@ std::vector<uint8_t> ProgramWithTable() {
   std::memcpy(&v[0x80], "PE\0\0", 4);
   v[0x84] = 0x4C;  // i386
   v[0x85] = 0x01;
-  v[0x86] = 1;     // one section, no optional header
-  v[0x98 + 39] = 0x60;  // executable code
-  for (const std::vector<uint8_t>& part : {CallHeavy(40000, 1), Records(4000, 8), CallHeavy(40000, 2)})
-    v.insert(v.end(), part.begin(), part.end());
+  v[0x86] = (uint8_t)sections.size();  // no optional header: the table follows at 0x98
+  for (size_t k = 0; k < sections.size(); k++) {
+    uint8_t* header = &v[0x98 + 40 * k];
+    uint32_t offset = (uint32_t)v.size(), size = (uint32_t)sections[k].first.size();
+    std::memcpy(header + 16, &size, 4);
+    std::memcpy(header + 20, &offset, 4);
+    header[39] = sections[k].second ? 0x60 : 0x40;  // executable code, or initialised data
+    v.insert(v.end(), sections[k].first.begin(), sections[k].first.end());
+  }
   return v;
+}
+
+std::vector<uint8_t> ProgramWithTable() {
+  std::vector<uint8_t> code = CallHeavy(40000, 1), table = Records(4000, 8), more = CallHeavy(40000, 2);
+  code.insert(code.end(), table.begin(), table.end());
+  code.insert(code.end(), more.begin(), more.end());
+  return Program({{code, true}});
 }
 
 void ExpectRoundTrip(const std::vector<uint8_t>& packed, const std::vector<uint8_t>& data) {
@@ -204,6 +218,26 @@ TEST(CallFilterEncoding, RoundTripsAndPaysOffOnCode) {
     ExpectRoundTrip(packed, code);
     if (n == 70000) EXPECT_LT(packed.size(), CompressLz(code.data(), 0, code.size(), options).size());
   }
+}
+
+TEST(CallFilterEncoding, OnlyTheCodeSectionsGoThroughTheFilter) {
+  // Data full of 0xE8 bytes around the code: the plan filters the code
+  // section alone, and the entry decodes.
+  std::vector<uint8_t> data = CallHeavy(30000, 7), code = CallHeavy(50000, 8);
+  std::vector<uint8_t> program = Program({{data, false}, {code, true}, {data, false}});
+  std::vector<std::vector<Segment>> plans = CandidatePlans(program.data(), program.size(), CompressOptions());
+  ASSERT_EQ(plans.size(), 1u);
+  const size_t codeStart = 0x200 + data.size(), codeEnd = codeStart + code.size();
+  ASSERT_EQ(plans[0].size(), 3u);
+  EXPECT_EQ(plans[0][0].mode, kModeLz);
+  EXPECT_EQ(plans[0][1].mode, kModeCalls);
+  EXPECT_EQ(plans[0][1].begin, codeStart);
+  EXPECT_EQ(plans[0][1].end, codeEnd);
+  EXPECT_EQ(plans[0][2].mode, kModeLz);
+  EXPECT_EQ(plans[0][2].end, program.size());
+  PackedEntry e = CompressEntry(program.data(), 0, program.size(), CompressOptions());
+  EXPECT_EQ(e.modes, "calls");
+  ExpectRoundTrip(e.packed, program);
 }
 
 TEST(CallFilterEncoding, SolidHistoryHoldsTheFilteredBytes) {
@@ -418,6 +452,31 @@ TEST(ModeStream, EveryModeSideBySideInOneEntryAndAfterIt) {
     EXPECT_TRUE(out == data);
   }
   EXPECT_EQ(ModeNames(plan), "calls, delta, sound, picture");
+}
+
+// The finder on its own thread, a chunk ahead, hands every LZ77 segment the
+// matches the parser would find itself: the same bytes with and without it,
+// for segments that follow each other (code, tables, code) and after history.
+TEST(ModeStream, MatchesFoundAsideGiveTheSameBytes) {
+  std::vector<uint8_t> program = ProgramWithTable();
+  std::vector<uint8_t> history = CallHeavy(90000, 11);
+  std::vector<uint8_t> window = history;
+  window.insert(window.end(), program.begin(), program.end());
+  std::vector<Segment> plan = CandidatePlans(program.data(), program.size(), CompressOptions())[0];
+  ASSERT_GE(plan.size(), 3u);
+  for (int level : {6, 9}) {
+    for (size_t h : {(size_t)0, history.size()}) {
+      SCOPED_TRACE(::testing::Message() << "level " << level << " history " << h);
+      const uint8_t* data = window.data() + history.size() - h;
+      CompressOptions options;
+      options.level = level;
+      ModeStream inline_ = WriteModeStream(data, h, h + program.size(), plan, options);
+      options.findMatchesAside = true;
+      ModeStream aside = WriteModeStream(data, h, h + program.size(), plan, options);
+      EXPECT_TRUE(aside.packed == inline_.packed);
+      if (h == 0) ExpectRoundTrip(aside.packed, program);
+    }
+  }
 }
 
 TEST(ModeStream, RefusesPlansTheDecoderCannotFollow) {

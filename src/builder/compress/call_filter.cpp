@@ -1,5 +1,6 @@
 #include "builder/compress/call_filter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "decode/format.h"
@@ -40,7 +41,12 @@ void FilterCalls(uint8_t* data, size_t size, uint32_t start, int setting) {
   }
 }
 
-bool LooksLikeX86Code(const uint8_t* data, size_t size) {
+namespace {
+
+// Calls f(characteristics, raw data offset, raw size) for every section of
+// an x86 PE image whose header lies within the file; false when it is not one.
+template <typename F>
+bool ForEachSection(const uint8_t* data, size_t size, F f) {
   if (size < 0x40 || data[0] != 'M' || data[1] != 'Z') return false;
   uint32_t pe = Le(data + 0x3C, 4);
   if (pe > size || size - pe < 24 || memcmp(data + pe, "PE\0\0", 4) != 0) return false;
@@ -52,7 +58,34 @@ bool LooksLikeX86Code(const uint8_t* data, size_t size) {
   for (uint32_t s = 0; s < sections; s++) {
     size_t at = table + 40 * (size_t)s;
     if (at + 40 > size) break;
-    if (Le(data + at + 36, 4) & (kSectionExecutable | kSectionCode)) return true;
+    f(Le(data + at + 36, 4), Le(data + at + 20, 4), Le(data + at + 16, 4));
   }
-  return false;
+  return true;
+}
+
+bool IsCode(uint32_t characteristics) { return characteristics & (kSectionExecutable | kSectionCode); }
+
+}  // namespace
+
+bool LooksLikeX86Code(const uint8_t* data, size_t size) {
+  bool code = false;
+  ForEachSection(data, size, [&](uint32_t characteristics, uint32_t, uint32_t) { code |= IsCode(characteristics); });
+  return code;
+}
+
+std::vector<FileRange> CodeSections(const uint8_t* data, size_t size) {
+  std::vector<FileRange> ranges;
+  ForEachSection(data, size, [&](uint32_t characteristics, uint32_t offset, uint32_t length) {
+    if (!IsCode(characteristics) || offset >= size || length == 0) return;
+    ranges.push_back({offset, offset + std::min<size_t>(length, size - offset)});
+  });
+  std::sort(ranges.begin(), ranges.end(), [](const FileRange& a, const FileRange& b) { return a.begin < b.begin; });
+  std::vector<FileRange> apart;
+  for (const FileRange& r : ranges) {
+    if (!apart.empty() && r.begin <= apart.back().end)
+      apart.back().end = std::max(apart.back().end, r.end);
+    else
+      apart.push_back(r);
+  }
+  return apart;
 }

@@ -18,3 +18,11 @@ void FilterCalls(uint8_t* data, size_t size, uint32_t start, int setting);
 
 // True for a PE image with an executable section: worth trying the filter.
 bool LooksLikeX86Code(const uint8_t* data, size_t size);
+
+// Where an x86 PE image's executable sections lie in the file: ascending,
+// apart, clipped to the file. Its headers, data, tables and resources are
+// not code, and the filter only scrambles their bytes 0xE8 and 0xE9.
+struct FileRange {
+  size_t begin, end;
+};
+std::vector<FileRange> CodeSections(const uint8_t* data, size_t size);

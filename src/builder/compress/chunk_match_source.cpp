@@ -18,21 +18,18 @@ struct ChunkMatchSource::Aside {
   std::thread thread;
 };
 
-ChunkMatchSource::ChunkMatchSource(MatchFinder& finder, const ParseConfig& config, size_t from, size_t to,
-                                   size_t chunkSize, bool ownThread)
-    : finder_(finder), config_(config), next_(from), to_(to), chunkSize_(chunkSize) {
-  if (!ownThread || to - from <= chunkSize) return;
+void ChunkMatchSource::Start(bool ownThread) {
+  if (!ownThread || bounds_.size() <= 2) return;
   aside_.reset(new Aside);
-  aside_->thread = std::thread([this, from] {
+  aside_->thread = std::thread([this] {
     Aside& a = *aside_;
-    size_t k = 0;
-    for (size_t pos = from; pos < to_; pos += chunkSize_, k++) {
+    for (size_t k = 0; k + 1 < bounds_.size(); k++) {
       {
         std::unique_lock<std::mutex> lock(a.mutex);
         a.changed.wait(lock, [&] { return a.stop || !a.full[k % 2]; });
         if (a.stop) return;
       }
-      FindChunkMatches(finder_, config_, pos, std::min(to_, pos + chunkSize_), a.chunks[k % 2]);
+      FindChunkMatches(finder_, config_, bounds_[k], bounds_[k + 1], a.chunks[k % 2]);
       std::lock_guard<std::mutex> lock(a.mutex);
       a.full[k % 2] = true;
       a.changed.notify_all();
@@ -52,8 +49,8 @@ ChunkMatchSource::~ChunkMatchSource() {
 
 const ChunkMatches& ChunkMatchSource::Next() {
   if (!aside_) {
-    FindChunkMatches(finder_, config_, next_, std::min(to_, next_ + chunkSize_), current_);
-    next_ += chunkSize_;
+    FindChunkMatches(finder_, config_, bounds_[next_], bounds_[next_ + 1], current_);
+    next_++;
     return current_;
   }
   Aside& a = *aside_;
@@ -71,16 +68,36 @@ const ChunkMatches& ChunkMatchSource::Next() {
 
 struct ChunkMatchSource::Aside {};
 
-ChunkMatchSource::ChunkMatchSource(MatchFinder& finder, const ParseConfig& config, size_t from, size_t to,
-                                   size_t chunkSize, bool)
-    : finder_(finder), config_(config), next_(from), to_(to), chunkSize_(chunkSize) {}
+void ChunkMatchSource::Start(bool) {}
 
 ChunkMatchSource::~ChunkMatchSource() = default;
 
 const ChunkMatches& ChunkMatchSource::Next() {
-  FindChunkMatches(finder_, config_, next_, std::min(to_, next_ + chunkSize_), current_);
-  next_ += chunkSize_;
+  FindChunkMatches(finder_, config_, bounds_[next_], bounds_[next_ + 1], current_);
+  next_++;
   return current_;
 }
 
 #endif
+
+// After Aside, whose size the member needs.
+namespace {
+
+std::vector<size_t> EvenBounds(size_t from, size_t to, size_t chunkSize) {
+  std::vector<size_t> bounds;
+  for (size_t pos = from; pos < to; pos += chunkSize) bounds.push_back(pos);
+  bounds.push_back(to);
+  return bounds;
+}
+
+}  // namespace
+
+ChunkMatchSource::ChunkMatchSource(MatchFinder& finder, const ParseConfig& config, size_t from, size_t to,
+                                   size_t chunkSize, bool ownThread)
+    : ChunkMatchSource(finder, config, EvenBounds(from, to, chunkSize), ownThread) {}
+
+ChunkMatchSource::ChunkMatchSource(MatchFinder& finder, const ParseConfig& config, std::vector<size_t> bounds,
+                                   bool ownThread)
+    : finder_(finder), config_(config), bounds_(std::move(bounds)) {
+  Start(ownThread);
+}

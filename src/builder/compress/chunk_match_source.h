@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "builder/compress/parse.h"
 
@@ -13,6 +14,9 @@ class ChunkMatchSource {
   // Chunks of chunkSize bytes cover data[from, to).
   ChunkMatchSource(MatchFinder& finder, const ParseConfig& config, size_t from, size_t to, size_t chunkSize,
                    bool ownThread);
+  // Chunk k is data[bounds[k], bounds[k + 1]): a parse that must stop at
+  // given places (a method-2 entry's segment ends) asks for exactly these.
+  ChunkMatchSource(MatchFinder& finder, const ParseConfig& config, std::vector<size_t> bounds, bool ownThread);
   ~ChunkMatchSource();
 
   // The matches of the next chunk, valid until the following call.
@@ -20,9 +24,12 @@ class ChunkMatchSource {
 
  private:
   struct Aside;  // the finder's thread and the chunks between it and the parser
+  void Start(bool ownThread);
+
   MatchFinder& finder_;
   const ParseConfig& config_;
-  size_t next_, to_, chunkSize_;
+  std::vector<size_t> bounds_;
+  size_t next_ = 0;  // chunks found without a thread of its own
   ChunkMatches current_;
   std::unique_ptr<Aside> aside_;
 };

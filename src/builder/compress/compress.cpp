@@ -25,11 +25,17 @@ const LevelPlan kLevels[9] = {
     {{{8, 32, false}, true, 0}, false, kNeverSplit, 12},
     {{{24, 64, false}, true, 0}, false, kSplitForSpeed, 12},
     {{{64, 128, false}, true, 0}, false, kSplitForSpeed, 12},
-    {{{12, 48, true, true}, false, 1}, true, kSplitForSpeed, 12},
-    {{{24, 64, true, true}, false, 1}, true, kSplitForSpeed, 12},
-    {{{32, 96, true, true}, false, 1}, true, kSplitForSpeed, 12},
-    {{{48, 128, true, true}, false, 1}, true, kSplitForSize, 12},
+    {{{12, 128, true, true}, false, 2}, true, kSplitForSpeed, 12},
+    {{{24, 128, true, true}, false, 2}, true, kSplitForSpeed, 12},
+    {{{32, 128, true, true}, false, 2}, true, kSplitForSpeed, 12},
+    {{{48, 128, true, true}, false, 2}, true, kSplitForSize, 12},
 };
+// Levels 6 to 9 parse every chunk twice, the second time at the prices of
+// the first's tokens, and take matches of 128 bytes greedily: on Wine's
+// programs 0.9% smaller at the default level for a quarter more time (a
+// second pass alone 0.8%, a depth of 24 instead 0.6%, nice 128 alone 0.2%;
+// at level 9 a second pass 0.9%, nice 258 on top of it 0.4% larger).
+
 
 const size_t kLazyChunk = 1 << 18;
 const size_t kOptimalChunk = 1 << 16;
@@ -142,7 +148,8 @@ struct LzSegmentParser::Impl {
       : plan(PlanFor(options)),
         window(1u << (10 + EntryDictExponent(historyLength, totalLength, options))),
         finder(data, totalLength, window - 1, plan.parse.finder),
-        state{data, totalLength, window - 1, &finder, RecentDistances()} {
+        state{data, totalLength, window - 1, &finder, RecentDistances()},
+        options(options) {
     InitialPrices(prices);
     finder.InsertHistory(historyLength > window ? historyLength - window : 0, historyLength);
     inserted = historyLength;
@@ -166,6 +173,8 @@ struct LzSegmentParser::Impl {
   ChunkMatches matches;
   size_t inserted = 0;
   bool first = true;
+  const CompressOptions options;
+  std::unique_ptr<ChunkMatchSource> aside;  // after the finder: stops before it goes
 };
 
 LzSegmentParser::LzSegmentParser(const uint8_t* data, size_t historyLength, size_t totalLength,
@@ -176,9 +185,23 @@ LzSegmentParser::~LzSegmentParser() = default;
 
 size_t LzSegmentParser::SplitGainBits() const { return impl_->plan.splitGainBits; }
 
+void LzSegmentParser::ExpectRanges(const std::vector<std::pair<size_t, size_t>>& ranges) {
+  Impl& m = *impl_;
+  if (!m.plan.optimal || !m.options.findMatchesAside || !m.first || ranges.empty()) return;
+  std::vector<size_t> bounds;
+  size_t at = m.inserted;
+  for (auto [from, to] : ranges) {
+    if (from != at || to <= from) return;  // positions skipped: the finder would need them inserted
+    for (size_t pos = from; pos < to; pos += kOptimalChunk) bounds.push_back(pos);
+    at = to;
+  }
+  bounds.push_back(at);
+  m.aside.reset(new ChunkMatchSource(m.finder, m.plan.parse, std::move(bounds), true));
+}
+
 void LzSegmentParser::Parse(size_t from, size_t to, std::vector<LzToken>& out) {
   Impl& m = *impl_;
-  m.InsertUpTo(from);
+  if (!m.aside) m.InsertUpTo(from);
   m.state.end = to;
   if (m.plan.optimal) {
     for (size_t pos = from; pos < to;) {
@@ -186,8 +209,12 @@ void LzSegmentParser::Parse(size_t from, size_t to, std::vector<LzToken>& out) {
       ParseConfig config = m.plan.parse;
       if (m.first) config.passes = std::max(2, config.passes);
       m.first = false;
-      FindChunkMatches(m.finder, config, pos, end, m.matches);
-      ParseOptimal(m.state, config, pos, end, m.matches, m.prices, out);
+      const ChunkMatches* matches = &m.matches;
+      if (m.aside)
+        matches = &m.aside->Next();
+      else
+        FindChunkMatches(m.finder, config, pos, end, m.matches);
+      ParseOptimal(m.state, config, pos, end, *matches, m.prices, out);
       pos = end;
     }
   } else {

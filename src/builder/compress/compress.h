@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "builder/compress/lz_format.h"
@@ -55,6 +56,11 @@ class LzSegmentParser {
  public:
   LzSegmentParser(const uint8_t* data, size_t historyLength, size_t totalLength, const CompressOptions& options);
   ~LzSegmentParser();
+  // The ranges Parse will be given, in order, when the caller knows them: if
+  // they follow each other from the history's end, and the options ask for
+  // it, the matches are found on a thread of their own, a chunk ahead.
+  // Call before the first Parse.
+  void ExpectRanges(const std::vector<std::pair<size_t, size_t>>& ranges);
   // from >= the end of the previous segment.
   void Parse(size_t from, size_t to, std::vector<LzToken>& out);
   // What a division of token runs into blocks must save at this level

@@ -55,6 +55,47 @@ std::vector<Segment> WithDeltaRegions(const std::vector<DeltaRegion>& regions, s
   return plan;
 }
 
+// The plan's call-filter segments cut to the program's code sections; the
+// rest of them becomes plain LZ77. Neighbours of one mode are joined.
+std::vector<Segment> CallsOnlyOnCode(const std::vector<Segment>& plan, const std::vector<FileRange>& code) {
+  std::vector<Segment> cut;
+  auto add = [&](Segment s) {
+    if (s.end <= s.begin) return;
+    Segment* last = cut.empty() ? nullptr : &cut.back();
+    bool joins = last && last->end == s.begin && last->mode == s.mode &&
+                 (s.mode == kModeLz || (s.mode == kModeCalls && last->setting == s.setting));
+    if (joins)
+      last->end = s.end;
+    else
+      cut.push_back(s);
+  };
+  for (const Segment& s : plan) {
+    if (s.mode != kModeCalls) {
+      add(s);
+      continue;
+    }
+    size_t at = s.begin;
+    for (const FileRange& r : code) {
+      size_t b = std::max(r.begin, s.begin), e = std::min(r.end, s.end);
+      if (b >= e) continue;
+      Segment plain = s, calls = s;
+      plain.mode = kModeLz;
+      plain.begin = at;
+      plain.end = b;
+      add(plain);
+      calls.begin = b;
+      calls.end = e;
+      add(calls);
+      at = e;
+    }
+    Segment rest = s;
+    rest.mode = kModeLz;
+    rest.begin = at;
+    add(rest);
+  }
+  return cut;
+}
+
 }  // namespace
 
 std::vector<std::vector<Segment>> CandidatePlans(const uint8_t* entry, size_t size, const CompressOptions& options) {
@@ -71,7 +112,8 @@ std::vector<std::vector<Segment>> CandidatePlans(const uint8_t* entry, size_t si
     // one plan keeps packing it to twice, not three times.
     std::vector<DeltaRegion> regions;
     if (seekRecords) regions = FindDeltaRegions(entry, size);
-    plans.push_back(regions.empty() ? std::vector<Segment>{calls} : WithDeltaRegions(regions, size, calls));
+    std::vector<Segment> plan = regions.empty() ? std::vector<Segment>{calls} : WithDeltaRegions(regions, size, calls);
+    plans.push_back(CallsOnlyOnCode(plan, CodeSections(entry, size)));
   }
   std::vector<Segment> sound = SoundPlan(entry, size);
   if (!sound.empty()) plans.push_back(sound);
@@ -131,13 +173,16 @@ enum class Verdict { Take, Skip, Try };
 // and takes the plan when the mode packs it smaller: packing a large entry
 // twice costs more than the little a wrong guess loses. A solid archive's
 // history is left out: it rarely changes which way packs the kind smaller.
-Verdict Probe(const uint8_t* entry, const std::vector<Segment>& plan, const CompressOptions& options) {
+// A short main segment in a large entry (the code of a program that is
+// mostly data) is probed whole: packing the entry twice would cost more.
+Verdict Probe(const uint8_t* entry, size_t size, const std::vector<Segment>& plan, const CompressOptions& options) {
   const Segment* main = nullptr;
   for (const Segment& s : plan)
     if (s.mode != kModeLz) main = main ? main : &s;
-  if (!main || main->end - main->begin < 2 * kMinProbeBytes) return Verdict::Try;
+  if (!main || size < 2 * kMinProbeBytes) return Verdict::Try;
+  size_t length = main->end - main->begin;
   size_t unit = main->mode == kModePicture ? (size_t)main->width : main->mode == kModeDelta ? (size_t)main->distance : 4;
-  size_t n = std::min(kProbeBytes, (main->end - main->begin) / 2) / unit * unit;
+  size_t n = (length < 2 * kMinProbeBytes ? length : std::min(kProbeBytes, length / 2)) / unit * unit;
   if (n == 0) return Verdict::Try;
   size_t from = main->begin + (main->end - main->begin - n) / 2 / unit * unit;
   Segment piece = *main;
@@ -158,7 +203,7 @@ PackedEntry CompressEntry(const uint8_t* data, size_t historyLength, size_t tota
   size_t size = totalLength - historyLength;
   if (allowModes) {
     for (const std::vector<Segment>& plan : CandidatePlans(entry, size, options)) {
-      Verdict verdict = Probe(entry, plan, options);
+      Verdict verdict = Probe(entry, size, plan, options);
       if (verdict == Verdict::Skip) continue;
       if (verdict == Verdict::Take) plainNeeded = false;
       ModeStream stream = WriteModeStream(data, historyLength, totalLength, plan, options);

@@ -62,6 +62,16 @@ void FilterInPlace(uint8_t* entry, const std::vector<Segment>& plan) {
   }
 }
 
+// The ranges the loop below hands the LZ77 parser, in its order.
+std::vector<std::pair<size_t, size_t>> LzParseRanges(const std::vector<Segment>& plan, size_t h) {
+  std::vector<std::pair<size_t, size_t>> ranges;
+  for (const Segment& s : plan) {
+    size_t step = s.mode == kModeDelta ? DeltaBlockLength(s.distance) : IsLz(s.mode) ? kLzPiece : 0;
+    for (size_t at = s.begin; step && at < s.end; at += step) ranges.push_back({h + at, h + std::min(s.end, at + step)});
+  }
+  return ranges;
+}
+
 }  // namespace
 
 ModeStream WriteModeStream(const uint8_t* data, size_t historyLength, size_t totalLength,
@@ -72,6 +82,7 @@ ModeStream WriteModeStream(const uint8_t* data, size_t historyLength, size_t tot
   FilterInPlace(view.data() + h, plan);
 
   LzSegmentParser parser(view.data(), h, totalLength, options);
+  parser.ExpectRanges(LzParseRanges(plan, h));
   BitWriter out;
   std::vector<LzToken> run;
   auto flush = [&]() {

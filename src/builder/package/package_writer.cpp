@@ -11,6 +11,7 @@
 #include "archive/header_layout.h"
 #include "archive/volumes.h"
 #include "builder/archive/payload.h"
+#include "builder/archive/solid_order.h"
 #include "builder/package/data_block_writer.h"
 #include "builder/package/parallel_packing.h"
 #include "builder/package/picture_archive.h"
@@ -181,6 +182,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
          "write it somewhere else with -o");
   std::vector<u8> stub = LoadStub(stubPath);
   std::vector<PayloadEntry> entries = ScanPayload(project.filesDir, OemCodePageFor(project.codePage));
+  if (project.solid) OrderForSolidPacking(entries);
   std::vector<u8> pictures = WritePictureArchive(project);
   TSetupRec settings = project.settings;
   if (project.uninstaller) AddUninstaller(entries, UninstallerBesideStub(stubPath), project.projectFile, settings);
