@@ -4,11 +4,11 @@
 
 #include "archive/open_archive.h"
 #include "archive/volumes.h"
+#include "common/path_text.h"
 #include "common/text_case.h"
 #include "extract/entry_decode.h"
 #include "extract/entry_names.h"
 #include "platform/file_io.h"
-#include "common/path_text.h"
 
 const char* const kBackgroundEntry = "backgnd.bmp";
 const char* const kWizardEntry = "dialog.bmp";

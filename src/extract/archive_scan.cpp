@@ -1,9 +1,9 @@
 #include "archive/open_archive.h"
 #include "archive/volumes.h"
+#include "common/path_text.h"
 #include "extract/entry_decode.h"
 #include "extract/entry_names.h"
 #include "extract/extraction.h"
-#include "common/path_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include "common/message_format.h"
+#include "common/path_text.h"
 #include "common/resource_ids.h"
 #include "extract/entry_decode.h"
 #include "extract/extract_steps.h"
 #include "extract/failure_tally.h"
-#include "common/message_format.h"
-#include "common/path_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "common/message_format.h"
+#include "common/path_text.h"
 #include "common/resource_ids.h"
 #include "extract/extract_steps.h"
 #include "extract/overwrite_policy.h"
 #include "platform/file_helpers.h"
-#include "common/path_text.h"
 
 namespace {
 

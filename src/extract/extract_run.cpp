@@ -2,15 +2,15 @@
 
 #include "archive/open_archive.h"
 #include "archive/volumes.h"
+#include "common/message_format.h"
+#include "common/path_text.h"
 #include "common/resource_ids.h"
 #include "extract/entry_decode.h"
 #include "extract/entry_names.h"
 #include "extract/extract_steps.h"
 #include "extract/failure_tally.h"
-#include "common/message_format.h"
 #include "extract/volume_questions.h"
 #include "platform/file_helpers.h"
-#include "common/path_text.h"
 
 namespace {
 

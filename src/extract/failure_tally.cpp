@@ -1,10 +1,10 @@
 #include "extract/failure_tally.h"
 
 #include "archive/error_code.h"
+#include "common/message_format.h"
 #include "common/resource_ids.h"
 #include "extract/extract_host.h"
 #include "extract/extract_steps.h"
-#include "common/message_format.h"
 
 namespace {
 

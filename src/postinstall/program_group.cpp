@@ -1,15 +1,15 @@
 #include "postinstall/program_group.h"
 
+#include "common/message_format.h"
+#include "common/path_text.h"
 #include "common/resource_ids.h"
 #include "extract/entry_names.h"
-#include "common/message_format.h"
+#include "platform/file_helpers.h"
 #include "postinstall/run_after.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/command_text.h"
-#include "platform/file_helpers.h"
 #include "startup/folder_map.h"
 #include "startup/macros.h"
-#include "common/path_text.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "common/text.h"
 #include "common/charset.h"
+#include "common/text.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string.h>
 
+#include "common/charset.h"
 #include "common/path_text.h"
 #include "common/text_case.h"
-#include "common/charset.h"
 #include "platform/system_lookups.h"
 #include "startup/environment.h"
 #include "startup/registry_macros.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_reader.h"
+#include "archive/block_header.h"
+#include "archive/cipher.h"
+#include "archive/error_code.h"
 #include "archive/header_layout.h"
 #include "builder/archive/entry_cipher.h"
-#include "archive/cipher.h"
 #include "decode/password_hash.h"
-#include "archive/block_header.h"
-#include "archive/archive_reader.h"
-#include "archive/error_code.h"
 
 // Every entry starting its own chain, and entries without the flag read as
 // they are, are checked where the extraction decodes whole archives

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/file_io.h"
 #include "builder/archive/crc_helpers.h"
 #include "builder/package/data_block_writer.h"
 #include "builder_fixture.h"
+#include "platform/file_io.h"
 #include "startup/data_block_layout.h"
 #include "startup/settings.h"
 

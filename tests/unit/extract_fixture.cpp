@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "archive/archive_reader.h"
-#include "archive/crc.h"
-#include "builder/archive/entry_cipher.h"
-#include "archive/volumes.h"
 #include "archive/cipher.h"
-#include "extract/extraction.h"
+#include "archive/crc.h"
+#include "archive/volumes.h"
+#include "builder/archive/entry_cipher.h"
 #include "common/message_format.h"
+#include "extract/extraction.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"

@@ -2,8 +2,8 @@
 // the progress arithmetic.
 #include <gtest/gtest.h>
 
-#include "extract/entry_names.h"
 #include "common/message_format.h"
+#include "extract/entry_names.h"
 #include "extract/overwrite_policy.h"
 #include "extract/progress.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "archive_fixture.h"
 #include "archive/cipher.h"
+#include "archive_fixture.h"
 #include "extract/archive_source.h"
 #include "extract/entry_decode.h"
 

@@ -7,8 +7,8 @@
 
 #include "archive/error_code.h"
 #include "archive/volumes.h"
-#include "dialogs/install_outcome.h"
 #include "common/resource_ids.h"
+#include "dialogs/install_outcome.h"
 #include "extract/extraction.h"
 #include "extract_fixture.h"
 #include "startup/settings.h"

@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "common/path_text.h"
+#include "platform/file_helpers.h"
 #include "platform/file_io.h"
 #include "postinstall/uninstall_log.h"
-#include "platform/file_helpers.h"
-#include "common/path_text.h"
 #include "text_printer.h"
 
 namespace {

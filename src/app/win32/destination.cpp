@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
+#include "common/path_text.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "extract/extraction.h"
 #include "postinstall/win32/run_programs.h"
-#include "common/path_text.h"
 #include "startup/settings.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "app/win32/finish_steps.h"
 
+#include "common/path_text.h"
 #include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/restart_dialog.h"
@@ -7,7 +8,6 @@
 #include "postinstall/run_after.h"
 #include "postinstall/win32/run_programs.h"
 #include "startup/macros.h"
-#include "common/path_text.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
 #include "startup/win32/message_box.h"

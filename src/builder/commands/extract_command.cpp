@@ -10,13 +10,13 @@
 #include <fmt/format.h>
 
 #include "archive/archive_reader.h"
+#include "archive/cipher.h"
 #include "archive/crc.h"
 #include "archive/error_code.h"
 #include "archive/header_layout.h"
 #include "builder/readback/package_reader.h"
 #include "builder/util/failure.h"
 #include "builder/util/password_input.h"
-#include "archive/cipher.h"
 #include "extract/extraction.h"
 #include "platform/file_io.h"
 #include "startup/settings.h"

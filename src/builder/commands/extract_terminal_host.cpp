@@ -6,10 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "builder/util/failure.h"
-#include "builder/util/password_input.h"
 #include "archive/cipher.h"
 #include "builder/util/codepage.h"
+#include "builder/util/failure.h"
+#include "builder/util/password_input.h"
 #include "common/resource_ids.h"
 #include "startup/settings.h"
 

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "archive/cipher.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
-#include "archive/cipher.h"
 #include "decode/block_cipher.h"
 
 std::string ReadPasswordFile(const std::string& path) {

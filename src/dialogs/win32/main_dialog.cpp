@@ -2,11 +2,11 @@
 
 #include <shellapi.h>
 
+#include "background/win32/background_window.h"
 #include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/folder_browser.h"
 #include "dialogs/win32/main_dialog_paint.h"
-#include "background/win32/background_window.h"
 #include "extract/extraction.h"
 #include "startup/win32/window_helpers.h"
 

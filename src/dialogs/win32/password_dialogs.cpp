@@ -1,10 +1,10 @@
 #include "dialogs/win32/password_dialogs.h"
 
 #include "archive/cipher.h"
+#include "common/path_text.h"
 #include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/question_texts.h"
-#include "common/path_text.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/win32/win32_extract_host.h"
 #include "archive/archive_reader.h"
 #include "archive/crc.h"
 #include "extract/extraction.h"
-#include "app/win32/win32_extract_host.h"
 #include "platform/file_io.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/settings.h"
