@@ -7,28 +7,58 @@
 
 namespace {
 
-FileHandle CreateOutput(ExtractHost& host, const Text& path, Text& tried) {
-  tried = path;
-  FileHandle file = FileCreateWrite(path.c_str());
-  if (file) return file;
-  Text substitute = host.SubstituteName(path);
-  if (substitute.Empty()) return nullptr;
-  tried = substitute;
-  return FileCreateWrite(substitute.c_str());
+// The new version is written under a reserved name beside the target, so that
+// the target stays as it is until the new version has been checked. A file of
+// that name is what an interrupted run left.
+FileHandle CreateNewVersion(const Text& fresh) {
+  FileDelete(fresh.c_str());
+  return FileCreateNew(fresh.c_str());
 }
 
-// The date goes on the file actually written, also when it is a substitute
-// that replaces the target only at the next restart.
-bool CloseAndDate(ExtractHost& host, FileHandle output, const Text& written, u32 dosTime) {
+// The date goes on the new version before it takes the target's place.
+bool FlushDateAndClose(ExtractHost& host, FileHandle output, const Text& path, u32 dosTime) {
+  bool flushed = FileFlush(output);
+  FileSetDosTime(output, dosTime);
   if (!FileClose(output)) {
-    host.ShowMessage(kStrErrorClosingFile, written, IconNone);
+    host.ShowMessage(kStrErrorClosingFile, path, IconNone);
     return false;
   }
-  FileHandle again = FileOpenWriteExisting(written.c_str());
-  if (again) {
-    FileSetDosTime(again, dosTime);
-    FileClose(again);
+  return flushed;
+}
+
+// Why a decoded file is not the one the header describes, or FailureKinds
+// when it is.
+FailureKind CheckDecoded(const TBlockHeader& header, const TDecodedEntry& decoded, bool closed) {
+  // A stream that ends early (or runs on) with a matching check value is still
+  // not the file the header describes.
+  if (decoded.BytesWritten != header.OrigSize()) return FailSize;
+  if (decoded.CrcReg != header.FileCrc()) return FailCrc;
+  if (!closed) return FailWrite;
+  return kFailureKinds;
+}
+
+// The checked new version takes the target's place: an existing target is
+// renamed to its backup name first. A target in use stays, and the new
+// version waits beside it for the next restart.
+bool PutInPlace(TExtractRun& run, const Text& fresh, const Text& path) {
+  // A folder in the way is not the file's to replace.
+  if (IsFolder(path.c_str())) return false;
+  if (!FileExists(path.c_str())) {
+    if (!FileRename(fresh.c_str(), path.c_str())) return false;
+    run.Journal.FileCreated(path);
+    return true;
   }
+  Text backup = path + kBackupSuffix;
+  if (!FileRename(path.c_str(), backup.c_str())) {
+    if (!run.Host.CanReplaceAtRestart()) return false;
+    run.Journal.FileWaiting(fresh, path);
+    return true;
+  }
+  if (!FileRename(fresh.c_str(), path.c_str())) {
+    FileRename(backup.c_str(), path.c_str());
+    return false;
+  }
+  run.Journal.FileReplaced(path, backup);
   return true;
 }
 
@@ -70,10 +100,10 @@ EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path) {
   TArchiveReader& reader = run.Reader;
   const TBlockHeader& header = reader.Header;
   run.Progress.CurrentFileSize = header.OrigSize();
-  Text written;
-  FileHandle output = CreateOutput(host, path, written);
+  Text fresh = path + kNewFileSuffix;
+  FileHandle output = CreateNewVersion(fresh);
   if (!output) {
-    host.ShowMessage(kStrErrorOpeningFile, written, IconNone);
+    host.ShowMessage(kStrErrorOpeningFile, path, IconNone);
     CountFailure(run.Result, FailCreate);
     PassOverEntry(run);
     return NextEntry;
@@ -91,16 +121,17 @@ EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path) {
       run.Result.Stopped = true;
     }
   }
-  bool closed = CloseAndDate(host, output, written, header.FileTime());
-  if (run.Result.Stopped) return LeaveRun;
-  if (decodingFailed) return NextEntry;
-  // A stream that ends early (or runs on) with a matching check value is still
-  // not the file the header describes.
-  if (decoded.BytesWritten != header.OrigSize())
-    CountFailure(run.Result, FailSize);
-  else if (decoded.CrcReg != header.FileCrc())
-    CountFailure(run.Result, FailCrc);
-  else if (!closed)
-    CountFailure(run.Result, FailWrite);
-  return NextEntry;
+  bool closed = FlushDateAndClose(host, output, path, header.FileTime());
+  if (!decodingFailed) {
+    FailureKind failure = CheckDecoded(header, decoded, closed);
+    if (failure == kFailureKinds) {
+      if (PutInPlace(run, fresh, path)) return NextEntry;
+      host.ShowMessage(kStrErrorOpeningFile, path, IconNone);
+      failure = FailCreate;
+    }
+    CountFailure(run.Result, failure);
+  }
+  // Whatever failed, the target is as it was and the new version is gone.
+  FileDelete(fresh.c_str());
+  return run.Result.Stopped ? LeaveRun : NextEntry;
 }

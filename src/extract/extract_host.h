@@ -76,9 +76,16 @@ class ExtractHost {
   // The folder an entry name goes to, given the run's destination: the stub
   // asks the folder map.
   virtual Text DestinationFolder(const Text& name, const Text& destination) = 0;
-  // A file that cannot be created: a substitute name that replaces it at the
-  // next restart, or empty when there is no such service.
-  virtual Text SubstituteName(const Text& path) = 0;
+  // Replacing a file in use at the next restart. Whether there is such a
+  // service (the stub has one, the builder has none): asked when a checked new
+  // file finds its target in use.
+  virtual bool CanReplaceAtRestart() { return false; }
+  // At the end of a run that keeps what it installed: the checked file (in
+  // the target's folder) is to replace the target at the next restart. False
+  // when that could not be arranged.
+  virtual bool ReplaceAtRestart(const Text& checkedFile, const Text& target) { return false; }
+  // A backup still in use at the end of the run: deleted at the next restart.
+  virtual void RemoveAtRestart(const Text& path) {}
   // The entry name as the file system takes it: the stub passes the ANSI
   // bytes on; the builder on Linux converts them to UTF-8.
   virtual Text NameOnDisk(const Text& name) { return name; }

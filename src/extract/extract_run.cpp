@@ -94,7 +94,7 @@ EntryOutcome ProcessEntry(TExtractRun& run) {
   if (!SettlePassword(run, name)) return LeaveRun;
   name.Erase(0, DrivePartLength(name));
   run.Processed = true;
-  if (!IsSafeEntryName(name)) {
+  if (!IsSafeEntryName(name) || HasReservedSuffix(name)) {
     RefuseName(run, name);
     return NextEntry;
   }
@@ -102,11 +102,13 @@ EntryOutcome ProcessEntry(TExtractRun& run) {
   Text path = AddBackslash(host.DestinationFolder(name, run.Options.Destination));
   path += host.NameOnDisk(name);
   SlashesToBackslashes(path);
-  if (path.Length() >= kMaxPath) {
+  // The run's own names beside the file must fit too.
+  if (path.Length() + kReservedSuffixLength >= kMaxPath) {
     RefuseLongPath(run, path);
     return NextEntry;
   }
   bool isFolder = (header.FileAttr() & kFolderAttribute) != 0;
+  if (!isFolder) RecoverInterruptedRun(path);
   LogFile(run, path, IsRegularFile(path.c_str()) ? "<exists>" : "<new>");
 
   if (!isFolder && IsRegularFile(path.c_str()) && !DecideAboutExistingFile(run, path)) {
@@ -115,7 +117,8 @@ EntryOutcome ProcessEntry(TExtractRun& run) {
   }
 
   Text folder = isFolder ? path : UpToLastBackslash(path);
-  ForceFolder(folder, run.Options.Record);
+  TJournalRecord record(run.Journal, run.Options.Record);
+  ForceFolder(folder, &record);
   // A file of the folder entry's name is in the way just as much as a missing
   // folder. The message is the run's one outcome: counted as failed, no
   // success line after it.
@@ -133,17 +136,48 @@ EntryOutcome ProcessEntry(TExtractRun& run) {
   return WriteFileEntry(run, path);
 }
 
+// What became of the files after a failed run, in the final message.
+Text OutcomeLine(const ExtractResult& result) {
+  if (!result.RolledBack) return FormatNumber("Kept %d installed file( s ).", result.KeptFiles);
+  if (result.UndoFailures == 0) return "Rolled back: every file is as it was before.";
+  return FormatNumber("Rolled back, but %d change( s ) could not be undone.", result.UndoFailures);
+}
+
 void FinalReport(TExtractRun& run) {
   ExtractHost& host = run.Host;
+  const ExtractResult& result = run.Result;
   u16 code = run.Reader.ErrorCode;
-  if (code == kErrNoMemory || code == kErrRead || code == kErrUnknownMethod) ReportFileError(run, Text());
+  bool damaged = code == kErrNoMemory || code == kErrRead || code == kErrUnknownMethod;
+  if (damaged) ReportFileError(run, Text());
   if (!run.Processed) return;
-  if (run.Result.FailedFiles == 0) {
+  if (result.FailedFiles == 0 && !damaged && !result.RolledBack) {
     host.SetOwnerStatus(host.LoadText(kStrCrcPassed));
+    return;
+  }
+  // One outcome: what failed, and what the run left on the disk.
+  Text summary;
+  if (result.FailedFiles > 0) {
+    summary = FailureSummary(host, result.FailedFiles, result.FailuresOf);
+    summary += '\n';
+  }
+  summary += OutcomeLine(result);
+  if (result.FailedFiles > 0) host.ShowMessage(kStrError, summary, IconExclamation);
+  host.SetOwnerStatus(summary);
+}
+
+// A run fails when a file was not installed, the archive was not read to its
+// end, the run left early or the user cancelled. A failed run is undone unless
+// the package keeps what it installed; a run that keeps its files loses its
+// backups.
+void SettleChanges(TExtractRun& run, bool reachedEnd) {
+  ExtractResult& result = run.Result;
+  bool failed = !reachedEnd || result.FailedFiles > 0 || run.Reader.ErrorCode != 0 || result.Cancelled ||
+                result.VolumeCancelled;
+  if (failed && !run.Options.KeepOnFailure) {
+    result.UndoFailures = run.Journal.RollBack();
+    result.RolledBack = true;
   } else {
-    Text summary = FailureSummary(host, run.Result.FailedFiles, run.Result.FailuresOf);
-    host.ShowMessage(kStrError, summary, IconExclamation);
-    host.SetOwnerStatus(summary);
+    result.KeptFiles = run.Journal.Commit(run.Host);
   }
 }
 
@@ -171,6 +205,7 @@ ExtractOptions DefaultExtractOptions() {
   options.Password = nullptr;
   options.PasswordMode = 0;
   options.Record = nullptr;
+  options.KeepOnFailure = false;
   return options;
 }
 
@@ -189,11 +224,16 @@ ExtractResult ExtractArchive(ExtractHost& host, TArchiveReader& reader, const Ex
     FinalReport(run);
   } else {
     run.Progress.SingleVolume = reader.SingleVolume != 0;
+    TJournalRecord record(run.Journal, options.Record);
+    ForceFolder(options.Destination, &record);
     bool reachedEnd = RunEntries(run);
     // The archive is closed and the dictionary released on every way out,
     // also where the run leaves without its final report.
     CloseArchive(reader);
     EndRunDecoding();
+    // Cancel pressed while the last entry was written still counts.
+    run.Result.Cancelled = host.CancelRequested();
+    SettleChanges(run, reachedEnd);
     if (reachedEnd) FinalReport(run);
   }
 
@@ -203,7 +243,6 @@ ExtractResult ExtractArchive(ExtractHost& host, TArchiveReader& reader, const Ex
   host.SetProgress(0);
   if (!run.Result.NamesHaveFolders) host.DropKeepFolders();
   run.Result.ErrorCode = reader.ErrorCode;
-  // Cancel pressed while the last entry was written still counts.
   run.Result.Cancelled = host.CancelRequested();
   return run.Result;
 }

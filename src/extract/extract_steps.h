@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "extract/extract_host.h"
 #include "extract/extraction.h"
+#include "extract/install_journal.h"
 #include "extract/overwrite_policy.h"
 #include "extract/progress.h"
 #include "platform/file_io.h"
@@ -20,6 +21,8 @@ struct TExtractRun {
   // Some file entry got as far as its password step: the run has a summary.
   bool Processed;
   TProgress Progress;
+  // What the run changed, to undo it or to clean up after it.
+  TInstallJournal Journal;
 };
 
 // How an entry ends: go on with the next header, leave the run at once (no

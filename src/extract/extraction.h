@@ -54,6 +54,9 @@ struct ExtractOptions {
   // Told about every file and folder the run creates or finds (the uninstall
   // log's "Files" section), or null.
   PathRecord* Record;
+  // A run that fails or is cancelled keeps the files it installed instead of
+  // undoing everything (the package's on-failure setting).
+  bool KeepOnFailure;
 };
 
 // The options as the wizard starts a run: ask about existing files as the
@@ -75,6 +78,12 @@ struct ExtractResult {
   bool Cancelled;
   // Some entry name carries folders.
   bool NamesHaveFolders;
+  // The run failed or was cancelled and everything it changed was undone;
+  // UndoFailures changes could not be (the final message names the count).
+  bool RolledBack;
+  i32 UndoFailures;
+  // Files the run put in place or scheduled for the next restart and keeps.
+  i32 KeptFiles;
 };
 
 // Installs every file entry of the archive of the package at the reader's

@@ -15,6 +15,11 @@ FileHandle FileOpenRead(const char* path);
 FileHandle FileCreateWrite(const char* path);
 // Write access, write sharing, existing files only (to set the date).
 FileHandle FileOpenWriteExisting(const char* path);
+// Write access, no write sharing; fails when anything of that name exists
+// (also a link: nothing planted under the name is written through).
+FileHandle FileCreateNew(const char* path);
+// Writes what the system still holds of the file to the disk.
+bool FileFlush(FileHandle file);
 bool FileClose(FileHandle file);
 
 // Bytes transferred; fewer than asked at the end of the file or on an error.
@@ -36,6 +41,10 @@ bool IsFolder(const char* path);
 bool MakeFolder(const char* path);
 // Deletes a file; false when it could not be deleted.
 bool FileDelete(const char* path);
+// Renames a file within its volume; fails when the new name exists.
+bool FileRename(const char* from, const char* to);
+// Removes a folder that is empty; false otherwise.
+bool RemoveEmptyFolder(const char* path);
 
 // The first entry a directory search finds for a path, which may end in a
 // pattern with "*" and "?" ("*.*" matches every name, "." and ".." included).

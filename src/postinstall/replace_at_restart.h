@@ -17,9 +17,12 @@ Text FreeReplacementName(const Text& target);
 Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary, const Text& targetName);
 
 // Windows only (postinstall/win32).
-// Chooses the substitute name, schedules it to replace the target at the next
-// restart and sets RestartNeeded; the caller then writes the substitute.
-Text ScheduleReplace(const Text& target);
+// Gives the checked new version of a file in use the substitute name, schedules
+// it to replace the target at the next restart and sets RestartNeeded. False
+// when the new version could not be renamed or nothing could be scheduled.
+bool ScheduleReplace(const Text& checkedFile, const Text& target);
+// Deletes the file at the next restart.
+bool ScheduleRemoval(const Text& path);
 // The fallback when the system refuses the delayed move: a batch file in the
 // temporary folder, run once at the next logon, does the same.
 void ScheduleWithBatch(const Text& target, const Text& shortTarget, const Text& shortTemporary);

@@ -151,9 +151,14 @@ bool RecordingHost::AskPassword(const Text& entryName, char* password) {
 
 Text RecordingHost::DateTimeText(u32 dosTime) { return FormatNumber("%d", dosTime); }
 
-Text RecordingHost::SubstituteName(const Text& path) {
-  if (substituteSuffix.empty()) return Text();
-  return Text((std::string(path.c_str()) + substituteSuffix).c_str());
+bool RecordingHost::ReplaceAtRestart(const Text& checkedFile, const Text& target) {
+  auto native = [](std::string path) {
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    return path;
+  };
+  scheduled.push_back(std::string(checkedFile.c_str()) + " -> " + target.c_str());
+  return std::rename(native(checkedFile.c_str()).c_str(), native(target.c_str() + substituteSuffix).c_str()) == 0;
 }
 
 void ExtractTest::SetUp() {

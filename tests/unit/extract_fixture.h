@@ -114,7 +114,11 @@ class RecordingHost : public ExtractHost {
   Text DateTimeText(u32 dosTime) override;
   // No folder map: every entry goes to the run's destination.
   Text DestinationFolder(const Text& name, const Text& destination) override { return destination; }
-  Text SubstituteName(const Text& path) override;
+  // With substituteSuffix: the checked file takes the target's name plus the
+  // suffix, as the stub's restart service would; every call is kept.
+  bool CanReplaceAtRestart() override { return !substituteSuffix.empty(); }
+  bool ReplaceAtRestart(const Text& checkedFile, const Text& target) override;
+  std::vector<std::string> scheduled;  // checked file, arrow, target
 };
 
 // A fresh folder with a package and a destination below it, a reader of the

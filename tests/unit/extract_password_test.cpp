@@ -65,23 +65,26 @@ TEST_F(ExtractTest, KeepPasswordAnswers) {
 TEST_F(ExtractTest, WrongPasswordFailsEveryEncryptedEntry) {
   host_.passwordsTyped = {"open sesamE"};
   host_.usePasswordAnswer = UsePasswordForAll;
+  options_.KeepOnFailure = true;
   Run(ArchiveBytes({Secret("a.txt", std::string(100, 'a')), Secret("b.txt", "b"), Plain("c.txt", "c")}));
   EXPECT_EQ(result_.FailedFiles, 2u);
   EXPECT_EQ(ReadFile(Dest("c.txt")), "c");
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].caption, kStrError);
-  EXPECT_EQ(host_.messages[0].text, "text 65436");
+  EXPECT_EQ(host_.messages[0].text, "text 65436\nKept 1 installed file( s ).");
 }
 
-// Cancel stops the run: the progress window ends with 2, and the entry is not
-// written (an existing file of its name stays as it was), nor anything after it.
+// Cancel stops the run: the progress window ends with 2, the entry is not
+// written (an existing file of its name stays as it was), nor anything after
+// it, and what came before is rolled back.
 TEST_F(ExtractTest, CancelledPasswordStopsTheRunAtTheEntry) {
   WriteFile(Dest("a.txt"), "precious");
   Settings.OverwritePolicy = 4;
   Run(ArchiveBytes({Plain("first.txt", "1"), Secret("a.txt", "a"), Plain("after.txt", "z")}));
   EXPECT_EQ(host_.endedWith, 2);
   EXPECT_TRUE(result_.Stopped);
-  EXPECT_TRUE(fs::exists(Dest("first.txt")));
+  EXPECT_FALSE(fs::exists(Dest("first.txt")));
+  EXPECT_TRUE(result_.RolledBack);
   EXPECT_EQ(ReadFile(Dest("a.txt")), "precious");
   EXPECT_FALSE(fs::exists(Dest("after.txt")));
   EXPECT_TRUE(host_.messages.empty());
@@ -91,6 +94,7 @@ TEST_F(ExtractTest, LongerPasswordIsCutToTwentyFourCharacters) {
   std::string exact(24, 'k');
   host_.passwordsTyped = {exact};
   host_.usePasswordAnswer = UsePasswordForAll;
+  options_.KeepOnFailure = true;
   Run(ArchiveBytes({Secret("a.txt", "a", exact), Secret("b.txt", "b", exact + "x")}));
   EXPECT_EQ(ReadFile(Dest("a.txt")), "a");
   EXPECT_EQ(result_.FailedFiles, 1u);  // the 25th character is not part of the password

@@ -96,6 +96,7 @@ TEST_F(ExtractTest, FlatNamesDropTheFoldersBox) {
 }
 
 TEST_F(ExtractTest, UnsafeNamesAreRefusedAndTheRunGoesOn) {
+  options_.KeepOnFailure = true;
   Run(ArchiveBytes({File("..\\outside.txt", "evil"), File("sub/../../up.txt", "evil"), File("\\rooted.txt", "evil"),
                     File("x.txt:stream", "evil"), File("CON.txt", "evil"), File("good.txt", "good")}));
   EXPECT_EQ(ReadFile(Dest("good.txt")), "good");
@@ -105,7 +106,7 @@ TEST_F(ExtractTest, UnsafeNamesAreRefusedAndTheRunGoesOn) {
   EXPECT_EQ(result_.FailedFiles, 5u);
   EXPECT_THAT(Captions(), ElementsAre(kStrError, kStrError, kStrError, kStrError, kStrError, kStrError));
   // Not called CRC failures: the summary says what happened.
-  EXPECT_EQ(host_.messages.back().text, "5 file( s ) not installed:\n5 unsafe name refused");
+  EXPECT_EQ(host_.messages.back().text, "5 file( s ) not installed:\n5 unsafe name refused\nKept 1 installed file( s ).");
   EXPECT_EQ(host_.messages.back().icon, IconExclamation);
   EXPECT_EQ(host_.ownerStatus, host_.messages.back().text);
 }
@@ -113,11 +114,12 @@ TEST_F(ExtractTest, UnsafeNamesAreRefusedAndTheRunGoesOn) {
 TEST_F(ExtractTest, CheckValueMismatchIsCountedAndTheRunGoesOn) {
   TestEntry bad = File("bad.txt", "damaged");
   bad.badCrc = true;
+  options_.KeepOnFailure = true;
   Run(ArchiveBytes({bad, File("next.txt", "next")}));
   EXPECT_EQ(ReadFile(Dest("next.txt")), "next");
   EXPECT_EQ(result_.FailedFiles, 1u);
   ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_EQ(host_.messages[0].text, "text 65436");
+  EXPECT_EQ(host_.messages[0].text, "text 65436\nKept 1 installed file( s ).");
 }
 
 TEST_F(ExtractTest, TruncatedPackageIsReportedForTheFileAndAtTheEnd) {
@@ -171,20 +173,24 @@ TEST_F(ExtractTest, WriteErrorStopsTheRunWithOneMessage) {
   EXPECT_EQ(host_.ownerStatus, "");  // left at once: no final report
 }
 
-TEST_F(ExtractTest, FileThatCannotBeCreatedGoesToItsSubstituteOrFails) {
-  fs::create_directories(Dest("busy.dll"));  // a folder in the way: the create fails
-  host_.substituteSuffix = ".1";
-  Run(ArchiveBytes({File("busy.dll", "new")}));
-  EXPECT_EQ(ReadFile(Dest("busy.dll.1")), "new");
-  EXPECT_EQ(result_.FailedFiles, 0u);
-
-  host_ = RecordingHost{};
-  host_.package = (root_ / "package.bin").string();
-  Run(ArchiveBytes({File("busy.dll", "new")}));
-  ASSERT_EQ(host_.messages.size(), 2u);
-  EXPECT_EQ(host_.messages[0].caption, kStrErrorOpeningFile);
-  EXPECT_EQ(host_.messages[0].text, Backslashed(Dest("busy.dll")));
-  EXPECT_EQ(result_.FailedFiles, 1u);
+// A folder in the way of a file is neither replaced nor scheduled, with or
+// without a restart service, and the checked new version is not left beside it.
+TEST_F(ExtractTest, FolderInTheWayOfAFileFailsAndStays) {
+  for (const char* suffix : {".1", ""}) {
+    SCOPED_TRACE(suffix);
+    fs::create_directories(Dest("busy.dll/inside"));
+    host_ = RecordingHost{};
+    host_.package = (root_ / "package.bin").string();
+    host_.substituteSuffix = suffix;
+    Run(ArchiveBytes({File("busy.dll", "new")}));
+    ASSERT_EQ(host_.messages.size(), 2u);
+    EXPECT_EQ(host_.messages[0].caption, kStrErrorOpeningFile);
+    EXPECT_EQ(host_.messages[0].text, Backslashed(Dest("busy.dll")));
+    EXPECT_EQ(result_.FailedFiles, 1u);
+    EXPECT_TRUE(fs::is_directory(Dest("busy.dll/inside")));
+    EXPECT_TRUE(host_.scheduled.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dest()), fs::directory_iterator()), 1);
+  }
 }
 
 TEST_F(ExtractTest, ArchiveWithoutFileEntriesGivesNoSummary) {
@@ -318,11 +324,11 @@ TEST_F(ExtractTest, FinalReportSaysWhatFailed) {
     TestEntry entry;
     std::string summary;
   } cases[] = {
-      {"unsafe", File("..\\x.txt", "x"), "1 file( s ) not installed:\n1 unsafe name refused"},
-      {"too long", File(std::string(300, 'n'), "x"), "1 file( s ) not installed:\n1 name too long"},
-      {"method", odd, "1 file( s ) not installed:\n1 unsupported compression method"},
-      {"encrypted", secret, "1 file( s ) not installed:\n1 encrypted, no password given"},
-      {"crc", badCrc, "text 65436"},
+      {"unsafe", File("..\\x.txt", "x"), "1 file( s ) not installed:\n1 unsafe name refused\nRolled back: every file is as it was before."},
+      {"too long", File(std::string(300, 'n'), "x"), "1 file( s ) not installed:\n1 name too long\nRolled back: every file is as it was before."},
+      {"method", odd, "1 file( s ) not installed:\n1 unsupported compression method\nRolled back: every file is as it was before."},
+      {"encrypted", secret, "1 file( s ) not installed:\n1 encrypted, no password given\nRolled back: every file is as it was before."},
+      {"crc", badCrc, "text 65436\nRolled back: every file is as it was before."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -353,7 +359,7 @@ TEST_F(ExtractTest, SizeMismatchIsAFailedFile) {
   archive[at + 1] = (char)((reg >> 8) & 0xFF);
   Run(archive);
   EXPECT_EQ(result_.FailedFiles, 1u);
-  EXPECT_EQ(host_.messages.back().text, "1 file( s ) not installed:\n1 decoded to a size other than the one stored");
+  EXPECT_EQ(host_.messages.back().text, "1 file( s ) not installed:\n1 decoded to a size other than the one stored\nRolled back: every file is as it was before.");
 }
 
 // A file and then a folder of the same name: one message, counted as failed,

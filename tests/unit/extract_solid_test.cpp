@@ -55,6 +55,7 @@ TEST_F(ExtractTest, RefusedNameInASolidArchiveStillFeedsTheNextEntry) {
   std::string first = Lines(50, "delta epsilon"), second = first.substr(40, 700);
   std::vector<TestEntry> entries = SolidPair(first, second);
   entries[0].name = "..\\first.txt";
+  options_.KeepOnFailure = true;
   Run(ArchiveBytes(entries, true));
   EXPECT_EQ(ReadFile(Dest("second.txt")), second);
   EXPECT_EQ(result_.FailedFiles, 1u);

@@ -162,6 +162,7 @@ TEST_F(VolumeTest, WhatIsNoNextVolumeIsRefused) {
 TEST_F(VolumeTest, VolumeThatEndsInsideAHeaderIsAReadError) {
   std::string next = VolumeBytes({{big, 3000, 2000, false}, {after, 0, 7, false}});
   WriteFile(Volume("package.C00"), next.substr(0, next.size() - 7 - 20));
+  options_.KeepOnFailure = true;
   Run(First());
   EXPECT_TRUE(ReadFile(Dest("big.bin")) == big.data);
   EXPECT_FALSE(fs::exists(Dest("after.txt")));

@@ -119,4 +119,8 @@ Text Win32ExtractHost::DestinationFolder(const Text& name, const Text& destinati
   return ResolveFolder(name, destination);
 }
 
-Text Win32ExtractHost::SubstituteName(const Text& path) { return ScheduleReplace(path); }
+bool Win32ExtractHost::ReplaceAtRestart(const Text& checkedFile, const Text& target) {
+  return ScheduleReplace(checkedFile, target);
+}
+
+void Win32ExtractHost::RemoveAtRestart(const Text& path) { ScheduleRemoval(path); }

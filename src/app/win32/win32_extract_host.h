@@ -28,7 +28,9 @@ class Win32ExtractHost : public ExtractHost {
   bool AskNextVolume(const Text& expectedPath, Text& answer) override;
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name, const Text& destination) override;
-  Text SubstituteName(const Text& path) override;
+  bool CanReplaceAtRestart() override { return true; }
+  bool ReplaceAtRestart(const Text& checkedFile, const Text& target) override;
+  void RemoveAtRestart(const Text& path) override;
 
  protected:
   HWND owner_;

@@ -34,7 +34,6 @@ class TerminalExtractHost : public ExtractHost {
   bool AskNextVolume(const Text& expectedPath, Text& answer) override;
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name, const Text& destination) override;
-  Text SubstituteName(const Text& path) override { return Text(); }  // no restart here
   Text NameOnDisk(const Text& name) override;
 
   // Clears the progress line before the summary.

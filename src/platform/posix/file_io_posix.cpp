@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <fnmatch.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
@@ -34,6 +35,8 @@ FileHandle FileOpenRead(const char* path) {
 }
 FileHandle FileCreateWrite(const char* path) { return Open(path, O_WRONLY | O_CREAT | O_TRUNC); }
 FileHandle FileOpenWriteExisting(const char* path) { return Open(path, O_WRONLY); }
+FileHandle FileCreateNew(const char* path) { return Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW); }
+bool FileFlush(FileHandle file) { return file && fsync(ToFd(file)) == 0; }
 
 bool FileClose(FileHandle file) { return file && close(ToFd(file)) == 0; }
 
@@ -104,6 +107,12 @@ bool IsFolder(const char* path) {
 bool MakeFolder(const char* path) { return mkdir(NativePath(path).c_str(), 0755) == 0; }
 
 bool FileDelete(const char* path) { return unlink(NativePath(path).c_str()) == 0; }
+
+bool FileRename(const char* from, const char* to) {
+  return renameat2(AT_FDCWD, NativePath(from).c_str(), AT_FDCWD, NativePath(to).c_str(), RENAME_NOREPLACE) == 0;
+}
+
+bool RemoveEmptyFolder(const char* path) { return rmdir(NativePath(path).c_str()) == 0; }
 
 namespace {
 

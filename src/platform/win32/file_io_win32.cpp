@@ -23,6 +23,12 @@ FileHandle FileOpenWriteExisting(const char* path) {
                           FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+FileHandle FileCreateNew(const char* path) {
+  return Wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool FileFlush(FileHandle file) { return file && FlushFileBuffers((HANDLE)file); }
+
 bool FileClose(FileHandle file) { return file && CloseHandle((HANDLE)file); }
 
 i32 FileRead(FileHandle file, void* buffer, i32 count) {
@@ -76,7 +82,19 @@ bool IsFolder(const char* path) {
 
 bool MakeFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
 
-bool FileDelete(const char* path) { return DeleteFileA(path) != 0; }
+// A read-only file is deleted too: the installation replaces what it
+// replaces whatever its attributes, and removes its own backups.
+bool FileDelete(const char* path) {
+  if (DeleteFileA(path)) return true;
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return false;
+  SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+  return DeleteFileA(path) != 0;
+}
+
+bool FileRename(const char* from, const char* to) { return MoveFileExA(from, to, 0) != 0; }
+
+bool RemoveEmptyFolder(const char* path) { return RemoveDirectoryA(path) != 0; }
 
 bool FindFirstEntry(const char* pattern, FileSearchResult* result) {
   WIN32_FIND_DATAA data;

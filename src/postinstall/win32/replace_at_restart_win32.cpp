@@ -83,19 +83,27 @@ bool AddRunOnceEntry(const char* name, const Text& command, bool unique) {
   return written;
 }
 
-Text ScheduleReplace(const Text& target) {
+bool ScheduleReplace(const Text& checkedFile, const Text& target) {
+  // The substitute keeps the short-name form the restart's own rename and
+  // the batch fallback need ("lib.1" beside "lib.dll").
   Text temporary = FreeReplacementName(target);
+  if (!MoveFileA(checkedFile.c_str(), temporary.c_str())) return false;
   Text shortTarget = ShortPathName(target);
   Text shortTemporary = AddBackslash(UpToLastBackslash(shortTarget)) + NamePart(temporary);
 
   if (WindowsFamily() == FamilyWindows9x) {
-    if (ScheduleInWininit(shortTarget, shortTemporary)) RestartNeeded = 1;
-    return temporary;
+    if (!ScheduleInWininit(shortTarget, shortTemporary)) return false;
+    RestartNeeded = 1;
+    return true;
   }
   RestartNeeded = 1;
   if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
     ScheduleWithBatch(target, shortTarget, shortTemporary);
-  return temporary;
+  return true;
+}
+
+bool ScheduleRemoval(const Text& path) {
+  return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }
 
 bool RestartWindows(const Text& machine, bool force, bool restart) {
