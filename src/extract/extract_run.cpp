@@ -224,7 +224,9 @@ ExtractResult ExtractArchive(ExtractHost& host, TArchiveReader& reader, const Ex
     FinalReport(run);
   } else {
     run.Progress.SingleVolume = reader.SingleVolume != 0;
-    TJournalRecord record(run.Journal, options.Record);
+    // The destination itself is no entry of the uninstall log (the
+    // uninstaller removes it last, once empty); the journal needs it.
+    TJournalRecord record(run.Journal, nullptr);
     ForceFolder(options.Destination, &record);
     bool reachedEnd = RunEntries(run);
     // The archive is closed and the dictionary released on every way out,

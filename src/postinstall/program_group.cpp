@@ -31,9 +31,10 @@ bool HasDriveOrServer(const Text& program) {
 
 // Creates the shortcuts of the definitions, which start at `start` of the
 // group name (after its first "|"); false when a definition without "?"
-// ended the list early.
+// ended the list early. allMade turns false when a shortcut could not be
+// written.
 bool CreateShortcuts(PostInstallHost& host, const Text& groupName, i32 start, const Text& groupFolder,
-                     const Text& destination) {
+                     const Text& destination, bool& allMade) {
   for (i32 n = 1; start < groupName.Length(); n++) {
     i32 bar = groupName.Find('|', start);
     i32 end = bar < 0 ? groupName.Length() : bar;
@@ -45,7 +46,7 @@ bool CreateShortcuts(PostInstallHost& host, const Text& groupName, i32 start, co
     // A shortcut name that would climb out of the group is left out; the
     // numbering of the log's "Link n" keys still counts it.
     if (ShortcutFromDefinition(definition, groupFolder, destination, link)) {
-      host.CreateShellLink(link);
+      if (!host.CreateShellLink(link)) allMade = false;
       LogGroup(FormatNumber("Link %d", n), link.LinkFile);
     }
     if (bar < 0) break;
@@ -93,11 +94,11 @@ Text ShortcutWorkingFolder(const Text& target) {
   return folder;
 }
 
-void CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text& destination, bool openFolder) {
-  if (groupName.Empty()) return;
+bool CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text& destination, bool openFolder) {
+  if (groupName.Empty()) return true;
   Text base = AddBackslash(host.ProgramsFolder());
-  if (base.Empty()) return;
-  if (!IsSafeGroupName(groupName)) return;
+  if (base.Empty()) return false;
+  if (!IsSafeGroupName(groupName)) return true;
   Text folderName = GroupFolderName(groupName);
 
   host.ShowStatus(kStrCreatingGroup, folderName);
@@ -106,9 +107,11 @@ void CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text
   Text groupFolder = bar < 0 ? base + groupName : AddBackslash(base + folderName);
   ForceFolder(groupFolder, ActiveUninstallLog());
   LogGroup("Name", groupFolder);
-  if (bar >= 0 && CreateShortcuts(host, groupName, bar + 1, groupFolder, AddBackslash(destination)))
+  Text folder = NormalizeFolder(groupFolder);
+  bool allMade = FolderExists(folder);
+  if (bar >= 0 && CreateShortcuts(host, groupName, bar + 1, groupFolder, AddBackslash(destination), allMade))
     host.ShowStatus(kStrDone, kNoArgument);
 
-  Text folder = NormalizeFolder(groupFolder);
   if (openFolder && FolderExists(folder)) host.OpenFolder(folder);
+  return allMade;
 }

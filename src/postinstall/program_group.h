@@ -31,6 +31,7 @@ Text ShortcutWorkingFolder(const Text& target);
 
 // Creates the group folder and its shortcuts, shows the progress in the
 // please-wait window and logs the folder and each shortcut in the uninstall
-// log. When openFolder is set, the group folder is opened at the end. Nothing
-// is reported: what cannot be made is left out.
-void CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text& destination, bool openFolder);
+// log. When openFolder is set, the group folder is opened at the end. What
+// cannot be made is left out; false when the folder or a shortcut could not
+// be written (a name refused as unsafe is left out without failing).
+bool CreateProgramGroup(PostInstallHost& host, const Text& groupName, const Text& destination, bool openFolder);

@@ -49,13 +49,16 @@ Text SubkeyPath(const Text& keyPath) {
   return path;
 }
 
-void ApplyLine(PostInstallHost& host, i32 index, const TRegistryLine& line, const Text& installDir) {
+// False when the key or the value could not be written.
+bool ApplyLine(PostInstallHost& host, i32 index, const TRegistryLine& line, const Text& installDir) {
   bool opened = host.OpenKey(line.Root, SubkeyPath(line.KeyPath));
   Text logText = RegistryLogText(line);
   Log(index, logText);
-  if (!opened) return;
-  if (line.HasValue && WriteValue(host, line, installDir)) Log(index, logText + line.ValueName);
+  if (!opened) return false;
+  bool written = !line.HasValue || WriteValue(host, line, installDir);
+  if (line.HasValue && written) Log(index, logText + line.ValueName);
   host.CloseKey();
+  return written;
 }
 
 }  // namespace
@@ -96,9 +99,10 @@ bool ApplyRegistryEntries(PostInstallHost& host, const Text& entries, const Text
   if (entries.Empty()) return true;
   TextList lines;
   lines.SetLines(entries.c_str(), entries.Length());
+  bool allWritten = true;
   for (i32 i = 0; i < lines.Count(); i++) {
     TRegistryLine line;
-    if (ParseRegistryLine(lines[i], line)) ApplyLine(host, i, line, installDir);
+    if (ParseRegistryLine(lines[i], line) && !ApplyLine(host, i, line, installDir)) allWritten = false;
   }
-  return true;
+  return allWritten;
 }

@@ -40,6 +40,6 @@ Text RegistryLogText(const TRegistryLine& line);
 
 // Writes every line of the entries, each key and value logged in the
 // uninstall log's "Registry" section under the line's index (from 0, counting
-// empty and skipped lines too). Lines that fail are skipped silently; the
-// result is always true.
+// empty and skipped lines too). A line that fails is skipped and the rest
+// still written; false when any key or value could not be written.
 bool ApplyRegistryEntries(PostInstallHost& host, const Text& entries, const Text& installDir);

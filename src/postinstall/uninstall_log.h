@@ -33,6 +33,7 @@ class TUninstallLog final : public PathRecord {
   void ReadContents(const Text& contents);
   // Reads the file; false when it cannot be read.
   bool Load();
+  void Clear();
   i32 Count() const { return keys_.Count(); }
   const Text& SectionAt(i32 i) const { return sections_[i]; }
   const Text& KeyAt(i32 i) const { return keys_[i]; }
@@ -58,7 +59,9 @@ inline TUninstallLog* ActiveUninstallLog() { return UninstallLogEnabled ? Uninst
 // Creates UninstallLog on the file name (no file is touched yet); a log still
 // present is dropped unwritten.
 void CreateUninstallLog(const Text& fileName);
-// Writes the file and frees UninstallLog; false when the file could not be written.
+// Writes the file and frees UninstallLog; false when the file could not be
+// written. An earlier log of the same product in its place is merged in
+// first (log_carry_over.h).
 bool ReleaseUninstallLog();
 // Frees UninstallLog without writing it (an installation that did not finish).
 void DiscardUninstallLog();

@@ -59,13 +59,13 @@ Text InstalledListValue(const Text& reservedText, const char* name) {
 
 Text InstalledListText(const Text& name, const Text& value) { return name + "=" + value; }
 
-void RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
+bool RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
                        u64 installedBytes) {
-  if (settings.UninstallCommand.Empty() || !IsUsableUninstallKeyName(settings.ProductName)) return;
+  if (settings.UninstallCommand.Empty() || !IsUsableUninstallKeyName(settings.ProductName)) return true;
   Text key(kUninstallBranch);
   key += "\\";
   key += settings.ProductName;
-  if (!host.OpenKey(RootLocalMachine, key)) return;
+  if (!host.OpenKey(RootLocalMachine, key)) return false;
   Text command = AbsoluteUninstallCommand(settings.UninstallCommand, destination);
   bool written = host.WriteString("DisplayName", settings.ProductName) &&
                  host.WriteString("UninstallString", command);
@@ -73,4 +73,5 @@ void RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const T
     UninstallLog->WriteString("Uninstall", "Key", settings.ProductName);
   if (written) WriteListDetails(host, settings, command, destination, installedBytes);
   host.CloseKey();
+  return written;
 }

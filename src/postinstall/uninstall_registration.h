@@ -31,8 +31,9 @@ Text InstalledListText(const Text& name, const Text& value);
 // Writes the product's uninstall key (DisplayName, UninstallString; then
 // DisplayIcon, InstallLocation, DisplayVersion, EstimatedSize, NoModify,
 // NoRepair) and logs it in the "Uninstall" section. Does nothing without an
-// uninstall command or with a product name that is no usable key name; a
-// failed write ends it silently. installedBytes: the unpacked size of the
-// archive, 0 when unknown.
-void RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
+// uninstall command or with a product name that is no usable key name. False
+// when the key or its first two values could not be written (the rest is
+// then left out). installedBytes: the unpacked size of the archive, 0 when
+// unknown.
+bool RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
                        u64 installedBytes);

@@ -53,4 +53,27 @@ inline bool HasTailB(u32 version) {
   return (major == 2 && minor >= 6 && minor <= 9) || (major >= 3 && major <= 5);
 }
 
+// Our builder's extension, right after the last field and ending the block
+// (inside BlockLength, so that every reader that goes by BlockLength passes
+// over it):
+//   the mark kExtensionMark (8 bytes);
+//   records, each a tag (1 byte), a length (2 bytes) and that many bytes; a
+//   reader skips the tags it does not know;
+//   the check value (4 bytes): CRC-32 register, not inverted, over the block
+//   from its signature up to this field;
+//   the extension's length (4 bytes), from its first mark to its end;
+//   the mark again (8 bytes).
+// The mark at both ends finds a damaged block also when the damage is in
+// BlockLength or in the last mark. A block with neither mark is another
+// producer's and is read as it stands.
+const char kExtensionMark[] = "QxBlkExt";
+const i32 kExtensionMarkLength = 8;
+const i32 kExtensionTrailerLength = 4 + 4 + kExtensionMarkLength;
+const i32 kExtensionMinLength = kExtensionMarkLength + kExtensionTrailerLength;
+const i32 kRecordHeaderLength = 3;
+
+enum ExtensionTag : u8 {
+  kTagOnFailure = 1,  // 1 byte: 0 roll a failed installation back, 1 keep what it installed
+};
+
 }  // namespace DataBlock

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "platform/file_io.h"
+#include "startup/block_extension.h"
 #include "startup/data_block_layout.h"
 #include "startup/macros.h"
 #include "startup/signature.h"
@@ -13,6 +14,7 @@
 TSetupRec Settings = {};  // constant-initialised: no start-up code
 TextList FolderMap;
 bool DataBlockDamaged;
+bool DataBlockCheckFailed;
 
 namespace {
 
@@ -175,6 +177,7 @@ void SetStartValues() {
   for (const TTextField& t : kTexts) (s.*t.Field).Clear();
   s.ReservedText3.Clear();
   s.TempRunCommand.Clear();
+  s.KeepOnFailure = 0;
 }
 
 i32 LocateDataBlock(FileHandle file) {
@@ -214,6 +217,7 @@ i32 ReadDataBlock(FileHandle file) {
   SetStartValues();
   FolderMap.Clear();
   DataBlockDamaged = false;
+  DataBlockCheckFailed = false;
   i32 pos = LocateDataBlock(file);
   i32 result = pos;
 
@@ -232,6 +236,13 @@ i32 ReadDataBlock(FileHandle file) {
     ReadFontPartAndVersion(file);
     ReadVersionTails(file);
   }
+  // The reader leaves the file where the block's fields end, as before the
+  // extension existed.
+  i64 fieldsEnd = FileSeek(file, 0, SeekFromCurrent);
+  TBlockExtension extension = ReadBlockExtension(file, pos, Settings.BlockLength, fieldsEnd);
+  FileSeek(file, fieldsEnd, SeekFromStart);
+  DataBlockCheckFailed = extension.State == ExtensionDamaged;
+  Settings.KeepOnFailure = extension.KeepOnFailure;
 
   FolderMap.SetLines(Settings.FolderMap.c_str(), Settings.FolderMap.Length());
   if (Settings.PictureArchive > 0) {

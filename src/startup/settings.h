@@ -38,6 +38,8 @@ struct TSetupRec {
   Text ReservedText3;
   // Version tail B.
   Text TempRunCommand;
+  // Our builder's extension (block_extension.h).
+  u8 KeepOnFailure;
 };
 
 extern TSetupRec Settings;
@@ -48,6 +50,9 @@ extern TextList FolderMap;
 // Set by ReadDataBlock when a text claims more bytes than the file holds: the
 // block is damaged, and the fields behind that text kept their start values.
 extern bool DataBlockDamaged;
+// Set by ReadDataBlock when the block carries our builder's check value and
+// fails it: the package is damaged and must not be installed.
+extern bool DataBlockCheckFailed;
 
 // Every field 0 or empty, except a blue-to-black gradient and a caption bar.
 void SetStartValues();

@@ -1,6 +1,6 @@
 # A file that fails its CRC check ends the installation before the post-install
 # steps: no group, no registry entries, no uninstall key, and the uninstall log
-# of an earlier installation (deleted at the start) is not written again.
+# of an earlier installation stays as it was (the failed run is rolled back).
 source "$(dirname "$0")/postinstall_lib.sh"
 
 PACKAGE_TOP=$(cat <<'TOML'
@@ -40,5 +40,6 @@ reg_key_exists 'HKCU\Software\QX Failed' && fail "the registry entries were writ
 log "ok: no registry entries"
 reg_key_exists 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QX Failed' && fail "the uninstall key was written"
 log "ok: no uninstall key"
-[ -e "$DRIVE_C/qxfailed/!sfxunst.ini" ] && fail "an uninstall log is there"
-log "ok: no uninstall log"
+expect_eq "$(cat "$DRIVE_C/qxfailed/!sfxunst.ini")" "$(printf '[Installation]\r\nName=an earlier one\r\n\r\n')" \
+  "the earlier uninstall log"
+log "ok: the earlier uninstall log is untouched"

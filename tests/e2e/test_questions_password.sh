@@ -54,9 +54,11 @@ give_password A.txt "open sesamE"
 listing=$(wait_question "密码" "'B.txt'" 30) || fail "no keep-password question for b.txt"
 answer "$listing" 3 "Yes to all"
 listing=$(wait_message "Error" 60) || fail "no failure message"
-expect_eq "$(control_text "$listing" 65535)" "The hilited file( s ) failed CRC validation" "failure message"
+expect_eq "$(control_text "$listing" 65535)" \
+  "The hilited file( s ) failed CRC validation\\nRolled back: every file is as it was before." "failure message"
 click_message "Error" 1
 installer_ends_with 2
+[ -z "$(ls -A "$target" 2>/dev/null)" ] || fail "the failed installation left files: $(ls -A "$target")"
 
 log "run 3: Cancel in the password question"
 rm -rf "$target"

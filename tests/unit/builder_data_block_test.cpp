@@ -39,6 +39,7 @@ TSetupRec Sample() {
   s.ShowBanner = 1, s.TextShadow = 1;
   s.WaitForPostInstall = 1, s.OsFlags = 0x30;
   s.TempRunCommand = "temp.exe /s";
+  s.KeepOnFailure = 1;
   return s;
 }
 
@@ -57,7 +58,7 @@ void ExpectSameFields(const TSetupRec& a, const TSetupRec& b) {
   SAME_TEXT(PostInstallCommand); SAME_TEXT(TitleFont);
   SAME(TitleFontSize); SAME(TitleFontStyle); SAME(TitleColor); SAME(ShowBanner); SAME(TextShadow);
   SAME(WaitForPostInstall); SAME(OsFlags); SAME(ReservedValue);
-  SAME_TEXT(ReservedText3); SAME_TEXT(TempRunCommand);
+  SAME_TEXT(ReservedText3); SAME_TEXT(TempRunCommand); SAME(KeepOnFailure);
 #undef SAME
 #undef SAME_TEXT
 }
@@ -105,7 +106,45 @@ TEST(BuilderDataBlock, EveryLayoutReadsBackFieldForField) {
     EXPECT_EQ(Settings.Version, c.version);
     EXPECT_EQ(Settings.BlockLength, (i32)block.size());
     EXPECT_EQ(Settings.PictureArchive, 0);
+    EXPECT_FALSE(DataBlockCheckFailed);
   }
+}
+
+// Every single-bit flip behind the signature is found, whatever field it hits:
+// a text's length, BlockLength, the version, the check value or either mark.
+// (A flip in the signature hides the block altogether.)
+TEST(BuilderDataBlock, EveryBitFlipFailsTheCheck) {
+  const std::string stub(3000, 'M');
+  const std::string after = "\x12\x34\x0A\x00 archive";
+  for (BlockLayout layout : {BlockLayout::V26, BlockLayout::None}) {
+    SCOPED_TRACE(LayoutName(layout));
+    std::vector<u8> block = WriteDataBlock(Sample(), layout);
+    TempFolder dir;
+    int missed = 0;
+    for (size_t i = DataBlock::kSignatureLength; i < block.size(); i++)
+      for (int bit = 0; bit < 8; bit++) {
+        std::vector<u8> flipped = block;
+        flipped[i] ^= (u8)(1 << bit);
+        auto file = dir.Write("p.exe", stub + std::string(flipped.begin(), flipped.end()) + after);
+        ReadBack(file);
+        if (!DataBlockCheckFailed) missed++;
+      }
+    EXPECT_EQ(missed, 0);
+  }
+}
+
+// Another producer's block (no extension) reads as it stands and passes.
+TEST(BuilderDataBlock, BlockWithoutTheExtensionIsNotChecked) {
+  std::vector<u8> block = WriteDataBlock(Sample(), BlockLayout::V26);
+  size_t extension = DataBlock::kExtensionMinLength + 4;  // the marks, the trailer and one record
+  block.resize(block.size() - extension);
+  PutLe32(block.data() + DataBlock::kBlockLength, (u32)block.size());
+  TempFolder dir;
+  auto file = dir.Write("p.exe", std::string(3000, 'M') + std::string(block.begin(), block.end()) + "\x12\x34 archive");
+  EXPECT_EQ(ReadBack(file), (i32)(3000 + block.size()));
+  EXPECT_FALSE(DataBlockCheckFailed);
+  EXPECT_EQ(Settings.KeepOnFailure, 0);
+  EXPECT_STREQ(Settings.TempRunCommand.c_str(), "temp.exe /s");
 }
 
 TEST(BuilderDataBlock, PictureArchiveLengthMovesTheArchiveStart) {

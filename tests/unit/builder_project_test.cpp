@@ -51,6 +51,7 @@ TEST(BuilderProject, ErrorsNameFileLineFieldAndHint) {
       {"files = \"payload\"\nmethod = \"best\"\n", "project.toml:2:10: method: unknown method; hint: \"auto\""},
       {"files = \"payload\"\ncodepage = 12345\n", "codepage: code page 12345 is not supported"},
       {"files = \"payload\"\nlayout = \"2.7\"\n", "layout: unknown data block layout"},
+      {"files = \"payload\"\non_failure = \"undo\"\n", "on_failure: unknown value; hint: \"rollback\""},
       {"files = \"payload\"\n[pictures]\nside = \"a.bmp\"\n", "project.toml:3:8: side: unknown picture"},
       {"files = \"payload\"\n[pictures]\nbackground = \"payload/a.txt\"\n", "a.txt\": cannot read it as PNG, JPEG, GIF or BMP"},
       {"files = \"payload\"\n[pictures]\ndialog = \"core.bmp\"\n", "core.bmp\": cannot read it as PNG, JPEG, GIF or BMP"},
@@ -68,7 +69,7 @@ TEST(BuilderProject, ReadsEveryKindOfValue) {
   dir.Write("payload/a.txt", "a");
   dir.Write("license.txt", "\xEF\xBB\xBFline one\nline \xE4\xB8\xAD\n");
   dir.Write("project.toml",
-            "files = \"payload\"\nmethod = 1\nlevel = 9\nsolid = true\nlayout = \"2.50\"\n"
+            "files = \"payload\"\nmethod = 1\nlevel = 9\nsolid = true\nlayout = \"2.50\"\non_failure = \"keep\"\n"
             "stub = \"stubs/setup.exe\"\n"
             "[settings]\n"
             "ProductName = \"\xE4\xB8\xAD\xE6\x96\x87\"\n"  // 中文
@@ -87,6 +88,7 @@ TEST(BuilderProject, ReadsEveryKindOfValue) {
   Project p = LoadProject(dir / "project.toml");
   EXPECT_NO_THROW(CheckLayoutFields(p));
   const TSetupRec& s = p.settings;
+  EXPECT_EQ(s.KeepOnFailure, 1);
   EXPECT_EQ(p.filesDir, dir / "payload");
   EXPECT_EQ(p.stub, dir / "stubs/setup.exe");
   EXPECT_EQ(p.method, 1);

@@ -155,10 +155,21 @@ TEST_F(ProgramGroupTest, UnsafeNamesAreRefused) {
 }
 
 TEST_F(ProgramGroupTest, NoGroupWithoutNameOrProgramsFolder) {
-  CreateProgramGroup(host, "", "C:\\T", true);
+  EXPECT_TRUE(CreateProgramGroup(host, "", "C:\\T", true));
   host.programs = "";
-  CreateProgramGroup(host, "G|a.lnk?a.exe", "C:\\T", true);
+  EXPECT_FALSE(CreateProgramGroup(host, "G|a.lnk?a.exe", "C:\\T", true));  // asked for, not made
   EXPECT_TRUE(host.events.empty());
+}
+
+// A shortcut that cannot be saved fails the group; the others are still made.
+TEST_F(ProgramGroupTest, ShortcutThatCannotBeSavedIsReported) {
+  EXPECT_TRUE(CreateProgramGroup(host, "G|a.lnk?a.exe|b.lnk?b.exe", "C:\\T", false));
+  host.events.clear();
+  host.failingLinks = {"C:\\T\\a.exe"};
+  EXPECT_FALSE(CreateProgramGroup(host, "G|a.lnk?a.exe|b.lnk?b.exe", "C:\\T", false));
+  int links = 0;
+  for (const std::string& e : host.events) links += e.rfind("link", 0) == 0;
+  EXPECT_EQ(links, 2);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "postinstall/log_carry_over.h"
 #include "postinstall_steps_fixture.h"
 
 namespace {
@@ -76,3 +77,65 @@ TEST_F(PostInstallTest, LogFileRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+void Fill(TUninstallLog& log, const std::vector<Write>& writes) {
+  for (const Write& w : writes) log.WriteString(w.section, w.key, w.value);
+}
+
+}  // namespace
+
+// Version 2 over version 1 of the same product: what version 1 created stays
+// <new>, what only version 1 wrote is carried over, nothing is written twice,
+// and every folder still comes before what is in it.
+TEST(UninstallLogCarryOver, UpgradeKeepsWhatTheEarlierInstallationCreated) {
+  TUninstallLog earlier("unused"), log("unused");
+  Fill(earlier, {{"Installation", "Name", "Hello"},
+                                 {"Files", "C:\\App", "<new>"},
+                                 {"Files", "C:\\App\\a.txt", "<new>"},
+                                 {"Files", "C:\\App\\mine.txt", "<exists>"},
+                                 {"Files", "C:\\App\\old", "<new>"},
+                                 {"Files", "C:\\App\\old\\gone.txt", "<new>"},
+                                 {"Group", "Name", "G\\"},
+                                 {"Group", "Link 1", "G\\One.lnk"},
+                                 {"Group", "Link 2", "G\\Old.lnk"},
+                                 {"Uninstall", "Key", "Hello"},
+                                 {"Registry", "0", "HKEY_CURRENT_USER\\S\\V"},
+                                 {"Registry", "1", "HKEY_CURRENT_USER\\S\\Old"}});
+  Fill(log, {{"Installation", "Name", "hello"},
+                             {"Files", "C:\\App\\a.txt", "<overwrite>"},
+                             {"Files", "C:\\App\\mine.txt", "<overwrite>"},
+                             {"Files", "C:\\App\\b.txt", "<new>"},
+                             {"Group", "Name", "G\\"},
+                             {"Group", "Link 1", "G\\One.lnk"},
+                             {"Registry", "0", "HKEY_CURRENT_USER\\S\\V"},
+                             {"Registry", "1", "HKEY_CURRENT_USER\\S\\New"}});
+  ASSERT_TRUE(IsSameProduct(log, earlier));
+  CarryOverEarlierLog(log, earlier);
+  EXPECT_EQ(log.Contents(),
+            "[Installation]\r\nName=hello\r\n\r\n"
+            "[Files]\r\nC:\\App=<new>\r\nC:\\App\\a.txt=<new>\r\nC:\\App\\mine.txt=<exists>\r\n"
+            "C:\\App\\old=<new>\r\nC:\\App\\old\\gone.txt=<new>\r\nC:\\App\\b.txt=<new>\r\n\r\n"
+            "[Group]\r\nName=G\\\r\nLink 1=G\\One.lnk\r\nLink 2=G\\Old.lnk\r\n\r\n"
+            "[Registry]\r\n0=HKEY_CURRENT_USER\\S\\V\r\n1=HKEY_CURRENT_USER\\S\\New\r\ne1=HKEY_CURRENT_USER\\S\\Old\r\n\r\n"
+            "[Uninstall]\r\nKey=Hello\r\n\r\n");
+}
+
+TEST(UninstallLogCarryOver, OnlyTheSameProductIsMerged) {
+  struct Case {
+    std::vector<Write> log, earlier;
+    bool same;
+  } cases[] = {
+      {{{"Installation", "Name", "Hello"}}, {{"Installation", "Name", "HELLO"}}, true},
+      {{{"Installation", "Name", "Hello"}}, {{"Installation", "Name", "Other"}}, false},
+      {{{"Installation", "Name", "Hello"}}, {{"Files", "C:\\x", "<new>"}}, false},
+      {{{"Installation", "Name", ""}}, {{"Installation", "Name", ""}}, false},
+  };
+  for (const Case& c : cases) {
+    TUninstallLog log("unused"), earlier("unused");
+    Fill(log, c.log);
+    Fill(earlier, c.earlier);
+    EXPECT_EQ(IsSameProduct(log, earlier), c.same);
+  }
+}

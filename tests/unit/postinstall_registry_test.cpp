@@ -105,7 +105,8 @@ TEST_F(PostInstallTest, RegistryEntriesAreWrittenAndLoggedByLineIndex) {
       "HKEY_CURRENT_USER\\Software\\Locked\\V=1\r\n"
       "HKEY_CURRENT_USER\\Software\\X\\Denied=1\r\n"
       "HKEY_CURRENT_USER\\Software\\X\\=default <WINDIR>\r\n";
-  EXPECT_TRUE(ApplyRegistryEntries(host, entries, "C:\\T"));
+  // The locked key and the denied value fail; everything else is still written.
+  EXPECT_FALSE(ApplyRegistryEntries(host, entries, "C:\\T"));
 
   std::vector<std::string> expected = {
       "key 2 Software\\Vendor\\App", "string Path=C:\\T", "close",

@@ -24,8 +24,9 @@ class RecordingHost : public PostInstallHost {
   bool CreateShellLink(const TShellLink& l) override {
     events.push_back("link " + Str(l.LinkFile) + " | " + Str(l.Target) + " | " + Str(l.WorkingFolder) + " | " +
                      Str(l.Description) + " | " + Str(l.Arguments));
-    return true;
+    return failingLinks.count(Str(l.Target)) == 0;
   }
+  std::set<std::string> failingLinks;  // targets whose shortcut cannot be saved
   void OpenFolder(const Text& folder) override { events.push_back("open " + Str(folder)); }
   bool OpenKey(RegistryRoot root, const Text& path) override {
     events.push_back("key " + std::to_string(root) + " " + Str(path));

@@ -61,7 +61,7 @@ class UninstallTest : public PostInstallTest {
 TEST_F(UninstallTest, KeyValuesAndLog) {
   StartLog();
   settings.ReservedText1 = InstalledListText("DisplayVersion", "1.0");
-  RegisterUninstall(host, settings, "C:\\App\\", 5000);
+  EXPECT_TRUE(RegisterUninstall(host, settings, "C:\\App\\", 5000));
   std::vector<std::string> expected = {
       "key 2 Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello Demo 1.0",
       "string DisplayName=Hello Demo 1.0",
@@ -95,13 +95,14 @@ TEST_F(UninstallTest, OptionalValuesAreLeftOutWhenUnknown) {
 
 TEST_F(UninstallTest, NothingWithoutCommandOrUsableName) {
   StartLog();
+  // Nothing to register is no failure.
   settings.UninstallCommand = "";
-  RegisterUninstall(host, settings, "C:\\App", 1);
+  EXPECT_TRUE(RegisterUninstall(host, settings, "C:\\App", 1));
   settings.UninstallCommand = "uninst.exe";
   settings.ProductName = "";
-  RegisterUninstall(host, settings, "C:\\App", 1);
+  EXPECT_TRUE(RegisterUninstall(host, settings, "C:\\App", 1));
   settings.ProductName = "\\";
-  RegisterUninstall(host, settings, "C:\\App", 1);
+  EXPECT_TRUE(RegisterUninstall(host, settings, "C:\\App", 1));
   EXPECT_TRUE(host.events.empty());
   EXPECT_EQ(LogText(), "");
 }
@@ -109,13 +110,13 @@ TEST_F(UninstallTest, NothingWithoutCommandOrUsableName) {
 TEST_F(UninstallTest, FailedWritesEndTheRegistration) {
   StartLog();
   host.failingKeys = {"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello Demo 1.0"};
-  RegisterUninstall(host, settings, "C:\\App", 1);
+  EXPECT_FALSE(RegisterUninstall(host, settings, "C:\\App", 1));
   EXPECT_EQ(host.events.size(), 1u);
 
   host.failingKeys.clear();
   host.failingValues = {"UninstallString"};
   host.events.clear();
-  RegisterUninstall(host, settings, "C:\\App", 1);
+  EXPECT_FALSE(RegisterUninstall(host, settings, "C:\\App", 1));
   std::vector<std::string> expected = {
       "key 2 Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello Demo 1.0",
       "string DisplayName=Hello Demo 1.0", "string UninstallString=C:\\App\\uninst.exe /x", "close"};

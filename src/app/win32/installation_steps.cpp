@@ -15,6 +15,7 @@
 #include "startup/macros.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
+#include "startup/win32/message_box.h"
 #include "startup/win32/window_helpers.h"
 
 namespace {
@@ -40,12 +41,10 @@ void WaitProcessingMessages(DWORD milliseconds) {
 void StartUninstallLog(const Text& destination) {
   UninstallLogEnabled = Settings.UninstallCommand.Empty() ? 0 : 1;
   if (!UninstallLogEnabled) return;
-  ForceFolder(destination, ActiveUninstallLog());
+  // The destination folder is made by the extraction, which can undo it; an
+  // earlier log stays until the new one replaces it, so that a failed
+  // installation leaves the earlier record as it was.
   Text fileName = AddBackslash(destination) + "!sfxunst.ini";
-  if (PathExists(fileName.c_str()) && !DeleteFileA(fileName.c_str())) {
-    UninstallLogEnabled = 0;
-    return;
-  }
   CreateUninstallLog(fileName);
   if (!UninstallLog) {
     UninstallLogEnabled = 0;
@@ -69,7 +68,9 @@ TExtractionOutcome ExtractUnderProgress(HWND owner, TArchiveReader& reader, cons
   return outcome;
 }
 
-void RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize) {
+bool RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize) {
+  // What could not be written, a line each; every step runs regardless.
+  Text failed;
   InfoWindow = CreateDialogParamA(GetModuleHandleA(nullptr), kDlgPleaseWait, owner, InfoWindowProc, 0);
   if (InfoWindow) ShowWindow(InfoWindow, SW_SHOWNORMAL);
   ShowInfoStatus(kStrPleaseWait, kNoArgument);
@@ -77,19 +78,24 @@ void RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize) {
 
   {
     Win32PostInstallHost host(owner);
-    CreateProgramGroup(host, Settings.GroupName, destination, !AutoMode);
-    RegisterUninstall(host, Settings, destination, totalSize);
+    if (!CreateProgramGroup(host, Settings.GroupName, destination, !AutoMode))
+      failed += "\nthe program group or a shortcut";
+    if (!RegisterUninstall(host, Settings, destination, totalSize)) failed += "\nthe installed-programs entry";
     if (!Settings.RegistryEntries.Empty()) {
       ShowInfoStatus(kStrCreatingGroup, Settings.GroupName);
-      // Skips what fails, never fails as a whole.
-      ApplyRegistryEntries(host, Settings.RegistryEntries, destination);
+      if (!ApplyRegistryEntries(host, Settings.RegistryEntries, destination)) failed += "\na registry entry";
       ShowInfoStatus(kStrDone, kNoArgument);
     }
   }
-  if (UninstallLogEnabled) ReleaseUninstallLog();
+  if (UninstallLogEnabled && !ReleaseUninstallLog()) failed += "\nthe uninstall log";
 
   if (InfoWindow) DestroyWindow(InfoWindow);
   InfoWindow = nullptr;
+  if (failed.Empty()) return true;
+  Text text = "The files are installed, but this could not be written:";
+  text += failed;
+  ShowMessageBox(owner, text.c_str(), LoadDialogText(kStrError).c_str(), MB_OK | MB_ICONERROR);
+  return false;
 }
 
 void RunPostInstallCommand(HWND owner, const Text& destination) {

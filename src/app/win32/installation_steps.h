@@ -29,7 +29,9 @@ TExtractionOutcome ExtractUnderProgress(HWND owner, TArchiveReader& reader, cons
 
 // The program group, the uninstall registration and the registry entries,
 // under the please-wait window; the uninstall log is written at the end.
-// totalSize: the installed bytes (the registration's estimated size).
-void RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize);
+// totalSize: the installed bytes (the registration's estimated size). Every
+// step runs; false (the user has been told) when something could not be
+// written.
+bool RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize);
 // The post-install command, its macros expanded against the destination.
 void RunPostInstallCommand(HWND owner, const Text& destination);

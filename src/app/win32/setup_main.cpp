@@ -61,7 +61,7 @@ void PrepareCheckValues() {
 
 // The stub's own path into the reader, and the settings from its data block.
 // Returns where the main archive's search begins, or -1 when the file cannot
-// be opened (the user has been told).
+// be opened or its settings fail their check (the user has been told).
 i32 ReadOwnSettings(TArchiveReader& reader) {
   char* path = reader.VolumePath;
   DWORD length = GetModuleFileNameA(nullptr, path, kMaxPath);
@@ -74,6 +74,15 @@ i32 ReadOwnSettings(TArchiveReader& reader) {
   PrepareCheckValues();
   i32 archiveStart = ReadDataBlock(file);
   FileClose(file);
+  // A flipped bit in the settings could change the folder, the commands or
+  // the registry keys the installation writes.
+  if (DataBlockCheckFailed) {
+    Text text = LoadDialogText(kStrArchiveDamaged);
+    text += '\n';
+    text += path;
+    ShowMessageBox(nullptr, text.c_str(), LoadDialogText(kStrReadError).c_str(), MB_OK | MB_ICONERROR);
+    return -1;
+  }
   return archiveStart;
 }
 
@@ -97,6 +106,7 @@ ExtractOptions OptionsForRun(i32 archiveStart, const ArchiveScan& scan, const Te
   options.OverwritePolicy = AutoMode ? 4 : Settings.OverwritePolicy;
   options.OverwriteMode = AutoMode ? 0 : 2;
   options.Record = ActiveUninstallLog();
+  options.KeepOnFailure = Settings.KeepOnFailure != 0;
   return options;
 }
 
@@ -123,10 +133,10 @@ i32 RunSetup(HWND background, i32 archiveStart) {
   // either: what came before the damage stays, nothing is run or registered.
   if (extraction.Result.FailedFiles > 0 || extraction.Result.ErrorCode != 0) return kExitFailed;
 
-  RunPostInstallSteps(background, destination, scan.TotalSize);
+  bool stepsWritten = RunPostInstallSteps(background, destination, scan.TotalSize);
   RunPostInstallCommand(background, destination);
   FinishInstallation(background, destination, offered.TempRunFolder);
-  return kExitInstalled;
+  return stepsWritten ? kExitInstalled : kExitFailed;
 }
 
 i32 Run() {

@@ -34,13 +34,15 @@ int Failure(const std::string& what, const std::string& hint) {
   return 1;
 }
 
-// The package's settings: the overwrite policy and where its archive starts.
+// The package's settings: the overwrite policy, what a failure keeps and where
+// its archive starts. False when the file cannot be opened or its settings
+// fail their check.
 bool ReadSettingsOf(const std::string& package, i32& archiveStart) {
   FileHandle file = FileOpenRead(package.c_str());
   if (!file) return false;
   archiveStart = ReadDataBlock(file);
   FileClose(file);
-  return true;
+  return !DataBlockCheckFailed;
 }
 
 // File entries whose data is encrypted.
@@ -97,9 +99,14 @@ int RunExtract(const ExtractArguments& args) {
 
   ExtractOptions options = DefaultExtractOptions();
   options.Destination = Text(dest.c_str());
-  if (!ReadSettingsOf(args.package, options.ArchiveStart))
+  if (!ReadSettingsOf(args.package, options.ArchiveStart)) {
+    if (DataBlockCheckFailed)
+      return Failure(fmt::format("{}: the data block fails its check value: the package is damaged", args.package),
+                     "build the package again, or fetch an undamaged copy");
     return Failure(fmt::format("{}: cannot open the package", args.package), "check the path and its rights");
+  }
   options.OverwritePolicy = OverwritePolicyFor(ChoiceFor(args.overwrite), Settings.OverwritePolicy);
+  options.KeepOnFailure = Settings.KeepOnFailure != 0;
   std::string password;
   if (!args.passwordFile.empty()) {
     try {

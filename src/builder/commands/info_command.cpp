@@ -68,6 +68,9 @@ int RunInfo(const std::string& packageName, int codePage) {
     } else
       fmt::print("picture archive none\n");
     fmt::print("ArchiveStart    {}\n", layout.archiveStart);
+    fmt::print("settings check  {}\n", layout.blockChecked ? "yes (the installer refuses a damaged data block)"
+                                                          : "no (another producer's data block)");
+    fmt::print("on failure      {}\n", s.KeepOnFailure ? "keep what was installed" : "roll back");
     if (layout.blockDamaged) fmt::print("warning         a text of the data block runs past the end of the file\n");
     try {
       ArchiveWalk walk = WalkArchive(package, layout.archiveStart);

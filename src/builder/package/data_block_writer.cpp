@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "common/crc32.h"
 #include "startup/data_block_layout.h"
 
 const char kDataBlockSignature[7] = "Qx7!dB";
@@ -51,6 +52,25 @@ void WriteFixedPart(const TSetupRec& s, std::vector<u8>& block) {
   b[kOverwritePolicy] = s.OverwritePolicy;
 }
 
+// The extension closes the block: its records, then the check value over
+// everything before it (BlockLength included, so it is set first).
+void AppendExtension(const TSetupRec& s, std::vector<u8>& block) {
+  using namespace DataBlock;
+  size_t start = block.size();
+  block.insert(block.end(), kExtensionMark, kExtensionMark + kExtensionMarkLength);
+  const u8 onFailure[] = {kTagOnFailure, 1, 0, s.KeepOnFailure};
+  block.insert(block.end(), onFailure, onFailure + sizeof onFailure);
+  u32 extensionLength = (u32)(block.size() - start) + kExtensionTrailerLength;
+  PutLe32(block.data() + kBlockLength, (u32)block.size() + kExtensionTrailerLength);
+  u32 reg = 0xFFFFFFFF;
+  UpdateCrc(block.data(), (i32)block.size(), reg);
+  u8 trailer[kExtensionTrailerLength];
+  PutLe32(trailer, reg);
+  PutLe32(trailer + 4, extensionLength);
+  memcpy(trailer + 8, kExtensionMark, kExtensionMarkLength);
+  block.insert(block.end(), trailer, trailer + sizeof trailer);
+}
+
 u32 VersionOf(BlockLayout layout) {
   return layout == BlockLayout::V26 ? DataBlock::MakeVersion(2, 6) : DataBlock::MakeVersion(2, 50);
 }
@@ -83,6 +103,6 @@ std::vector<u8> WriteDataBlock(const TSetupRec& s, BlockLayout layout) {
     if (DataBlock::HasTailB(version)) out.String(s.TempRunCommand);
   }
   std::vector<u8>& block = out.Bytes();
-  PutLe32(block.data() + DataBlock::kBlockLength, (u32)block.size());
+  AppendExtension(s, block);
   return block;
 }

@@ -130,14 +130,20 @@ class ProjectReader : TomlReader {
       project.signWhere = Where(node);
       if (project.signCommand.find("{in}") == std::string::npos)
         Fail(Where(node), key, "the command does not name the package", hint);
+    } else if (key == "on_failure") {
+      const char* hint = "\"rollback\" (the default) undoes a failed or cancelled installation; \"keep\" keeps "
+                         "the files it installed";
+      std::string value = String(node, key, hint);
+      if (value != "rollback" && value != "keep") Fail(Where(node), key, "unknown value", hint);
+      project.settings.KeepOnFailure = value == "keep";
     } else if (key == "layout") {
       const char* hint = "one of \"2.6\", \"2.50\" or \"none\"";
       if (!ParseLayout(String(node, key, hint), project.layout))
         Fail(Where(node), key, "unknown data block layout", hint);
     } else if (!tables_.ReadTopLevel(key, node, project.codePage)) {
       Fail(Where(node), key, "unknown key",
-           "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, layout, sign, "
-           "password_file, password_env, password_prompt, uninstall, [settings], [pictures], [group], [[shortcut]], "
+           "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, layout, "
+           "on_failure, sign, password_file, password_env, password_prompt, uninstall, [settings], [pictures], [group], [[shortcut]], "
            "[[registry]] and [folders]");
     }
   }

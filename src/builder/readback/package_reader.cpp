@@ -15,6 +15,7 @@
 #include "builder/package/data_block_writer.h"
 #include "builder/readback/volume_report.h"
 #include "builder/util/failure.h"
+#include "startup/block_extension.h"
 #include "startup/settings.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +37,14 @@ PackageLayout ReadPackageSettings(const fs::path& package) {
   layout.hasBlock = layout.blockOffset > 0 &&
                     std::memcmp(Settings.Signature, kDataBlockSignature, sizeof Settings.Signature) == 0;
   layout.blockDamaged = DataBlockDamaged;
+  i64 fieldsEnd = FileSeek(file, 0, SeekFromCurrent);  // where ReadDataBlock leaves the file
+  layout.blockChecked =
+      layout.hasBlock &&
+      ReadBlockExtension(file, layout.blockOffset, Settings.BlockLength, fieldsEnd).State == ExtensionChecked;
   FileClose(file);
+  if (DataBlockCheckFailed)
+    Fail(package.string(), "", "the data block fails its check value: the package is damaged",
+         "build the package again, or fetch an undamaged copy");
   return layout;
 }
 

@@ -14,10 +14,11 @@ struct PackageLayout {
   i32 archiveStart = 0;  // where the stub begins its main-header search
   bool hasBlock = false;
   bool blockDamaged = false;
+  bool blockChecked = false;  // the block carries our builder's check value (it matched)
 };
 
 // Reads the data block into Settings (ReadDataBlock). Throws BuildFailure
-// when the file cannot be opened.
+// when the file cannot be opened or the block fails its check value.
 PackageLayout ReadPackageSettings(const std::filesystem::path& package);
 
 struct ListedEntry {

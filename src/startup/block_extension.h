@@ -1,0 +1,22 @@
+// Our builder's extension at the end of the data block (its layout is in
+// data_block_layout.h): the block's check value and the settings that other
+// producers' packages do not have.
+#pragma once
+#include "common/types.h"
+#include "platform/file_io.h"
+
+enum BlockExtensionState {
+  NoExtension,       // another producer's block: read as it stands
+  ExtensionChecked,  // the check value matches; the records were read
+  ExtensionDamaged,  // the mark is there but the block fails its check
+};
+
+struct TBlockExtension {
+  BlockExtensionState State;
+  // A failed installation keeps what it installed instead of being rolled back.
+  u8 KeepOnFailure;
+};
+
+// Reads the extension of the data block of blockLength bytes at blockStart
+// whose fields end at fieldsEnd (where the extension begins).
+TBlockExtension ReadBlockExtension(FileHandle file, i32 blockStart, i32 blockLength, i64 fieldsEnd);
