@@ -179,6 +179,48 @@ TEST(BuilderVolumes, MissingOrWrongVolumeIsNamed) {
   EXPECT_THAT(CheckArchive(f.project.output).fault, HasSubstr(second.string() + " is no volume of this package"));
 }
 
+// Where each block of an archive in a volume starts, after the main header.
+std::vector<u64> BlockStarts(const std::string& volume, u64 mainHeader) {
+  std::vector<u64> starts;
+  u64 pos = mainHeader;
+  bool main = true;
+  while (pos + kHeadCommonSize <= volume.size()) {
+    const u8* h = (const u8*)volume.data() + pos;
+    u16 flags = GetLe16(h + kHeadFlagsOffset);
+    u64 data = 0;
+    if (flags & FlagAddSize) data = (flags & FlagWideSizes) ? GetLe64(h + kAddSizeOffset) : GetLe32(h + kAddSizeOffset);
+    if (!main) starts.push_back(pos);
+    main = false;
+    pos += kHeadPrefixSize + GetLe16(h + kHeadSizeOffset) + data;
+  }
+  return starts;
+}
+
+// A volume set cut between two entries, in any volume (the last one just
+// before its end block too), is reported, never taken for the whole package.
+TEST(BuilderVolumes, VolumeSetCutAtAnEntryBoundaryIsReported) {
+  VolumeFixture f;
+  for (int i = 0; i < 6; i++) f.dir.Write("payload/small" + std::to_string(i) + ".txt", std::string(2000, 'a' + i));
+  f.project.method = 0;
+  f.project.volumeSize = 4096 + 20000;
+  PackageSummary s = WritePackage(f.project, PackageOptions());
+  ASSERT_GE(s.volumes.size(), 3u);
+  ASSERT_EQ(CheckArchive(f.project.output).fault, "");
+  u64 archiveStart = (u64)ReadPackageSettings(f.project.output).archiveStart;
+  int cuts = 0;
+  for (size_t k = 0; k < s.volumes.size(); k++) {
+    std::string whole = ReadWhole(s.volumes[k]);
+    for (u64 at : BlockStarts(whole, k == 0 ? archiveStart : 0)) {
+      SCOPED_TRACE(::testing::Message() << "volume " << k << " cut at " << at);
+      f.dir.Write(std::filesystem::relative(s.volumes[k], f.dir.Path()).string(), whole.substr(0, at));
+      EXPECT_NE(CheckArchive(f.project.output).fault, "");
+      cuts++;
+    }
+    f.dir.Write(std::filesystem::relative(s.volumes[k], f.dir.Path()).string(), whole);
+  }
+  EXPECT_GE(cuts, 6);
+}
+
 TEST(BuilderVolumes, SmallPackageStaysOneFileAndTooSmallVolumesAreRefused) {
   VolumeFixture f;
   f.project.volumeSize = 1 << 20;

@@ -19,6 +19,8 @@
 #include "builder/archive/archive_writer.h"
 #include "builder/archive/payload.h"
 #include "builder/commands/extract_command.h"
+#include "builder/package/package_writer.h"
+#include "builder/readback/package_reader.h"
 #include "builder/readback/archive_check.h"
 #include "builder_fixture.h"
 
@@ -190,20 +192,48 @@ TEST(EncryptedCheck, PasswordRightWrongOrMissing) {
       info.name = name;
       writer.AddBytes(info, std::vector<u8>(3000 + name[0], (u8)name[0]));
     }
+    // An empty file passes its check under any password: it proves nothing.
+    info.name = "empty.txt";
+    writer.AddBytes(info, std::vector<u8>());
   }
   ArchiveCheck right = CheckArchive(archive, "right");
   EXPECT_EQ(right.Faults(), 0u);
   EXPECT_FALSE(right.WrongPassword());
 
   ArchiveCheck wrong = CheckArchive(archive, "wrong");
-  EXPECT_EQ(wrong.entries.size(), 3u);
+  EXPECT_EQ(wrong.entries.size(), 4u);
   EXPECT_EQ(wrong.Faults(), 3u);
   EXPECT_TRUE(wrong.WrongPassword());
 
   ArchiveCheck none = CheckArchive(archive);
-  ASSERT_EQ(none.entries.size(), 3u);
+  ASSERT_EQ(none.entries.size(), 4u);
   EXPECT_NE(none.entries[2].problem.find("--password-file"), std::string::npos);
   EXPECT_FALSE(none.WrongPassword());
+}
+
+// quorvix test decodes the picture archive as the stub does: damage there is a fault.
+TEST(PictureCheck, DamageInThePictureArchiveIsAFault) {
+  TempFolder dir;
+  dir.Write("stub.exe", std::string(4096, 'M'));
+  dir.Write("payload/a.txt", "a");
+  std::string picture = "BM";
+  for (int i = 0; i < 4000; i++) picture += (char)(i * 7 % 251);
+  Project project;
+  SetDefaultSettings(project.settings);
+  project.projectFile = dir / "project.toml";
+  project.filesDir = dir / "payload";
+  project.stub = dir / "stub.exe";
+  project.output = dir / "setup.exe";
+  project.backgroundPicture = dir.Write("pic.bmp", picture);
+  WritePackage(project, PackageOptions());
+  ASSERT_EQ(CheckArchive(project.output).Faults(), 0u);
+  ASSERT_EQ(CheckArchive(project.output).entries.size(), 2u);
+
+  i32 pictures = ReadPackageSettings(project.output).archiveStart;  // just behind them
+  std::string bytes = ReadWhole(project.output);
+  bytes[(size_t)pictures - 200] ^= 0x10;
+  dir.Write("setup.exe", bytes);
+  EXPECT_GT(CheckArchive(project.output).Faults(), 0u);
 }
 
 }  // namespace

@@ -45,13 +45,14 @@ bool ReadSettingsOf(const std::string& package, i32& archiveStart) {
   return !DataBlockCheckFailed;
 }
 
-// File entries whose data is encrypted.
-u32 EncryptedFiles(const std::string& package) {
+// File entries with content whose data is encrypted: an empty one passes its
+// check under any password, so only these tell a wrong password.
+u32 EncryptedFilesWithContent(const std::string& package) {
   try {
     PackageLayout layout = ReadPackageSettings(fs::u8path(package));
     u32 n = 0;
     for (const ListedEntry& e : WalkArchive(fs::u8path(package), layout.archiveStart).entries)
-      n += (!e.IsFolder() && (e.flags & FlagEncrypted)) ? 1 : 0;
+      n += (!e.IsFolder() && (e.flags & FlagEncrypted) && e.size > 0) ? 1 : 0;
     return n;
   } catch (const BuildFailure&) {
     return 0;
@@ -132,7 +133,7 @@ int RunExtract(const ExtractArguments& args) {
   host.Finish();
 
   if (!host.Summary().empty()) fmt::print("{}\n", host.Summary());
-  if (result.FailedFiles > 0 && result.FailedFiles == EncryptedFiles(args.package))
+  if (result.FailedFiles > 0 && result.FailedFiles == EncryptedFilesWithContent(args.package))
     fmt::print(stderr, "quorvix extract: every encrypted file failed its check: the password is wrong\n");
   bool failed = result.FailedFiles > 0 || result.ErrorCode != 0 || host.Cancelled() || result.Stopped ||
                 host.MessagesShown() > 0;

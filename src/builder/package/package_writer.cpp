@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "archive/archive_end.h"
 #include "archive/header_layout.h"
 #include "archive/volumes.h"
 #include "builder/archive/payload.h"
@@ -91,7 +92,9 @@ void CopyRange(std::ifstream& in, u64 start, u64 count, std::ostream& out) {
 std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, const ArchiveWriter& writer,
                                        bool narrow, u64 volumeSize, const fs::path& output) {
   const std::vector<WrittenEntry>& entries = writer.Written();
-  std::vector<u8> main = EncodeMainHeader(writer.MainFlags() | FlagMultiVolume);
+  // Every volume announces the end block: one cut at an entry boundary then
+  // ends its walk without it, whichever volume it is in.
+  std::vector<u8> main = EncodeMainHeader(writer.MainFlags() | FlagMultiVolume, false, true);
   std::vector<u64> headerSizes, dataSizes;
   for (const WrittenEntry& e : entries) {
     headerSizes.push_back(EncodeFileHeader(e.fields, narrow).size());
@@ -100,13 +103,16 @@ std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, 
       Fail(e.fields.name.substr(0, 60) + "...", "volume_size", "the entry name is too long for a volume set",
            fmt::format("names in a volume set may have at most {} bytes", ArchiveFormat::kMaxNameBytes - kPartTrailerSize));
   }
-  if (volumeSize <= prefixLength + main.size())
+  if (volumeSize <= prefixLength + main.size() + kEndBlockSize)
     Fail(output.string(), "volume_size",
          fmt::format("a volume of {} bytes cannot hold the stub, its settings and pictures ({} bytes)", volumeSize,
                      prefixLength),
          "choose a larger volume_size");
-  VolumePlan plan = PlanVolumes(headerSizes, dataSizes, volumeSize - prefixLength - main.size(),
-                                volumeSize - main.size(), kPartTrailerSize);
+  // Room for the end block in every volume keeps the plan simple: the last
+  // volume is only known once planned.
+  u64 reserved = main.size() + kEndBlockSize;
+  VolumePlan plan = PlanVolumes(headerSizes, dataSizes, volumeSize - prefixLength - reserved, volumeSize - reserved,
+                                kPartTrailerSize);
   if (plan.size() == 1) return {output};
 
   std::vector<fs::path> names = VolumeNames(output, plan.size());
@@ -120,6 +126,7 @@ std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, 
     if (!out) Fail(temps.back()->Path().string(), "", "cannot create the volume", "check the folder is writable");
     if (k == 0) CopyRange(in, 0, prefixLength, out);
     out.write((const char*)main.data(), (std::streamsize)main.size());
+    u64 archiveSize = main.size();
     for (const VolumePart& part : plan[k]) {
       FileHeaderFields fields = entries[part.entry].fields;
       fields.packedSize = part.length;
@@ -128,6 +135,11 @@ std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, 
       std::vector<u8> header = EncodeFileHeader(fields, narrow);
       out.write((const char*)header.data(), (std::streamsize)header.size());
       CopyRange(in, entries[part.entry].dataStart + part.offset, part.length, out);
+      archiveSize += header.size() + part.length;
+    }
+    if (k + 1 == plan.size()) {
+      std::vector<u8> end = EncodeEndBlock((u32)plan[k].size(), archiveSize);
+      out.write((const char*)end.data(), (std::streamsize)end.size());
     }
     out.flush();
     if (!out) Fail(temps.back()->Path().string(), "", "cannot write the volume", "check the free space");
@@ -225,9 +237,9 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
     archive.cipher = cipher.get();
     // The stub allocates one dictionary size for every volume set.
     if (project.volumeSize > 0) archive.dictExponent = std::min(archive.dictExponent, kVolumeSetDictExponent);
-    // A cut shows as a missing end block. A volume set's files each begin with
-    // their own main header, so the set goes without one.
-    archive.endBlock = project.volumeSize == 0;
+    // A cut shows as a missing end block. A volume set announces it in every
+    // volume and carries it at the end of the last one (SplitIntoVolumes).
+    archive.endBlock = true;
     ArchiveWriter writer(out, archive);
     auto counted = [&](const PayloadEntry& e) {
       if (e.folder) {

@@ -16,6 +16,7 @@
 #include "decode/decoder.h"
 #include "decode/format.h"
 #include "extract/archive_source.h"
+#include "startup/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +68,8 @@ bool ArchiveCheck::WrongPassword() const {
   if (!passwordGiven) return false;
   size_t encrypted = 0;
   for (const EntryCheck& e : entries) {
-    if (!e.encrypted) continue;
+    // An empty file passes its check under any password.
+    if (!e.encrypted || e.size == 0) continue;
     if (e.problem.empty()) return false;
     encrypted++;
   }
@@ -80,9 +82,13 @@ size_t ArchiveCheck::Faults() const {
   return n;
 }
 
-ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) {
-  PackageLayout layout = ReadPackageSettings(package);
-  ArchiveWalk walk = WalkArchive(package, layout.archiveStart);
+namespace {
+
+// One archive of the package: the main one, or the picture archive (whose
+// main header carries the other marker).
+ArchiveCheck CheckOneArchive(const fs::path& package, i32 archiveStart, bool pictureArchive,
+                             const std::string& password) {
+  ArchiveWalk walk = WalkArchive(package, archiveStart, pictureArchive);
   ArchiveCheck check;
   check.fault = walk.fault;
   check.passwordGiven = !password.empty();
@@ -94,19 +100,23 @@ ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) 
   BeginDecoding(*decoder, DictExponentOf(walk));
   if (decoder->Error) Fail(package.string(), "", "no memory for the decoder's dictionary", "");
   SetPackagePath(reader, package);
+  reader.AcceptSfxMarker = pictureArchive ? 1 : 0;
   VolumeReport volumes(reader);
-  if (!OpenArchive(reader, true, layout.archiveStart)) {
+  if (!OpenArchive(reader, true, archiveStart)) {
     EndDecoding(*decoder);
     Fail(package.string(), "", fmt::format("cannot open the archive (error code {})", reader.ErrorCode), "");
   }
   const TBlockHeader& header = reader.Header;
   std::vector<u8> buffer(kChunkSize);
   while (ReadHeader(reader)) {
+    // The picture archive ends where the main archive's header follows it.
+    if (!header.IsFile() && pictureArchive) break;
     if (!header.IsFile() || (header.FileAttr() & kFolderAttribute)) continue;
     EntryCheck entry;
     entry.name.assign(header.FileName(), header.NameSize());
     entry.encrypted = header.Has(FlagEncrypted);
     entry.method = header.Method();
+    entry.size = header.OrigSize();
     if (entry.encrypted && password.empty()) {
       entry.problem = "encrypted; give the password with --password-file FILE";
       check.entries.push_back(entry);
@@ -126,5 +136,27 @@ ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) 
   if (reader.ErrorCode && check.fault.empty()) check.fault = WalkFault(reader, reader.BlockPos);
   CloseArchive(reader);
   EndDecoding(*decoder);
+  return check;
+}
+
+}  // namespace
+
+ArchiveCheck CheckArchive(const fs::path& package, const std::string& password) {
+  PackageLayout layout = ReadPackageSettings(package);
+  ArchiveCheck check;
+  // The stub decodes the pictures before anything else: damage there is as
+  // much a fault as in the files.
+  if (Settings.PictureArchive > 0) {
+    ArchiveCheck pictures = CheckOneArchive(package, Settings.PictureArchive, true, password);
+    for (EntryCheck& e : pictures.entries) {
+      e.name = "(picture) " + e.name;
+      check.entries.push_back(e);
+    }
+    if (!pictures.fault.empty()) check.fault = "picture archive: " + pictures.fault;
+  }
+  ArchiveCheck main = CheckOneArchive(package, layout.archiveStart, false, password);
+  check.entries.insert(check.entries.end(), main.entries.begin(), main.entries.end());
+  if (check.fault.empty()) check.fault = main.fault;
+  check.passwordGiven = main.passwordGiven;
   return check;
 }

@@ -11,17 +11,20 @@ struct EntryCheck {
   std::string name;     // as stored (OEM code page)
   std::string problem;  // empty when the entry decoded to its size and CRC
   bool encrypted = false;
+  u64 size = 0;  // unpacked
   u8 method = 0;
   u8 modesSeen = 0;  // method 2: bit m for every block mode m the entry used
 };
 
 struct ArchiveCheck {
-  std::vector<EntryCheck> entries;  // files only, in archive order
+  // Files only, in archive order: the picture archive's first, named
+  // "(picture) NAME", then the main archive's.
+  std::vector<EntryCheck> entries;
   std::string fault;                // what stopped the walk early, if anything
   bool passwordGiven = false;
   size_t Faults() const;
-  // A password was given and every encrypted entry failed its check: the
-  // password is wrong, the package need not be damaged.
+  // A password was given and every encrypted entry with content failed its
+  // check: the password is wrong, the package need not be damaged.
   bool WrongPassword() const;
 };
 
