@@ -17,18 +17,30 @@ bool EqualsUpper(const char* s, i32 length, const char* upper) {
   return upper[i] == 0;
 }
 
+// The digits Windows takes after COM and LPT: 0 to 9 and the superscripts
+// one, two and three (as code page 1252 stores them).
+bool IsPortDigit(char c) {
+  u8 b = (u8)c;
+  return (c >= '0' && c <= '9') || b == 0xB9 || b == 0xB2 || b == 0xB3;
+}
+
 // Windows opens a device for these names whatever extension follows, and it
 // ignores trailing spaces before the extension.
 bool IsDeviceName(const char* part, i32 length) {
   i32 base = 0;
   while (base < length && part[base] != '.') base++;
   while (base > 0 && part[base - 1] == ' ') base--;
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
   for (const char* device : kDevices)
     if (EqualsUpper(part, base, device)) return true;
-  if (base == 4 && part[3] >= '1' && part[3] <= '9')
-    return EqualsUpper(part, 3, "COM") || EqualsUpper(part, 3, "LPT");
+  if (base == 4 && IsPortDigit(part[3])) return EqualsUpper(part, 3, "COM") || EqualsUpper(part, 3, "LPT");
   return false;
+}
+
+// Windows drops a trailing dot or space, so "a." and "a" would be one file.
+bool EndsInDotOrSpace(const char* part, i32 length) {
+  if (length == 1 && part[0] == '.') return false;  // "." stays where it is
+  return length > 0 && (part[length - 1] == '.' || part[length - 1] == ' ');
 }
 
 // Windows drops trailing dots and spaces, so "..", "... " and ". ." all climb.
@@ -61,7 +73,9 @@ bool IsSafeEntryName(const Text& name) {
     if (i < length && !IsSeparator(s[i])) continue;
     const char* part = s + start;
     i32 partLength = i - start;
-    if (IsOnlyDotsAndSpaces(part, partLength) || IsDeviceName(part, partLength)) return false;
+    if (IsOnlyDotsAndSpaces(part, partLength) || IsDeviceName(part, partLength) ||
+        EndsInDotOrSpace(part, partLength))
+      return false;
     start = i + 1;
   }
   return true;

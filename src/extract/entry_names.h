@@ -14,7 +14,9 @@ i32 DrivePartLength(const Text& name);  // the characters it drops
 // True when the name stays inside the folder it is appended to: it is not
 // rooted ("\x", "\\server\share", "/x"), holds no ":" (drive-relative names,
 // alternate data streams), no component made only of dots and spaces other
-// than "." (such as ".." or "..."), and no component that is a device name
-// (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension).
-// "/" and "\" both separate components.
+// than "." (such as ".." or "..."), no component that ends in a dot or a
+// space (Windows drops them: "a." would be "a"), and no component that is a
+// device name (CON, PRN, AUX, NUL, CONIN$, CONOUT$, CLOCK$, COM0-COM9,
+// LPT0-LPT9, the superscript ports, with or without an extension). "/" and
+// "\" both separate components.
 bool IsSafeEntryName(const Text& name);

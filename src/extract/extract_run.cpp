@@ -65,18 +65,20 @@ bool SettlePassword(TExtractRun& run, const Text& name) {
   return true;
 }
 
-// A name that would lead outside its folder is not written anywhere.
-void RefuseName(TExtractRun& run, const Text& name) {
-  run.Host.ShowMessage(kStrError, FormatText("Unsafe file name refused: %s", name), IconError);
-  CountFailure(run.Result, FailUnsafeName);
+// An entry that is not written anywhere: the message names it, the run goes on.
+void Refuse(TExtractRun& run, const char* format, const Text& what, FailureKind kind) {
+  run.Host.ShowMessage(kStrError, FormatText(format, what), IconError);
+  CountFailure(run.Result, kind);
   PassOverEntry(run);
 }
 
-// The system's file functions take at most kMaxPath - 1 characters.
-void RefuseLongPath(TExtractRun& run, const Text& path) {
-  run.Host.ShowMessage(kStrError, FormatText("File name too long: %s", path), IconError);
-  CountFailure(run.Result, FailNameTooLong);
-  PassOverEntry(run);
+// A folder between the base folder and the entry that is a link (a junction a
+// user planted in a writable installation folder, a symbolic link) would take
+// the file somewhere else.
+bool PassesThroughLink(const Text& path, i32 baseLength, bool isFolder) {
+  for (i32 i = baseLength; i < path.Length(); i++)
+    if (path[i] == '\\' && IsLink(path.Left(i).c_str())) return true;
+  return isFolder && IsLink(path.c_str());
 }
 
 EntryOutcome ProcessEntry(TExtractRun& run) {
@@ -94,20 +96,31 @@ EntryOutcome ProcessEntry(TExtractRun& run) {
   if (!SettlePassword(run, name)) return LeaveRun;
   name.Erase(0, DrivePartLength(name));
   run.Processed = true;
+  // A name that would lead outside its folder is not written anywhere.
   if (!IsSafeEntryName(name) || HasReservedSuffix(name)) {
-    RefuseName(run, name);
+    Refuse(run, "Unsafe file name refused: %s", name, FailUnsafeName);
     return NextEntry;
   }
 
   Text path = AddBackslash(host.DestinationFolder(name, run.Options.Destination));
+  i32 baseLength = path.Length();
   path += host.NameOnDisk(name);
   SlashesToBackslashes(path);
-  // The run's own names beside the file must fit too.
+  // The system's file functions take at most kMaxPath - 1 characters, and
+  // the run's own names beside the file must fit too.
   if (path.Length() + kReservedSuffixLength >= kMaxPath) {
-    RefuseLongPath(run, path);
+    Refuse(run, "File name too long: %s", path, FailNameTooLong);
     return NextEntry;
   }
   bool isFolder = (header.FileAttr() & kFolderAttribute) != 0;
+  if (PassesThroughLink(path, baseLength, isFolder)) {
+    Refuse(run, "Path through a link refused: %s", path, FailLink);
+    return NextEntry;
+  }
+  if (!isFolder && !run.Names.Add(path)) {
+    Refuse(run, "Same name as an earlier file refused: %s", path, FailDuplicate);
+    return NextEntry;
+  }
   if (!isFolder) RecoverInterruptedRun(path);
   LogFile(run, path, IsRegularFile(path.c_str()) ? "<exists>" : "<new>");
 

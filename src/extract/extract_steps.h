@@ -5,6 +5,7 @@
 #include "extract/extract_host.h"
 #include "extract/extraction.h"
 #include "extract/install_journal.h"
+#include "extract/name_set.h"
 #include "extract/overwrite_policy.h"
 #include "extract/progress.h"
 #include "platform/file_io.h"
@@ -23,6 +24,8 @@ struct TExtractRun {
   TProgress Progress;
   // What the run changed, to undo it or to clean up after it.
   TInstallJournal Journal;
+  // The paths of the file entries so far: a repeat is refused.
+  TNameSet Names;
 };
 
 // How an entry ends: go on with the next header, leave the run at once (no

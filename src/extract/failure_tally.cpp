@@ -20,6 +20,8 @@ const char* const kFailureTexts[kFailureKinds] = {
     "could not be created",
     "could not be written",
     "folder could not be created",
+    "path through a link refused",
+    "same name as an earlier file",
     "other error",
 };
 

@@ -18,6 +18,8 @@ enum FailureKind {
   FailCreate,        // the file could not be created
   FailWrite,         // writing or closing the file failed (code 7)
   FailFolder,        // its folder could not be created
+  FailLink,          // a folder on its path is a link (it would lead elsewhere)
+  FailDuplicate,     // an earlier entry had the same name
   FailOther,         // any other code
   kFailureKinds
 };

@@ -34,6 +34,9 @@ bool FileSetDosTime(FileHandle file, u32 dosTime);
 
 // True when a file or folder of this name exists (no wildcards).
 bool FileExists(const char* path);
+// True when the path itself is a symbolic link or another reparse point (a
+// junction): opening through it would lead somewhere else.
+bool IsLink(const char* path);
 // True when the path names a file (not a folder).
 bool IsRegularFile(const char* path);
 bool IsFolder(const char* path);

@@ -149,3 +149,39 @@ TEST(ReservedSuffix, MatchesOnlyTheWholeSuffix) {
 
 }  // namespace
 }  // namespace extract_test
+
+namespace extract_test {
+namespace {
+
+// A link below the destination (a symbolic link here, a junction on Windows)
+// is never written through; the destination itself may be a link.
+TEST_F(ExtractTest, NothingIsWrittenThroughALink) {
+  fs::create_directories(root_ / "outside");
+  fs::create_directory_symlink(root_ / "outside", Dest("link"));
+  options_.KeepOnFailure = true;
+  Run(ArchiveBytes({File("link/evil.txt", "evil"), File("link/deeper/evil.txt", "evil"), Folder("link"),
+                    File("good.txt", "good")}));
+  EXPECT_TRUE(fs::is_empty(root_ / "outside"));
+  EXPECT_EQ(result_.FailuresOf[FailLink], 3u);
+  EXPECT_EQ(ReadFile(Dest("good.txt")), "good");
+  EXPECT_NE(host_.messages[0].text.find("Path through a link refused"), std::string::npos);
+
+  fs::path real = root_ / "real";
+  fs::create_directories(real);
+  fs::remove_all(dest_);
+  fs::create_directory_symlink(real, dest_);
+  Run(ArchiveBytes({File("a.txt", "a")}));
+  EXPECT_EQ(ReadFile(real / "a.txt"), "a");
+}
+
+// Two entries that Windows would take for one file: the second is reported.
+TEST_F(ExtractTest, SecondEntryOfTheSameNameIsRefused) {
+  options_.KeepOnFailure = true;
+  Run(ArchiveBytes({File("docs/Read.txt", "first"), File("DOCS/read.TXT", "second"), File("b.txt", "b")}));
+  EXPECT_EQ(ReadFile(Dest("docs/Read.txt")), "first");
+  EXPECT_EQ(result_.FailuresOf[FailDuplicate], 1u);
+  EXPECT_EQ(result_.FailedFiles, 1u);
+}
+
+}  // namespace
+}  // namespace extract_test

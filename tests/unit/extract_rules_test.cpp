@@ -14,10 +14,12 @@ TEST(ExtractNames, RefusesNamesThatLeaveTheirFolder) {
       "..\\x.dll", "a\\..\\..\\x", "../x", "a/../../x", "..", "...\\x", "a\\.. \\x",
       "\\x", "/etc/passwd", "\\\\server\\share\\x", "C:x", "x.txt:stream", "a\\b:c",
       "CON", "con.txt", "a\\NUL", "aux.dll", "Prn", "COM1", "com9.log", "LPT1", "lpt5.txt\\y", "NUL .txt",
+      "CONIN$", "conout$.txt", "CLOCK$", "a\\clock$.x", "COM0", "LPT0.txt", "COM\xB9", "lpt\xB2.log",
+      "trail.", "sub.\\x", "x..", "name ", "a \\b",
   };
   for (const char* name : refused) EXPECT_FALSE(IsSafeEntryName(name)) << name;
-  const char* allowed[] = {"x.dll", "app\\x.dll", "a/b/c.txt", ".\\x", "..x", "x..", "CONFIG.SYS", "COM10",
-                           "LPT0", "console.exe", "auxiliary\\nul1", ".hidden", "a b\\c d.txt"};
+  const char* allowed[] = {"x.dll", "app\\x.dll", "a/b/c.txt", ".\\x", "..x", "CONFIG.SYS", "COM10",
+                           "LPT", "console.exe", "auxiliary\\nul1", ".hidden", "a b\\c d.txt", "CONIN", "clock.txt"};
   for (const char* name : allowed) EXPECT_TRUE(IsSafeEntryName(name)) << name;
 }
 

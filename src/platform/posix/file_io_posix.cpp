@@ -94,6 +94,11 @@ bool FileExists(const char* path) {
   return stat(NativePath(path).c_str(), &st) == 0;
 }
 
+bool IsLink(const char* path) {
+  struct stat st;
+  return lstat(NativePath(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool IsRegularFile(const char* path) {
   struct stat st;
   return stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -83,6 +83,11 @@ bool IsFolder(const char* path) {
 bool MakeFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
 
 // A read-only file is deleted too: the installation replaces what it
+bool IsLink(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 // replaces whatever its attributes, and removes its own backups.
 bool FileDelete(const char* path) {
   if (DeleteFileA(path)) return true;
