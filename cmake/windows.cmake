@@ -214,6 +214,7 @@ add_executable(uninstall ${UNINSTALL_SOURCES} ${UNINSTALL_BASE_SOURCES} ${PLATFO
   ${SRC}/startup/command_line.cpp ${SRC}/startup/registry_macros.cpp
   ${SRC}/startup/windows_version.cpp ${SRC}/startup/win32/windows_version_win32.cpp
   ${SRC}/startup/win32/runtime.cpp ${SRC}/startup/win32/program_entry.cpp
+  ${SRC}/startup/win32/dll_safety.cpp
   ${SRC}/extract/entry_names.cpp
   ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/text_file.cpp ${SRC}/postinstall/replace_names.cpp
   ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
