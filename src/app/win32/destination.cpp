@@ -5,7 +5,6 @@
 #include "common/path_text.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "extract/extraction.h"
-#include "postinstall/win32/run_programs.h"
 #include "startup/settings.h"
 
 namespace {
@@ -26,11 +25,21 @@ Text ExpandEnvironmentFolder(const Text& folder) {
 
 TDefaultDestination DefaultDestination() {
   TDefaultDestination result;
+  result.TempRun.Hold = nullptr;
+  result.TempRunResult = PrivateFolderMade;
   Text folder = Settings.DefaultDir;
   RemoveChar(folder, '"');
   if (!Settings.TempRunCommand.Empty()) {
-    folder = UniqueTempName();
-    result.TempRunFolder = folder;
+    // The command runs elevated from this folder: it is made now, with a
+    // random name and an access list of its own, before anything is written.
+    result.TempRunResult = MakePrivateFolder("SFX", result.TempRun);
+    if (result.TempRun.Path.Length() >= kMaxDestination) {
+      RemovePrivateFolder(result.TempRun);
+      result.TempRun.Path.Clear();
+      result.TempRunResult = PrivateFolderNotMade;
+    }
+    result.Folder = result.TempRun.Path;
+    return result;
   }
   folder = CutToDestination(ExpandEnvironmentFolder(CutToDestination(folder)));
   result.Folder = folder.Empty() ? CutToDestination(CurrentFolder()) : folder;

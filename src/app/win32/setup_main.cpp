@@ -101,9 +101,7 @@ ExtractOptions OptionsForRun(i32 archiveStart, const ArchiveScan& scan, const Te
 }
 
 // Everything the user sees, over the background window.
-i32 RunSetup(HWND background, i32 archiveStart) {
-  ArchiveScan scan = ScanArchive(PackageReader, archiveStart);
-  TDefaultDestination offered = DefaultDestination();
+i32 Install(HWND background, i32 archiveStart, const ArchiveScan& scan, TDefaultDestination& offered) {
   bool tempRun = !Settings.TempRunCommand.Empty();
 
   if (!AutoMode && !Settings.AgreementText.Empty()) {
@@ -125,8 +123,24 @@ i32 RunSetup(HWND background, i32 archiveStart) {
 
   RunPostInstallSteps(background, destination, scan.TotalSize);
   RunPostInstallCommand(background, destination);
-  FinishInstallation(background, destination, offered.TempRunFolder);
+  FinishInstallation(background, destination, offered.TempRun);
   return kExitInstalled;
+}
+
+// The temporary-folder mode runs its command only from a folder of its own
+// making: without one it stops (there is no folder to fall back on).
+i32 RunSetup(HWND background, i32 archiveStart) {
+  ArchiveScan scan = ScanArchive(PackageReader, archiveStart);
+  TDefaultDestination offered = DefaultDestination();
+  if (offered.TempRunResult != PrivateFolderMade) {
+    ShowMessageBox(background, LoadDialogText(kStrNoPrivateFolder).c_str(), LoadDialogText(kStrError).c_str(),
+                   MB_OK | MB_ICONSTOP);
+    return kExitFailed;
+  }
+  i32 exitCode = Install(background, archiveStart, scan, offered);
+  // However the run ended, the temporary-run folder does not outlive it.
+  if (!offered.TempRun.Path.Empty()) RemovePrivateFolder(offered.TempRun);
+  return exitCode;
 }
 
 i32 Run() {
