@@ -157,7 +157,7 @@ if(TARGET qxextract)
     ${SRC}/dialogs/win32/next_volume_dialog.cpp
     ${SRC}/dialogs/win32/folder_browser.cpp
     ${SRC}/dialogs/win32/dialog_windows.cpp
-    ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
+    ${SRC}/postinstall/win32/replace_at_restart_win32.cpp ${SRC}/postinstall/win32/logon_batch.cpp
     ${SRC}/startup/win32/windows_version_win32.cpp
     ${SRC}/startup/win32/message_box.cpp
     ${SRC}/startup/win32/window_helpers.cpp)
@@ -217,7 +217,7 @@ add_executable(uninstall ${UNINSTALL_SOURCES} ${UNINSTALL_BASE_SOURCES} ${PLATFO
   ${SRC}/startup/win32/dll_safety.cpp
   ${SRC}/extract/entry_names.cpp
   ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/text_file.cpp ${SRC}/postinstall/replace_names.cpp
-  ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
+  ${SRC}/postinstall/win32/replace_at_restart_win32.cpp ${SRC}/postinstall/win32/logon_batch.cpp
   ${UNINSTALL_WIN32_SOURCES}
   ${SRC}/uninstall/resources/uninstall.rc)
 target_include_directories(uninstall PRIVATE ${SRC})
