@@ -112,7 +112,7 @@ target_include_directories(setup PRIVATE ${SRC})
 target_compile_options(setup PRIVATE ${WARNINGS} $<$<COMPILE_LANGUAGE:CXX>:${STUB_FLAGS}>)
 target_compile_definitions(setup PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX QX_STUB)
 target_link_options(setup PRIVATE ${STUB_LINK})
-target_link_libraries(setup PRIVATE ${STUB_RUNTIME_LIBS} comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+target_link_libraries(setup PRIVATE ${STUB_RUNTIME_LIBS} comctl32 shell32 ole32 oleaut32 uuid advapi32 gdi32 user32 kernel32)
 set_target_properties(setup PROPERTIES OUTPUT_NAME setup LINK_DEPENDS "${STUB_LINK_DEPENDS}")
 add_custom_command(TARGET setup POST_BUILD
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-stub.sh $<TARGET_FILE:setup> ${CMAKE_SYSTEM_PROCESSOR}

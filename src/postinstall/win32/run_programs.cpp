@@ -7,7 +7,10 @@
 #include "common/text_case.h"
 #include "platform/file_helpers.h"
 #include "postinstall/run_after.h"
+#include "postinstall/start_rights.h"
+#include "postinstall/win32/shell_as_user.h"
 #include "startup/macros.h"
+#include "startup/settings.h"
 
 namespace {
 
@@ -83,6 +86,9 @@ void RunFromTempFolder(HWND owner, TPrivateFolder& folder, const Text& command) 
 }
 
 void ShellOpen(HWND owner, const Text& file, const Text& parameters, const Text& folder) {
+  // Where no desktop shell can be asked (no Explorer, a service's session),
+  // the setup opens it itself, as it always did.
+  if (ChooseStart(false, Settings.ReservedValue) == StartAsUser && ShellOpenAsUser(file, parameters, folder)) return;
   ShellExecuteA(owner, "open", file.c_str(), parameters.Empty() ? nullptr : parameters.c_str(),
                 folder.Empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
 }

@@ -23,5 +23,7 @@ void RunCommand(HWND owner, const Text& command, const Text& folder, bool wait);
 // without following the links inside.
 void RunFromTempFolder(HWND owner, TPrivateFolder& folder, const Text& command);
 
-// Opens a program, document or address with the shell verb "open".
+// Opens a program, document or address with the shell verb "open": as the
+// user, through the desktop's shell, unless the package asks for elevated
+// starts (postinstall/start_rights.h).
 void ShellOpen(HWND owner, const Text& file, const Text& parameters, const Text& folder);
