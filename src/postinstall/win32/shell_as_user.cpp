@@ -69,8 +69,11 @@ VARIANT StringVariant(BSTR text) {
 
 bool ShellOpenAsUser(const Text& file, const Text& parameters, const Text& folder) {
   // No shell window: no desktop shell runs in this session, and asking for
-  // its objects could start one.
-  if (!GetShellWindow()) return false;
+  // its objects could start one. (Looked up at run time: Windows 95 and NT 4
+  // lack the function, and have no elevation either.)
+  typedef HWND(WINAPI * ShellWindowFn)();
+  ShellWindowFn shellWindow = (ShellWindowFn)(void*)GetProcAddress(GetModuleHandleA("user32.dll"), "GetShellWindow");
+  if (!shellWindow || !shellWindow()) return false;
   bool initialised = SUCCEEDED(CoInitialize(nullptr));
   bool started = false;
   {

@@ -52,6 +52,7 @@ StepOutcome Schedule(const Text& path, bool isFolder, Scheduled& scheduled) {
 // as text.
 typedef DWORD(WINAPI* FinalPathFn)(HANDLE, LPSTR, DWORD, DWORD);
 typedef BOOL(WINAPI* SetInformationFn)(HANDLE, int, LPVOID, DWORD);
+typedef DWORD(WINAPI* LongPathFn)(LPCSTR, LPSTR, DWORD);
 const int kFileBasicInfo = 0;
 const int kFileDispositionInfo = 4;
 
@@ -61,15 +62,17 @@ struct TBasicInfo {
 };
 
 struct THandleApi {
-  FinalPathFn FinalPath;
+  FinalPathFn FinalPath;  // null: paths are checked and deleted as text
   SetInformationFn SetInformation;
+  LongPathFn LongPath;
 };
 
 THandleApi HandleApi() {
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
   THandleApi api = {(FinalPathFn)(void*)GetProcAddress(kernel, "GetFinalPathNameByHandleA"),
-                    (SetInformationFn)(void*)GetProcAddress(kernel, "SetFileInformationByHandle")};
-  if (!api.FinalPath || !api.SetInformation) api.FinalPath = nullptr;
+                    (SetInformationFn)(void*)GetProcAddress(kernel, "SetFileInformationByHandle"),
+                    (LongPathFn)(void*)GetProcAddress(kernel, "GetLongPathNameA")};
+  if (!api.FinalPath || !api.SetInformation || !api.LongPath) api.FinalPath = nullptr;
   return api;
 }
 
@@ -83,9 +86,9 @@ Text FinalPath(const THandleApi& api, HANDLE file) {
   return CleanPath(path);
 }
 
-Text LongPath(const Text& path) {
+Text LongPath(const THandleApi& api, const Text& path) {
   char buffer[2 * MAX_PATH];
-  DWORD n = GetLongPathNameA(path.c_str(), buffer, sizeof buffer);
+  DWORD n = api.LongPath(path.c_str(), buffer, sizeof buffer);
   return n == 0 || n >= sizeof buffer ? path : CleanPath(Text(buffer, (i32)n));
 }
 
@@ -114,7 +117,7 @@ TOpenedPath OpenAsItself(const THandleApi& api, const Text& path) {
   BY_HANDLE_FILE_INFORMATION information;
   if (GetFileInformationByHandle(file, &information)) opened.Attributes = information.dwFileAttributes;
   opened.Handle = file;
-  opened.Elsewhere = !SamePath(FinalPath(api, file), LongPath(path));
+  opened.Elsewhere = !SamePath(FinalPath(api, file), LongPath(api, path));
   return opened;
 }
 
