@@ -1,5 +1,6 @@
 // The folder the wizard offers first.
 #pragma once
+#include "common/path_record.h"
 #include "common/text.h"
 #include "platform/win32/private_folder.h"
 
@@ -18,3 +19,10 @@ struct TDefaultDestination {
 // At most 255 characters. The temporary-folder mode has no fall-back: when no
 // private folder can be made, Folder stays empty.
 TDefaultDestination DefaultDestination();
+
+// Makes the destination's outermost missing folder with Program Files' access
+// list when nothing above it would keep other users from writing there
+// (app/destination_access.h), and notes it as new; the extraction makes the
+// rest, which inherits that list. Where the list cannot be made the extraction
+// makes the folders as before.
+void PrepareDestinationFolder(const Text& destination, PathRecord* record);

@@ -114,6 +114,7 @@ i32 Install(HWND background, i32 archiveStart, const ArchiveScan& scan, TDefault
   const Text& destination = choice.Destination;
 
   StartUninstallLog(destination);
+  PrepareDestinationFolder(destination, ActiveUninstallLog());
   TExtractionOutcome extraction = ExtractUnderProgress(
       background, PackageReader, OptionsForRun(archiveStart, scan, destination), choice.KeepFolders);
   if (extraction.Cancelled) return kExitCancelled;

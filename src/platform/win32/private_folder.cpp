@@ -81,15 +81,16 @@ Text AccessListText() {
   return list;
 }
 
-PSECURITY_DESCRIPTOR PrivateDescriptor() {
+PSECURITY_DESCRIPTOR DescriptorFromText(const Text& list) {
   TextToDescriptorFn textToDescriptor =
       (TextToDescriptorFn)(void*)Advapi("ConvertStringSecurityDescriptorToSecurityDescriptorA");
-  Text list = AccessListText();
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!textToDescriptor || list.Empty() || !textToDescriptor(list.c_str(), kSddlRevision, &descriptor, nullptr))
     return nullptr;
   return descriptor;
 }
+
+PSECURITY_DESCRIPTOR PrivateDescriptor() { return DescriptorFromText(AccessListText()); }
 
 // The folder just made, opened as itself (a reparse point is not followed)
 // and checked to be a plain folder.
@@ -193,4 +194,13 @@ HANDLE OpenDenyWrite(const Text& path) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+bool MakeFolderWithAccessList(const Text& path, const char* accessList) {
+  if (IsWindows9x()) return CreateDirectoryA(path.c_str(), nullptr) != 0;
+  SECURITY_ATTRIBUTES attributes = {sizeof attributes, DescriptorFromText(accessList), FALSE};
+  if (!attributes.lpSecurityDescriptor) return false;
+  bool made = CreateDirectoryA(path.c_str(), &attributes) != 0;
+  LocalFree(attributes.lpSecurityDescriptor);
+  return made;
 }

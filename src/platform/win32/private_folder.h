@@ -44,3 +44,9 @@ void DeleteTreeWithoutLinks(const Text& folder);
 // Opens a file for reading, denying everyone else writing, renaming and
 // deleting until it is closed (running it is still allowed); null on failure.
 HANDLE OpenDenyWrite(const Text& path);
+
+// Makes one folder (its parent must exist) with the access list given in the
+// system's text form, inheriting nothing from the parent; false when it exists
+// already, or the list or the folder cannot be made. Windows 95, 98 and ME
+// make a plain folder.
+bool MakeFolderWithAccessList(const Text& path, const char* accessList);
