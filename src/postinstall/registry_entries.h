@@ -42,4 +42,8 @@ Text RegistryLogText(const TRegistryLine& line);
 // uninstall log's "Registry" section under the line's index (from 0, counting
 // empty and skipped lines too). Lines that fail are skipped silently; the
 // result is always true.
+// The keys the entries write into (RegistryLogText of each line, "ROOT\key\"),
+// each once, one per line (CR LF between them); empty when there are none.
+Text WrittenRegistryKeys(const Text& entries);
+
 bool ApplyRegistryEntries(PostInstallHost& host, const Text& entries, const Text& installDir);

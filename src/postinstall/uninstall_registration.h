@@ -30,7 +30,7 @@ Text InstalledListText(const Text& name, const Text& value);
 
 // Writes the product's uninstall key (DisplayName, UninstallString; then
 // DisplayIcon, InstallLocation, DisplayVersion, EstimatedSize, NoModify,
-// NoRepair) and logs it in the "Uninstall" section. Does nothing without an
+// NoRepair, and the keys the registry entries write) and logs it in the "Uninstall" section. Does nothing without an
 // uninstall command or with a product name that is no usable key name; a
 // failed write ends it silently. installedBytes: the unpacked size of the
 // archive, 0 when unknown.

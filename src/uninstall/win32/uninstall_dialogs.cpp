@@ -103,7 +103,7 @@ Text ReportText(const TRemovalRun& run) {
     if (run.Outcomes[i] == OutcomeElsewhere) AddLine(report, IDS_UN_OUTSIDE, path);
   }
   static const u32 kKeptTexts[] = {IDS_UN_KEPT_EXISTING, IDS_UN_KEPT_EXISTING, IDS_UN_UNKNOWN_MARK, IDS_UN_OUTSIDE,
-                                   IDS_UN_BAD_ENTRY};
+                                   IDS_UN_BAD_ENTRY,     IDS_UN_NOT_WRITTEN};
   for (i32 i = 0; i < plan.Kept.Count(); i++) AddLine(report, kKeptTexts[plan.Kept[i].Reason], plan.Kept[i].What);
   return report;
 }

@@ -9,6 +9,7 @@
 #include "common/message_format.h"
 #include "common/path_text.h"
 #include "common/text_case.h"
+#include "common/written_keys.h"
 #include "platform/file_io.h"
 #include "platform/win32/private_folder.h"
 #include "postinstall/replace_at_restart.h"
@@ -70,6 +71,28 @@ Text ReadLog(const Text& path, bool& found) {
   if (size > 0 && size < 0x4000000 && content.Resize((i32)size)) content.Resize(FileRead(file, content.Data(), (i32)size));
   FileClose(file);
   return content;
+}
+
+// The record of the registry keys the installation writes, from its
+// installed-programs entry; empty without one.
+Text WrittenKeys(const TRemovalPlan& plan) {
+  Text keys;
+  for (i32 i = 0; i < plan.Steps.Count(); i++) {
+    const RemovalStep& step = plan.Steps[i];
+    if (step.Kind != StepDeleteUninstallKey) continue;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, step.Key.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) break;
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExA(key, kWrittenKeysValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
+        size > 0 && size < 0x100000 && keys.Resize((i32)size) &&
+        RegQueryValueExA(key, kWrittenKeysValue, nullptr, &type, (BYTE*)keys.Data(), &size) == ERROR_SUCCESS)
+      keys = Text(keys.c_str());  // up to its terminating NUL
+    else
+      keys.Clear();
+    RegCloseKey(key);
+    break;
+  }
+  return keys;
 }
 
 bool StartProcess(const Text& program, const Text& commandLine, const Text& folder, PROCESS_INFORMATION& process) {
@@ -173,6 +196,7 @@ int Uninstall(const TCommandLine& cmd) {
   GatherSafetyFolders(safety);
   TRemovalPlan plan;
   BuildRemovalPlan(entries, logPath, safety, plan);
+  KeepUnwrittenRegistry(WrittenKeys(plan), plan);
   if (plan.Verdict == PlanNotALog) return Refuse(IDS_UN_NOT_A_LOG, logPath, Text());
   if (plan.Verdict == PlanRefused) return Refuse(IDS_UN_REFUSED, logPath, plan.RefusedPath);
 
