@@ -112,7 +112,7 @@ target_include_directories(setup PRIVATE ${SRC})
 target_compile_options(setup PRIVATE ${WARNINGS} $<$<COMPILE_LANGUAGE:CXX>:${STUB_FLAGS}>)
 target_compile_definitions(setup PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX QX_STUB)
 target_link_options(setup PRIVATE ${STUB_LINK})
-target_link_libraries(setup PRIVATE ${STUB_RUNTIME_LIBS} comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+target_link_libraries(setup PRIVATE ${STUB_RUNTIME_LIBS} comctl32 shell32 ole32 oleaut32 uuid advapi32 gdi32 user32 kernel32)
 set_target_properties(setup PROPERTIES OUTPUT_NAME setup LINK_DEPENDS "${STUB_LINK_DEPENDS}")
 add_custom_command(TARGET setup POST_BUILD
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-stub.sh $<TARGET_FILE:setup> ${CMAKE_SYSTEM_PROCESSOR}
@@ -157,7 +157,7 @@ if(TARGET qxextract)
     ${SRC}/dialogs/win32/next_volume_dialog.cpp
     ${SRC}/dialogs/win32/folder_browser.cpp
     ${SRC}/dialogs/win32/dialog_windows.cpp
-    ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
+    ${SRC}/postinstall/win32/replace_at_restart_win32.cpp ${SRC}/postinstall/win32/logon_batch.cpp
     ${SRC}/startup/win32/windows_version_win32.cpp
     ${SRC}/startup/win32/message_box.cpp
     ${SRC}/startup/win32/window_helpers.cpp)
@@ -214,9 +214,10 @@ add_executable(uninstall ${UNINSTALL_SOURCES} ${UNINSTALL_BASE_SOURCES} ${PLATFO
   ${SRC}/startup/command_line.cpp ${SRC}/startup/registry_macros.cpp
   ${SRC}/startup/windows_version.cpp ${SRC}/startup/win32/windows_version_win32.cpp
   ${SRC}/startup/win32/runtime.cpp ${SRC}/startup/win32/program_entry.cpp
+  ${SRC}/startup/win32/dll_safety.cpp
   ${SRC}/extract/entry_names.cpp
   ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/text_file.cpp ${SRC}/postinstall/replace_names.cpp
-  ${SRC}/postinstall/win32/replace_at_restart_win32.cpp
+  ${SRC}/postinstall/win32/replace_at_restart_win32.cpp ${SRC}/postinstall/win32/logon_batch.cpp
   ${UNINSTALL_WIN32_SOURCES}
   ${SRC}/uninstall/resources/uninstall.rc)
 target_include_directories(uninstall PRIVATE ${SRC})

@@ -78,6 +78,14 @@ while read -r dll; do
     exit 1
   fi
 done < <("$arch-w64-mingw32-objdump" -p "$stub" | awk '/DLL Name:/ { print $3 }')
+# Both programs run elevated from folders full of other files: each restricts
+# its DLL search to the system folder first thing (startup/win32/dll_safety.h),
+# which looks the function up by this name.
+if ! LC_ALL=C grep -a -q -F 'SetDefaultDllDirectories' "$stub"; then
+  echo "error: $stub does not restrict its DLL search to the system folder" >&2
+  echo "hint: call RestrictDllSearchToSystem and PreloadSystemDlls first thing in WinMain" >&2
+  exit 1
+fi
 # Names that only libstdc++'s exception and container code brings along.
 if LC_ALL=C grep -a -q -E 'St9bad_alloc|basic_string|__gxx_personality|_Unwind_Resume|terminate called' "$stub"; then
   echo "error: $stub contains parts of the C++ library (exceptions or containers)" >&2

@@ -1,26 +1,31 @@
-// The picture archive behind the data block: its entries are written into the
-// temporary folder, where the background window loads the two it knows.
+// The picture archive behind the data block: the background window shows the
+// two entries it knows, decoded straight into memory. Nothing of it is ever
+// written to a file: a file in the temporary folder could be read, swapped or
+// redirected by someone else between writing and reading it back.
 #pragma once
-#include "common/text.h"
-#include "common/text_list.h"
+#include "common/types.h"
 
 // The two entries the installer looks for (compared ignoring letter case).
-extern const char* const kBackgroundEntry;  // "backgnd.bmp", written as "~SETUP.BMP"
+extern const char* const kBackgroundEntry;  // "backgnd.bmp"
 extern const char* const kWizardEntry;      // "dialog.bmp"
 
-struct TPictureFiles {
-  Text BackgroundPath;  // empty when there is no background picture
-  Text DialogPath;      // empty when there is no wizard picture
-  TextList Others;      // every other file written, to be deleted at the end
+// A whole entry as the archive holds it (a bitmap file); Bytes is null when
+// the entry is missing, damaged or too large to hold.
+struct TPictureBlock {
+  u8* Bytes;
+  i32 Size;
 };
 
-// Writes every file entry of the picture archive that starts at the offset
-// pictureArchive in the package into `folder`, which ends in a backslash;
-// nothing when the offset is 0. A name that would lead outside the folder is
-// skipped, and so is an entry whose file cannot be created. A picture whose
-// decoding fails or whose CRC does not match is deleted again and not
-// returned. The picture archive has a reader of its own.
-void ExtractPictures(const char* package, i32 pictureArchive, const Text& folder, TPictureFiles* files);
+struct TPictures {
+  TPictureBlock Background;
+  TPictureBlock Dialog;
+};
 
-// Deletes what ExtractPictures left in the folder besides the two pictures.
-void DeleteOtherPictureFiles(TPictureFiles* files);
+// Decodes the two known entries of the picture archive that starts at the
+// offset pictureArchive in the package; every other entry is passed over.
+// Both stay null when the offset is 0. A picture whose decoding fails or whose
+// CRC does not match is dropped. The picture archive has a reader of its own.
+void ReadPictures(const char* package, i32 pictureArchive, TPictures* pictures);
+
+// Gives both blocks back.
+void FreePictures(TPictures* pictures);

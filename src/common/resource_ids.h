@@ -74,6 +74,7 @@ enum : unsigned {
   kStrErrorOpeningFile = 65434,        // "Error opening file..."
   kStrCrcPassed = 65435,               // "CRC validation passed on all file( s )... Setup successful"
   kStrCrcFailed = 65436,               // "The hilited file( s ) failed CRC validation"
+  kStrNoPrivateFolder = 65437,         // "无法创建安全的临时文件夹..."
   kStrFileAlreadyExists = 65438,       // "This folder already contains a file named '%s'."
   kStrCreatingGroup = 65439,           // "Creating Programgroup '%s'"
 };

@@ -95,6 +95,24 @@ bool ParseRegistryLine(const Text& rawLine, TRegistryLine& parsed) {
 
 Text RegistryLogText(const TRegistryLine& line) { return AddBackslash(line.RootName + line.KeyPath); }
 
+Text WrittenRegistryKeys(const Text& entries) {
+  TextList lines, keys;
+  lines.SetLines(entries.c_str(), entries.Length());
+  Text written;
+  for (i32 i = 0; i < lines.Count(); i++) {
+    TRegistryLine line;
+    if (!ParseRegistryLine(lines[i], line)) continue;
+    Text key = RegistryLogText(line);
+    bool known = false;
+    for (i32 k = 0; k < keys.Count() && !known; k++) known = SameTextIgnoringCase(keys[k], key);
+    if (known) continue;
+    keys.Add(key);
+    if (!written.Empty()) written += "\r\n";
+    written += key;
+  }
+  return written;
+}
+
 bool ApplyRegistryEntries(PostInstallHost& host, const Text& entries, const Text& installDir) {
   if (entries.Empty()) return true;
   TextList lines;

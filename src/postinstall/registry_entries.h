@@ -43,3 +43,6 @@ Text RegistryLogText(const TRegistryLine& line);
 // empty and skipped lines too). A line that fails is skipped and the rest
 // still written; false when any key or value could not be written.
 bool ApplyRegistryEntries(PostInstallHost& host, const Text& entries, const Text& installDir);
+// The keys the entries write into (RegistryLogText of each line, "ROOT\key\"),
+// each once, one per line (CR LF between them); empty when there are none.
+Text WrittenRegistryKeys(const Text& entries);

@@ -12,6 +12,9 @@ extern u8 RestartNeeded;
 Text ReplacementCandidate(const Text& target, i32 n);
 // The first candidate, from n = 1 on, of which no file exists.
 Text FreeReplacementName(const Text& target);
+// A path as one word of a batch line: always quoted (a short path may still
+// hold characters the command interpreter splits at or acts on), "%" doubled.
+Text BatchPath(const Text& path);
 // The batch file's two lines: erase the target, move the new file in under
 // the target's own (long) name, targetName, in the short folder.
 Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary, const Text& targetName);
@@ -23,11 +26,14 @@ Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary, const
 bool ScheduleReplace(const Text& checkedFile, const Text& target);
 // Deletes the file at the next restart.
 bool ScheduleRemoval(const Text& path);
-// The fallback when the system refuses the delayed move: a batch file in the
-// temporary folder, run once at the next logon, does the same.
+// The fallback when the system refuses the delayed move: a batch file in a
+// private folder (postinstall/win32/logon_batch.h), run once at the next
+// logon, does the same.
 void ScheduleWithBatch(const Text& target, const Text& shortTarget, const Text& shortTemporary);
 bool RestartWindows(const Text& machine, bool force, bool restart);
-bool AddRunOnceEntry(const char* name, const Text& command, bool unique);
+// Registers the program (a path, written quoted) to run once at the next
+// logon, under HKEY_LOCAL_MACHINE.
+bool AddRunOnceEntry(const char* name, const Text& program, bool unique);
 Text ShortPathName(const Text& path);
 Text WindowsFolder();
 Text TempFileName(const char* prefix, bool keep);

@@ -16,26 +16,17 @@ i32 ExtensionDot(const Text& path) {
   return -1;
 }
 
-// A path as one word of a batch line: quoted when it holds characters the
-// command interpreter splits at or acts on, with "%" doubled.
-Text BatchWord(const Text& path) {
-  bool quote = false;
-  Text word("\"");  // the opening quote, dropped again when none is needed
+}  // namespace
+
+Text BatchPath(const Text& path) {
+  Text word("\"");
   for (i32 i = 0; i < path.Length(); i++) {
-    char c = path[i];
-    if (c == ' ' || c == '&' || c == '(' || c == ')' || c == '^' || c == ',' || c == ';' || c == '=' || c == '!')
-      quote = true;
-    if (c == '%') word += '%';
-    word += c;
+    if (path[i] == '%') word += '%';
+    word += path[i];
   }
-  if (quote)
-    word += '"';
-  else
-    word.Erase(0, 1);
+  word += '"';
   return word;
 }
-
-}  // namespace
 
 Text ReplacementCandidate(const Text& target, i32 n) {
   i32 dot = ExtensionDot(target);
@@ -59,13 +50,13 @@ Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary, const
   i32 slash = shortTarget.FindLast('\\');
   Text destination = shortTarget;
   if (!SameTextIgnoringCase(shortTarget.From(slash + 1), targetName))
-    destination = BatchWord(shortTarget.Left(slash + 1) + targetName);
+    destination = shortTarget.Left(slash + 1) + targetName;
   Text lines = "erase ";
-  lines += shortTarget;
+  lines += BatchPath(shortTarget);
   lines += "\r\nmove ";
-  lines += BatchWord(shortTemporary);
+  lines += BatchPath(shortTemporary);
   lines += " ";
-  lines += destination;
+  lines += BatchPath(destination);
   lines += "\r\n";
   return lines;
 }

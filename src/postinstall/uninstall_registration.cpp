@@ -4,7 +4,9 @@
 
 #include "common/path_text.h"
 #include "common/text_list.h"
+#include "common/written_keys.h"
 #include "postinstall/post_install_host.h"
+#include "postinstall/registry_entries.h"
 #include "postinstall/run_after.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/command_text.h"
@@ -72,6 +74,8 @@ bool RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const T
   if (written && UninstallLogEnabled && UninstallLog)
     UninstallLog->WriteString("Uninstall", "Key", settings.ProductName);
   if (written) WriteListDetails(host, settings, command, destination, installedBytes);
+  Text keys = WrittenRegistryKeys(settings.RegistryEntries);
+  if (written && !keys.Empty()) host.WriteString(kWrittenKeysValue, keys);
   host.CloseKey();
   return written;
 }

@@ -30,10 +30,10 @@ Text InstalledListText(const Text& name, const Text& value);
 
 // Writes the product's uninstall key (DisplayName, UninstallString; then
 // DisplayIcon, InstallLocation, DisplayVersion, EstimatedSize, NoModify,
-// NoRepair) and logs it in the "Uninstall" section. Does nothing without an
-// uninstall command or with a product name that is no usable key name. False
-// when the key or its first two values could not be written (the rest is
-// then left out). installedBytes: the unpacked size of the archive, 0 when
-// unknown.
+// NoRepair, and the keys the registry entries write) and logs it in the
+// "Uninstall" section. Does nothing without an uninstall command or with a
+// product name that is no usable key name. False when the key or its first
+// two values could not be written (the rest is then left out).
+// installedBytes: the unpacked size of the archive, 0 when unknown.
 bool RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
                        u64 installedBytes);

@@ -1,5 +1,6 @@
 #include "uninstall/removal_plan.h"
 
+#include "common/path_text.h"
 #include "common/text_case.h"
 #include "startup/registry_macros.h"
 #include "uninstall/path_rules.h"
@@ -188,7 +189,53 @@ void PlanUninstallKey(const TUninstallEntries& log, TRemovalPlan& plan) {
   plan.Steps.Add(RemovalStep{StepDeleteUninstallKey, Text("HKEY_LOCAL_MACHINE\\") + key, RootLocalMachine, key, Text()});
 }
 
+// Root and key of a recorded "ROOT\key\" line.
+bool ParseWrittenKey(const Text& line, RegistryRoot& root, Text& key) {
+  LoggedRegistryEntry entry;
+  if (!ParseRegistryEntry(line, entry) || entry.HasValue) return false;
+  root = entry.Root;
+  key = entry.Key;
+  return true;
+}
+
+bool InOrBelowKey(const RemovalStep& step, RegistryRoot root, const Text& key) {
+  if (step.Root != root) return false;
+  if (SameKey(step, root, key)) return true;
+  return step.Key.Length() > key.Length() && step.Key[key.Length()] == '\\' &&
+         SameTextIgnoringCase(step.Key.Left(key.Length()), key);
+}
+
+bool Recorded(const RemovalStep& step, const TextList& written) {
+  for (i32 i = 0; i < written.Count(); i++) {
+    RegistryRoot root;
+    Text key;
+    if (ParseWrittenKey(TrimSpaces(written[i]), root, key) && InOrBelowKey(step, root, key)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void KeepUnwrittenRegistry(const Text& writtenKeys, TRemovalPlan& plan) {
+  TextList written;
+  written.SetLines(writtenKeys.c_str(), writtenKeys.Length());
+  ItemList<RemovalStep> steps;
+  for (i32 i = 0; i < plan.Steps.Count(); i++) {
+    const RemovalStep& step = plan.Steps[i];
+    bool registry = step.Kind == StepDeleteValue || step.Kind == StepRemoveKey;
+    if (!registry || Recorded(step, written)) {
+      steps.Add(step);
+      continue;
+    }
+    // A value's key step names the same log line: one report for both.
+    bool reported = false;
+    for (i32 k = 0; k < plan.Kept.Count() && !reported; k++)
+      reported = plan.Kept[k].Reason == KeptNotWritten && plan.Kept[k].What == step.Path;
+    if (!reported) Keep(plan, step.Path, KeptNotWritten);
+  }
+  plan.Steps.Clear();
+  for (i32 i = 0; i < steps.Count(); i++) plan.Steps.Add(steps[i]);
+}
 
 void BuildRemovalPlan(const TUninstallEntries& log, const Text& logPath, const TSafetyFolders& safety,
                       TRemovalPlan& plan) {

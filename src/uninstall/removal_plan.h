@@ -46,6 +46,7 @@ enum KeepReason {
   KeptUnknownMark,       // a mark this uninstaller does not know
   KeptOutside,           // outside the installation folder and the program group
   KeptBadRegistryEntry,  // no usable root and key path
+  KeptNotWritten,        // a registry entry outside the keys the installation recorded
 };
 
 struct KeptItem {
@@ -75,3 +76,10 @@ struct TRemovalPlan {
 // logPath must be absolute; the installation folder is its folder.
 void BuildRemovalPlan(const TUninstallEntries& log, const Text& logPath, const TSafetyFolders& safety,
                       TRemovalPlan& plan);
+
+// Keeps every registry value and key step (not the installed-programs entry)
+// that lies neither in nor below one of the keys the installation recorded in
+// its installed-programs entry (writtenKeys: "ROOT\key\" lines, see
+// common/written_keys.h); without a record, all of them. The log is a file a
+// standard user may edit; the record lies where only administrators write.
+void KeepUnwrittenRegistry(const Text& writtenKeys, TRemovalPlan& plan);

@@ -1,7 +1,8 @@
-# The fallback when the system refuses a delayed move: a batch file in the
-# temporary folder that erases the target and moves the substitute in, run
-# once at the next logon. Each use takes the next free RunOnce value name, and
-# the file lands under the target's long name, not its short one.
+# The fallback when the system refuses a delayed move: a batch file in a
+# private folder of its own that erases the target and moves the substitute
+# in, run once at the next logon. Each use takes the next free RunOnce value
+# name, the value and every path in the batch are quoted, and the file lands
+# under the target's long name, not its short one.
 source "$(dirname "$0")/lib.sh"
 
 HELPER=$QX_ROOT/build/x86_64/qxextract.exe
@@ -35,14 +36,14 @@ expect_eq "$names" "Quorvix-BatFile Quorvix-BatFile1 " "two RunOnce values, the 
 batch_of() {  # value name -> the batch file's Linux path
   local path
   path=$(awk -v n="$1" '$1 == n { sub(/^[^ ]+ +REG_SZ +/, ""); print; exit }' <<<"$(sed 's/^ *//' <<<"$values")")
-  [[ "$path" == *.bat ]] || fail "$1 does not name a batch file: [$path]"
-  timeout 60 "$WINE" winepath -u "$path" 2>/dev/null | tr -d '\r'
+  [[ "$path" == \"*\\qxbat*\\run.bat\" ]] || fail "$1 does not name, quoted, a batch file in a private folder: [$path]"
+  timeout 60 "$WINE" winepath -u "${path//\"/}" 2>/dev/null | tr -d '\r'
 }
 expect_eq "$(cat "$(batch_of Quorvix-BatFile)")" \
-  "$(printf 'erase %s\r\nmove "%s\\shared component.1" "%s\\shared component.dll"\r\n' "$short_target" "$short_folder" "$short_folder")" \
+  "$(printf 'erase "%s"\r\nmove "%s\\shared component.1" "%s\\shared component.dll"\r\n' "$short_target" "$short_folder" "$short_folder")" \
   "the first batch erases the target and moves the first substitute in"
 expect_eq "$(cat "$(batch_of Quorvix-BatFile1)")" \
-  "$(printf 'erase %s\r\nmove "%s\\shared component.2" "%s\\shared component.dll"\r\n' "$short_target" "$short_folder" "$short_folder")" \
+  "$(printf 'erase "%s"\r\nmove "%s\\shared component.2" "%s\\shared component.dll"\r\n' "$short_target" "$short_folder" "$short_folder")" \
   "the second batch moves shared component.2 in"
 
 # The next start of Windows runs both batch files (in an order of its own):

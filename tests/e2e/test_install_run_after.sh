@@ -34,10 +34,7 @@ installer_ends_with 0
 [ -f "$DRIVE_C/temprun-marker.txt" ] || fail "the temporary-run command did not run"
 expect_eq "$(wc -l <"$DRIVE_C/temprun-marker.txt")" 1 "runs of the command"
 folder=$(tr -d '\r' <"$DRIVE_C/temprun-marker.txt" | sed 's/ ran$//')
-case "$folder" in
-  *\\SFX*.tmp) ;;
-  *) fail "the command ran in $folder, not in a fresh SFX folder" ;;
-esac
+[[ "$folder" =~ \\SFX[0-9a-f]{16}$ ]] || fail "the command ran in $folder, not in a fresh private SFX folder"
 unix_folder=$(timeout 30 "$WINE" winepath -u "$folder" 2>/dev/null)
 [ -n "$unix_folder" ] || fail "no Linux path for $folder"
 [ -e "$unix_folder" ] && fail "the temporary folder $folder is still there"

@@ -24,6 +24,9 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QxDemo'
 reg_add "$uninstall_key" /v DisplayName /d QxDemo || fail "cannot prepare the registry"
 reg_add "$uninstall_key" /v UninstallString /d 'C:\qxapp\uninstall.exe' || fail "cannot prepare the registry"
 reg_add "$uninstall_key" /v NoModify /t REG_DWORD /d 1 || fail "cannot prepare the registry"
+# The keys the installation wrote, as the setup records them in its entry.
+reg_add "$uninstall_key" /v QuorvixRegistryKeys /d 'HKEY_CURRENT_USER\Software\QxVendor\' ||
+  fail "cannot prepare the registry"
 
 write_log "$app/!sfxunst.ini" \
   '[Installation]' 'Date=2026-12-13' 'Name=QxDemo' '' \

@@ -1,5 +1,5 @@
-// The picture archive written into the temporary folder, and the checks that
-// keep the bitmap loader inside its block.
+// The picture archive decoded into memory, and the checks that keep the
+// bitmap loader inside its block.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,57 +24,44 @@ TestEntry File(const std::string& name, const std::string& data) {
   return e;
 }
 
-std::string Backslashed(const fs::path& path) {
-  std::string s = path.string();
-  for (char& c : s)
-    if (c == '/') c = '\\';
-  return s;
-}
-
 class PictureArchiveTest : public ExtractTest {
  protected:
   // The picture archive behind 100 bytes standing for the stub and its data block.
-  void Extract(const std::string& archive) {
-    temp_ = root_ / "temp";
-    fs::create_directories(temp_);
+  void Read(const std::string& archive, i32 offset = 100) {
     WriteFile(host_.package, std::string(100, 'S') + archive);
-    ExtractPictures(host_.package.c_str(), 100, Text((Backslashed(temp_) + "\\").c_str()), &files_);
+    ReadPictures(host_.package.c_str(), offset, &pictures_);
   }
-  std::vector<std::string> TempFiles() const {
+  void TearDown() override {
+    FreePictures(&pictures_);
+    ExtractTest::TearDown();
+  }
+  static std::string Bytes(const TPictureBlock& block) {
+    return block.Bytes ? std::string((const char*)block.Bytes, (size_t)block.Size) : "(none)";
+  }
+  // Everything below the test's folder but the package: reading the pictures writes nothing.
+  std::vector<std::string> WrittenFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(temp_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+      if (entry.is_regular_file() && entry.path() != fs::path(host_.package)) names.push_back(entry.path().filename().string());
     return names;
   }
 
-  fs::path temp_;
-  TPictureFiles files_;
+  TPictures pictures_ = {};
 };
 
-TEST_F(PictureArchiveTest, KnownPicturesAndOtherEntriesLandInTheTemporaryFolder) {
-  Extract(ArchiveBytes({File("BACKGND.BMP", "background"), File("dialog.bmp", "side"),
-                        File("notes.txt", "other")}));
-  EXPECT_EQ(std::string(files_.BackgroundPath.c_str()), Backslashed(temp_) + "\\~SETUP.BMP");
-  EXPECT_EQ(std::string(files_.DialogPath.c_str()), Backslashed(temp_) + "\\dialog.bmp");
-  EXPECT_EQ(ReadFile(temp_ / "~SETUP.BMP"), "background");
-  EXPECT_EQ(ReadFile(temp_ / "dialog.bmp"), "side");
-  EXPECT_EQ(ReadFile(temp_ / "notes.txt"), "other");
-
-  DeleteOtherPictureFiles(&files_);
-  EXPECT_EQ(TempFiles(), (std::vector<std::string>{"dialog.bmp", "~SETUP.BMP"}));
+TEST_F(PictureArchiveTest, KnownPicturesAreDecodedIntoMemoryAndNothingIsWritten) {
+  Read(ArchiveBytes({File("notes.txt", "other"), File("BACKGND.BMP", "background"), File("dialog.bmp", "side")}));
+  EXPECT_EQ(Bytes(pictures_.Background), "background");
+  EXPECT_EQ(Bytes(pictures_.Dialog), "side");
+  EXPECT_TRUE(WrittenFiles().empty());
 }
 
-TEST_F(PictureArchiveTest, NamesLeavingTheFolderAreNotWritten) {
-  fs::create_directories(root_ / "temp" / "sub");
-  Extract(ArchiveBytes({File("..\\escape.bmp", "evil"), File("\\rooted.bmp", "evil"), File("c:x.bmp", "evil"),
-                        File("sub/../../up.bmp", "evil"), File("CON", "evil"), File("sub\\dialog.bmp", "ok")}));
-  EXPECT_FALSE(fs::exists(root_ / "escape.bmp"));
-  EXPECT_FALSE(fs::exists(root_ / "up.bmp"));
-  EXPECT_EQ(TempFiles(), (std::vector<std::string>{"sub"}));
-  EXPECT_EQ(ReadFile(temp_ / "sub" / "dialog.bmp"), "ok");  // not the wizard's picture: another name
-  EXPECT_TRUE(files_.DialogPath.Empty());
-  DeleteOtherPictureFiles(&files_);
-  EXPECT_FALSE(fs::exists(temp_ / "sub" / "dialog.bmp"));
+TEST_F(PictureArchiveTest, OnlyTheTwoNamesThemselvesArePictures) {
+  Read(ArchiveBytes({File("sub\\dialog.bmp", "not this"), File("..\\backgnd.bmp", "nor this"),
+                     File("dialog.bmp.txt", "nor this")}));
+  EXPECT_EQ(Bytes(pictures_.Dialog), "(none)");
+  EXPECT_EQ(Bytes(pictures_.Background), "(none)");
+  EXPECT_TRUE(WrittenFiles().empty());
 }
 
 TEST_F(PictureArchiveTest, DamagedPicturesAreDroppedAndLeaveNoError) {
@@ -82,21 +69,19 @@ TEST_F(PictureArchiveTest, DamagedPicturesAreDroppedAndLeaveNoError) {
   damaged.badCrc = true;
   TestEntry locked = File("backgnd.bmp", "secret");
   locked.encrypted = true;  // no password is known this early
-  Extract(ArchiveBytes({damaged, locked}));
-  EXPECT_TRUE(files_.DialogPath.Empty());
-  EXPECT_TRUE(files_.BackgroundPath.Empty());
-  EXPECT_TRUE(TempFiles().empty());
+  Read(ArchiveBytes({damaged, locked}));
+  EXPECT_EQ(Bytes(pictures_.Dialog), "(none)");
+  EXPECT_EQ(Bytes(pictures_.Background), "(none)");
 }
 
-TEST_F(PictureArchiveTest, WithoutPictureArchiveNothingIsWritten) {
-  temp_ = root_ / "temp";
-  fs::create_directories(temp_);
-  WriteFile(host_.package, std::string(100, 'S') + ArchiveBytes({File("dialog.bmp", "side")}));
-  ExtractPictures(host_.package.c_str(), 0, Text((Backslashed(temp_) + "\\").c_str()), &files_);
-  EXPECT_TRUE(TempFiles().empty());
+TEST_F(PictureArchiveTest, WithoutPictureArchiveThereAreNoPictures) {
+  Read(ArchiveBytes({File("dialog.bmp", "side")}), 0);
+  EXPECT_EQ(Bytes(pictures_.Dialog), "(none)");
+  FreePictures(&pictures_);
   // An offset with no archive behind it: nothing either.
-  Extract("no archive here");
-  EXPECT_TRUE(TempFiles().empty());
+  Read("no archive here");
+  EXPECT_EQ(Bytes(pictures_.Dialog), "(none)");
+  EXPECT_TRUE(WrittenFiles().empty());
 }
 
 // A 40-byte info header for a w x h picture of `bits` bits per pixel.

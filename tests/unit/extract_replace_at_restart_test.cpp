@@ -32,7 +32,7 @@ TEST(ReplaceAtRestart, FirstFreeCandidateIsChosen) {
 
 TEST(ReplaceAtRestart, BatchErasesThenMoves) {
   EXPECT_EQ(ReplacementBatch("C:\\APP\\LIB.DLL", "C:\\APP\\lib.1", "lib.dll"),
-            "erase C:\\APP\\LIB.DLL\r\nmove C:\\APP\\lib.1 C:\\APP\\LIB.DLL\r\n");
+            "erase \"C:\\APP\\LIB.DLL\"\r\nmove \"C:\\APP\\lib.1\" \"C:\\APP\\LIB.DLL\"\r\n");
 }
 
 // After the erase the short name no longer exists: a move onto it would leave
@@ -42,17 +42,20 @@ TEST(ReplaceAtRestart, BatchMovesOntoTheLongName) {
     const char* name;
     const char* destination;
   } cases[] = {
-      {"component.dll", "C:\\PROGRA~1\\component.dll"},
+      {"component.dll", "\"C:\\PROGRA~1\\component.dll\""},
       {"my component.dll", "\"C:\\PROGRA~1\\my component.dll\""},
       {"a&b (1).dll", "\"C:\\PROGRA~1\\a&b (1).dll\""},
-      {"100%.dll", "C:\\PROGRA~1\\100%%.dll"},
+      {"100%.dll", "\"C:\\PROGRA~1\\100%%.dll\""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ReplacementBatch("C:\\PROGRA~1\\COMPON~1.DLL", "C:\\PROGRA~1\\compon~1.1", c.name),
-              Text("erase C:\\PROGRA~1\\COMPON~1.DLL\r\nmove C:\\PROGRA~1\\compon~1.1 ") + c.destination + "\r\n")
+              Text("erase \"C:\\PROGRA~1\\COMPON~1.DLL\"\r\nmove \"C:\\PROGRA~1\\compon~1.1\" ") + c.destination +
+                  "\r\n")
         << c.name;
-  EXPECT_EQ(ReplacementBatch("C:\\APP\\MYLIBR~1.DLL", "C:\\APP\\my library.1", "my library.dll"),
-            "erase C:\\APP\\MYLIBR~1.DLL\r\nmove \"C:\\APP\\my library.1\" \"C:\\APP\\my library.dll\"\r\n");
+  // Every path is one quoted word, whatever it holds: a short path with "&"
+  // or "%" (8.3 names keep them) cannot start a second command.
+  EXPECT_EQ(ReplacementBatch("C:\\A&CALC\\X%P%.DLL", "C:\\A&CALC\\x.1", "X%P%.DLL"),
+            "erase \"C:\\A&CALC\\X%%P%%.DLL\"\r\nmove \"C:\\A&CALC\\x.1\" \"C:\\A&CALC\\X%%P%%.DLL\"\r\n");
 }
 
 TEST(IniEdit, AddsSectionAndKeepsEverythingElse) {

@@ -78,6 +78,22 @@ TEST_F(UninstallTest, KeyValuesAndLog) {
   EXPECT_EQ(LogText(), "[Uninstall]\r\nKey=Hello Demo 1.0\r\n\r\n");
 }
 
+// The keys the registry entries write, each once, go into the entry (where
+// only administrators write) for the uninstaller to hold the log against.
+TEST_F(UninstallTest, RecordsTheKeysTheRegistryEntriesWrite) {
+  settings.RegistryEntries =
+      "HKEY_CURRENT_USER\\Software\\Vendor\\App\\Path=<INSTALLDIR>\r\n"
+      "a comment\r\n"
+      "HKCU\\Software\\Vendor\\App\\Other=x\r\n"
+      "HKEY_LOCAL_MACHINE\\Software\\Classes\\.qx\r\n"
+      "hkey_current_user\\software\\vendor\\app\\Again=y\r\n";
+  RegisterUninstall(host, settings, "C:\\", 0);
+  ASSERT_GE(host.events.size(), 2u);
+  EXPECT_EQ(host.events[host.events.size() - 2],
+            "string QuorvixRegistryKeys=HKEY_CURRENT_USER\\Software\\Vendor\\App\\\r\nHKCU\\Software\\Vendor\\App\\"
+            "\r\nHKEY_LOCAL_MACHINE\\Software\\Classes\\.qx\\");
+}
+
 TEST_F(UninstallTest, OptionalValuesAreLeftOutWhenUnknown) {
   RegisterUninstall(host, settings, "C:\\", 0);
   std::vector<std::string> expected = {

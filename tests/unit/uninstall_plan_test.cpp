@@ -53,7 +53,7 @@ std::vector<std::string> StepLines(const TRemovalPlan& plan) {
 }
 
 std::vector<std::string> KeptLines(const TRemovalPlan& plan) {
-  static const char* const kReasons[] = {"existed", "replaced", "unknown", "outside", "bad-key"};
+  static const char* const kReasons[] = {"existed", "replaced", "unknown", "outside", "bad-key", "not-written"};
   std::vector<std::string> lines;
   for (i32 i = 0; i < plan.Kept.Count(); i++)
     lines.push_back(std::string(kReasons[plan.Kept[i].Reason]) + " " + plan.Kept[i].What.c_str());
@@ -295,6 +295,58 @@ TEST(UninstallIniLines, RepeatedKeysAddUp) {
   EXPECT_EQ(once, "[boot]\r\nshell=x\r\n\r\n[Rename]\r\nNUL=C:\\A\r\nNUL=C:\\B\r\n\r\n[Other]\r\nk=v\r\n");
   EXPECT_EQ(AddLineToSection("", "Rename", "NUL=C:\\A"), "[Rename]\r\nNUL=C:\\A\r\n");
   EXPECT_EQ(AddLineToSection("[Rename]", "Rename", "NUL=C:\\A"), "[Rename]\r\nNUL=C:\\A\r\n");
+}
+
+// Registry entries go only in and below the keys the installation recorded in
+// its installed-programs entry: a log edited to name other values removes
+// none of them.
+TEST(UninstallPlan, RegistryOnlyInTheRecordedKeys) {
+  const std::string log =
+      "[Registry]\r\n"
+      "0=HKEY_CURRENT_USER\\Software\\Vendor\\App\\Path\r\n"
+      "1=HKEY_CURRENT_USER\\Software\\Vendor\\App\\Sub\\\r\n"
+      "2=HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\Updater\r\n"
+      "3=HKEY_LOCAL_MACHINE\\Software\\Vendor\\App\\Path\r\n"
+      "4=HKEY_CURRENT_USER\\Software\\VendorX\\Path\r\n"
+      "[Uninstall]\r\nKey=App\r\n";
+  struct Case {
+    const char* written;
+    std::vector<std::string> steps;  // registry steps left
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"HKEY_CURRENT_USER\\Software\\Vendor\\App\\",
+       {"value HKCU|Software\\Vendor\\App|Path", "key HKCU|Software\\Vendor\\App\\Sub", "key HKCU|Software\\Vendor\\App"},
+       {"not-written HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\Updater",
+        "not-written HKEY_LOCAL_MACHINE\\Software\\Vendor\\App\\Path",
+        "not-written HKEY_CURRENT_USER\\Software\\VendorX\\Path"}},
+      // The key as an abbreviation and in other letters, beside another one.
+      {"HKLM\\Software\\Other\\\r\nhkcu\\SOFTWARE\\vendor\\\r\n",
+       {"value HKCU|Software\\Vendor\\App|Path", "key HKCU|Software\\Vendor\\App\\Sub", "key HKCU|Software\\Vendor\\App"},
+       {"not-written HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\Updater",
+        "not-written HKEY_LOCAL_MACHINE\\Software\\Vendor\\App\\Path",
+        "not-written HKEY_CURRENT_USER\\Software\\VendorX\\Path"}},
+      // No record (an older installation, or a log pointing at another entry): nothing.
+      {"",
+       {},
+       {"not-written HKEY_CURRENT_USER\\Software\\Vendor\\App\\Path",
+        "not-written HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\Updater",
+        "not-written HKEY_LOCAL_MACHINE\\Software\\Vendor\\App\\Path",
+        "not-written HKEY_CURRENT_USER\\Software\\VendorX\\Path",
+        "not-written HKEY_CURRENT_USER\\Software\\Vendor\\App\\Sub\\"}},
+  };
+  for (const Case& c : cases) {
+    TUninstallEntries entries;
+    ReadUninstallEntries(log.c_str(), (i32)log.size(), entries);
+    TRemovalPlan plan;
+    BuildRemovalPlan(entries, "C:\\Apps\\App\\!sfxunst.ini", Safety(), plan);
+    KeepUnwrittenRegistry(c.written, plan);
+    std::vector<std::string> registry;
+    for (const std::string& line : StepLines(plan))
+      if (line.rfind("value ", 0) == 0 || line.rfind("key ", 0) == 0) registry.push_back(line);
+    EXPECT_EQ(registry, c.steps) << c.written;
+    EXPECT_EQ(KeptLines(plan), c.kept) << c.written;
+    EXPECT_EQ(StepLines(plan).back(), "folder C:\\Apps\\App");  // the rest of the plan stays
+  }
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include <windows.h>
 
+#include "app/destination_access.h"
 #include "common/path_text.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "extract/extraction.h"
-#include "postinstall/win32/run_programs.h"
+#include "platform/file_io.h"
 #include "startup/settings.h"
 
 namespace {
@@ -22,15 +23,51 @@ Text ExpandEnvironmentFolder(const Text& folder) {
   return Text(value, n == 0 || n >= sizeof value ? 0 : (i32)n);
 }
 
+void AddEnvironmentFolder(TextList& folders, const char* name) {
+  char value[MAX_PATH + 1];
+  DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+  if (n > 0 && n < sizeof value) folders.Add(Text(value, (i32)n));
+}
+
+// Folders whose inherited access list is right for an installation already.
+void GatherInheritingFolders(TextList& folders) {
+  static const char* const kNames[] = {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432", "CommonProgramFiles",
+                                       "SystemRoot", "USERPROFILE"};
+  for (const char* name : kNames) AddEnvironmentFolder(folders, name);
+  char windows[MAX_PATH + 1];
+  UINT n = GetWindowsDirectoryA(windows, sizeof windows);
+  if (n > 0 && n < sizeof windows) folders.Add(Text(windows, (i32)n));
+}
+
 }  // namespace
+
+void PrepareDestinationFolder(const Text& destination, PathRecord* record) {
+  Text top = OutermostMissingFolder(FullPathName(destination.c_str()));
+  if (top.Empty()) return;
+  TextList inheriting;
+  GatherInheritingFolders(inheriting);
+  if (!NeedsOwnAccessList(top, inheriting)) return;
+  if (!MakeFolderWithAccessList(top, kProgramsAccessList)) return;
+  if (record) record->Note(top, "<new>");
+}
 
 TDefaultDestination DefaultDestination() {
   TDefaultDestination result;
+  result.TempRun.Hold = nullptr;
+  result.TempRunResult = PrivateFolderMade;
   Text folder = Settings.DefaultDir;
   RemoveChar(folder, '"');
   if (!Settings.TempRunCommand.Empty()) {
-    folder = UniqueTempName();
-    result.TempRunFolder = folder;
+    // The command runs elevated from this folder: it is made now, with a
+    // random name and an access list of its own, before anything is written.
+    result.TempRunResult = MakePrivateFolder("SFX", result.TempRun);
+    if (result.TempRun.Path.Length() >= kMaxDestination) {
+      RemovePrivateFolder(result.TempRun);
+      result.TempRun.Path.Clear();
+      result.TempRunResult = PrivateFolderNotMade;
+    }
+    result.Folder = result.TempRun.Path;
+    return result;
   }
   folder = CutToDestination(ExpandEnvironmentFolder(CutToDestination(folder)));
   result.Folder = folder.Empty() ? CutToDestination(CurrentFolder()) : folder;

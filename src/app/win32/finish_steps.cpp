@@ -44,14 +44,12 @@ void OpenDocument(HWND owner, const Text& destination) {
   ShellOpen(owner, document, kNoArgument, kNoArgument);
 }
 
-void RunTempCommand(HWND owner, const Text& destination, const Text& tempRunFolder) {
+void RunTempCommand(HWND owner, const Text& destination, TPrivateFolder& tempRun) {
   Text command = ExpandMacros(Settings.TempRunCommand, destination);
   if (command.Empty()) return;
-  // Only the folder reserved for this run may be removed afterwards; should
-  // the system have had no temporary name, the command runs and nothing is
-  // deleted.
-  if (!tempRunFolder.Empty() && tempRunFolder == destination) {
-    RunFromTempFolder(owner, destination, command);
+  // Only the folder made for this run may be removed afterwards.
+  if (!tempRun.Path.Empty() && tempRun.Path == destination) {
+    RunFromTempFolder(owner, tempRun, command);
     return;
   }
   RunCommand(owner, command, destination, true);
@@ -59,7 +57,7 @@ void RunTempCommand(HWND owner, const Text& destination, const Text& tempRunFold
 
 }  // namespace
 
-void FinishInstallation(HWND owner, const Text& destination, const Text& tempRunFolder) {
+void FinishInstallation(HWND owner, const Text& destination, TPrivateFolder& tempRunFolder) {
   bool tempRun = !Settings.TempRunCommand.Empty();
   bool launch = false;
   if (!AutoMode && !tempRun) launch = AskOrTell(owner);

@@ -5,7 +5,8 @@
 #include <windows.h>
 
 #include "common/text.h"
+#include "platform/win32/private_folder.h"
 
-// tempRunFolder: the fresh folder the temporary-folder mode reserved (empty
-// otherwise); only that folder is ever removed afterwards.
-void FinishInstallation(HWND owner, const Text& destination, const Text& tempRunFolder);
+// tempRunFolder: the private folder the temporary-folder mode made (its Path
+// empty otherwise); only that folder is ever removed afterwards.
+void FinishInstallation(HWND owner, const Text& destination, TPrivateFolder& tempRunFolder);

@@ -111,9 +111,7 @@ ExtractOptions OptionsForRun(i32 archiveStart, const ArchiveScan& scan, const Te
 }
 
 // Everything the user sees, over the background window.
-i32 RunSetup(HWND background, i32 archiveStart) {
-  ArchiveScan scan = ScanArchive(PackageReader, archiveStart);
-  TDefaultDestination offered = DefaultDestination();
+i32 Install(HWND background, i32 archiveStart, const ArchiveScan& scan, TDefaultDestination& offered) {
   bool tempRun = !Settings.TempRunCommand.Empty();
 
   if (!AutoMode && !Settings.AgreementText.Empty()) {
@@ -126,6 +124,7 @@ i32 RunSetup(HWND background, i32 archiveStart) {
   const Text& destination = choice.Destination;
 
   StartUninstallLog(destination);
+  PrepareDestinationFolder(destination, ActiveUninstallLog());
   TExtractionOutcome extraction = ExtractUnderProgress(
       background, PackageReader, OptionsForRun(archiveStart, scan, destination), choice.KeepFolders);
   if (extraction.Cancelled) return kExitCancelled;
@@ -135,8 +134,24 @@ i32 RunSetup(HWND background, i32 archiveStart) {
 
   bool stepsWritten = RunPostInstallSteps(background, destination, scan.TotalSize);
   RunPostInstallCommand(background, destination);
-  FinishInstallation(background, destination, offered.TempRunFolder);
+  FinishInstallation(background, destination, offered.TempRun);
   return stepsWritten ? kExitInstalled : kExitFailed;
+}
+
+// The temporary-folder mode runs its command only from a folder of its own
+// making: without one it stops (there is no folder to fall back on).
+i32 RunSetup(HWND background, i32 archiveStart) {
+  ArchiveScan scan = ScanArchive(PackageReader, archiveStart);
+  TDefaultDestination offered = DefaultDestination();
+  if (offered.TempRunResult != PrivateFolderMade) {
+    ShowMessageBox(background, LoadDialogText(kStrNoPrivateFolder).c_str(), LoadDialogText(kStrError).c_str(),
+                   MB_OK | MB_ICONSTOP);
+    return kExitFailed;
+  }
+  i32 exitCode = Install(background, archiveStart, scan, offered);
+  // However the run ended, the temporary-run folder does not outlive it.
+  if (!offered.TempRun.Path.Empty()) RemovePrivateFolder(offered.TempRun);
+  return exitCode;
 }
 
 i32 Run() {

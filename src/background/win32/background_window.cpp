@@ -68,7 +68,6 @@ INT_PTR CALLBACK BackDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (OffscreenDC) DeleteDC(OffscreenDC);
       OffscreenBitmap = 0;
       OffscreenDC = 0;
-      DeletePictureLeftovers();  // nothing of the picture archive stays in the temporary folder
       return 0;
   }
   return 0;

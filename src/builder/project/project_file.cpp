@@ -174,7 +174,10 @@ class ProjectReader : TomlReader {
     TSetupRec& s = project.settings;
     switch (field->kind) {
       case FieldKind::Flag:
-        s.*(field->byte) = Boolean(node, name, field->hint) ? 1 : 0;
+        if (field->byte)
+          s.*(field->byte) = Boolean(node, name, field->hint) ? 1 : 0;
+        else  // a flag that is one bit of a number
+          s.*(field->number) = Boolean(node, name, field->hint) ? 1 : 0;
         break;
       case FieldKind::Byte:
         s.*(field->byte) = (u8)Integer(node, name, field->min, field->max, field->hint);

@@ -97,6 +97,10 @@ const SettingField kSettingFields[] = {
          FieldTail::TailA),
     TextField("TempRunCommand", &TSetupRec::TempRunCommand,
               "command of the run-from-temporary-folder mode", FieldTail::TailB),
+    // A flag kept in the reserved value of tail A (postinstall/start_rights.h).
+    {"StartElevated", FieldKind::Flag, 0, 1, FieldTail::TailA, nullptr, &TSetupRec::ReservedValue, nullptr, nullptr,
+     "true starts LaunchProgram, OpenAfterInstall and a PostInstallCommand not waited for with the installer's "
+     "administrator rights instead of as the user"},
 };
 
 const int kSettingFieldCount = (int)(sizeof kSettingFields / sizeof kSettingFields[0]);

@@ -1,5 +1,8 @@
 #include "dialogs/win32/password_dialogs.h"
 
+#include <stdlib.h>
+#include <string.h>
+
 #include "archive/cipher.h"
 #include "common/path_text.h"
 #include "common/resource_ids.h"
@@ -27,13 +30,30 @@ void InitialisePassword(HWND window, const Text& entryName) {
   SetFocus(GetDlgItem(window, kIdcPwdEdit));
 }
 
+// The edit control keeps the typed text in memory of its own, which emptying
+// it only gives back: as many other characters are written over it first (the
+// control reuses its buffer for a text that fits), so that the password does
+// not linger in the process's memory.
+void WipePasswordEdit(HWND window) {
+  HWND edit = GetDlgItem(window, kIdcPwdEdit);
+  int length = GetWindowTextLengthA(edit);
+  char* filler = length > 0 ? (char*)malloc((size_t)length + 1) : nullptr;
+  if (filler) {
+    memset(filler, '*', (size_t)length);
+    filler[length] = 0;
+    SetWindowTextA(edit, filler);
+    free(filler);
+  }
+  SetWindowTextA(edit, "");
+}
+
 // The input goes straight into the caller's buffer, cut to its size; the
-// edit is emptied so that the typed text does not linger in the window.
+// edit is wiped so that the typed text does not linger in the window.
 void TakePassword(HWND window) {
   char* password = (char*)GetWindowLongPtrA(window, DWLP_USER);
   GetDlgItemTextA(window, kIdcPwdEdit, password, kMaxPasswordLength + 1);
   password[kMaxPasswordLength] = 0;
-  SetDlgItemTextA(window, kIdcPwdEdit, "");
+  WipePasswordEdit(window);
 }
 
 }  // namespace
@@ -68,7 +88,7 @@ INT_PTR CALLBACK PwdDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
       }
       if (LOWORD(wParam) == kIdcCancel) {
-        SetDlgItemTextA(window, kIdcPwdEdit, "");
+        WipePasswordEdit(window);
         EndDialog(window, kIdcCancel);
         return TRUE;
       }

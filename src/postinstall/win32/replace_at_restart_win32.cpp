@@ -5,6 +5,7 @@
 #include "postinstall/ini_text.h"
 #include "postinstall/replace_at_restart.h"
 #include "postinstall/text_file.h"
+#include "postinstall/win32/logon_batch.h"
 #include "startup/windows_version.h"
 
 namespace {
@@ -34,14 +35,7 @@ bool EnablePrivilege(HANDLE token, const char* machine, const char* privilege) {
 }  // namespace
 
 void ScheduleWithBatch(const Text& target, const Text& shortTarget, const Text& shortTemporary) {
-  Text batch = TempFileName("bat", false);
-  if (batch.Empty()) return;
-  i32 dot = batch.FindLast('.');
-  if (dot > batch.FindLast('\\')) batch.Resize(dot);
-  batch += ".bat";
-  Text lines = ReplacementBatch(shortTarget, shortTemporary, NamePart(target));
-  if (!WriteTextFile(batch.c_str(), lines)) return;
-  AddRunOnceEntry("Quorvix-BatFile", batch, true);
+  RunBatchAtNextLogon(ReplacementBatch(shortTarget, shortTemporary, NamePart(target)));
 }
 
 Text ShortPathName(const Text& path) {
@@ -68,7 +62,7 @@ Text TempFileName(const char* prefix, bool keep) {
   return Text(name);
 }
 
-bool AddRunOnceEntry(const char* name, const Text& command, bool unique) {
+bool AddRunOnceEntry(const char* name, const Text& program, bool unique) {
   HKEY key;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
       ERROR_SUCCESS)
@@ -76,6 +70,8 @@ bool AddRunOnceEntry(const char* name, const Text& command, bool unique) {
   Text valueName = name;
   if (unique)
     for (u32 n = 1; ValueExists(key, valueName.c_str()); n++) valueName = Text(name) + FormatNumber("%d", n);
+  // Unquoted, a path with spaces would let the system try "C:\Program.exe" first.
+  Text command = Text("\"") + program + "\"";
   bool written = RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, (const BYTE*)command.c_str(),
                                 (DWORD)command.Length() + 1) == ERROR_SUCCESS;
   RegFlushKey(key);

@@ -6,9 +6,11 @@
 #include "common/path_text.h"
 #include "common/text_case.h"
 #include "platform/file_helpers.h"
-#include "postinstall/replace_at_restart.h"
 #include "postinstall/run_after.h"
+#include "postinstall/start_rights.h"
+#include "postinstall/win32/shell_as_user.h"
 #include "startup/macros.h"
+#include "startup/settings.h"
 
 namespace {
 
@@ -67,37 +69,26 @@ void RunCommand(HWND owner, const Text& command, const Text& folder, bool wait) 
     ShellOpen(owner, path, parameters, workingFolder);
 }
 
-void RunFromTempFolder(HWND owner, const Text& folder, const Text& command) {
+void RunFromTempFolder(HWND owner, TPrivateFolder& folder, const Text& command) {
   if (owner) ShowWindow(owner, SW_MINIMIZE);
-  RunCommand(owner, command, folder, true);
+  RunCommand(owner, command, folder.Path, true);
   if (owner) ShowWindow(owner, SW_RESTORE);
-  DeleteFolderTree(folder);
-}
-
-Text UniqueTempName() { return TempFileName("SFX", false); }
-
-void DeleteFolderTree(const Text& path) {
-  Text from = NormalizeFolder(Unquote(path));
-  // A drive root is never a folder this installer made for itself.
-  if (from.Empty() || IsDriveRoot(from) || !FolderExists(from)) return;
-  LeaveFolder(from);
-  // The shell wants a list of names, each ending in NUL, the list in a second NUL.
-  from.Append("\0\0", 2);
-  SHFILEOPSTRUCTA operation;
-  memset(&operation, 0, sizeof operation);
-  operation.wFunc = FO_DELETE;
-  operation.pFrom = from.c_str();
-  operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR;
-  SHFileOperationA(&operation);
+  LeaveFolder(folder.Path);
+  RemovePrivateFolder(folder);
   // Wine lets a finished program hold its working folder for a moment
   // longer; the emptied folder then goes on a second try.
-  for (int attempt = 0; attempt < 20 && FolderExists(from); attempt++) {
+  for (int attempt = 0; attempt < 20 && FolderExists(folder.Path); attempt++) {
     Sleep(100);
-    RemoveDirectoryA(from.c_str());
+    RemoveDirectoryA(folder.Path.c_str());
   }
+  // Its name is known now: whatever someone makes under it later is not ours.
+  folder.Path.Clear();
 }
 
 void ShellOpen(HWND owner, const Text& file, const Text& parameters, const Text& folder) {
+  // Where no desktop shell can be asked (no Explorer, a service's session),
+  // the setup opens it itself, as it always did.
+  if (ChooseStart(false, Settings.ReservedValue) == StartAsUser && ShellOpenAsUser(file, parameters, folder)) return;
   ShellExecuteA(owner, "open", file.c_str(), parameters.Empty() ? nullptr : parameters.c_str(),
                 folder.Empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
 }

@@ -1,10 +1,11 @@
 // Starting programs after the installation and the run-from-temporary-folder
-// mode: processes, the shell's "delete" of a folder tree, temporary names.
+// mode: processes, the shell's "open", the temporary-run folder's end.
 #pragma once
 #include <windows.h>
 
 #include "common/text.h"
 #include "common/types.h"
+#include "platform/win32/private_folder.h"
 
 // Starts the command line in the working folder with the show mode and waits,
 // without handling window messages, until it has ended. Its exit code, or -1
@@ -17,16 +18,12 @@ i32 RunAndWait(Text commandLine, const Text& folder, int showMode);
 // documents and addresses too, without waiting.
 void RunCommand(HWND owner, const Text& command, const Text& folder, bool wait);
 
-// Runs the command in the folder it was unpacked to, with the owner window
-// minimised meanwhile, then removes the folder and everything in it.
-void RunFromTempFolder(HWND owner, const Text& folder, const Text& command);
+// Runs the command from the private folder it was unpacked to, with the owner
+// window minimised meanwhile, then removes the folder and everything in it
+// without following the links inside.
+void RunFromTempFolder(HWND owner, TPrivateFolder& folder, const Text& command);
 
-// A name in the temporary folder ("SFX", a hexadecimal number, ".tmp") that
-// nothing uses yet, free for a new folder; empty when the system has none.
-Text UniqueTempName();
-
-// Removes the folder with all its contents; whatever cannot go stays.
-void DeleteFolderTree(const Text& path);
-
-// Opens a program, document or address with the shell verb "open".
+// Opens a program, document or address with the shell verb "open": as the
+// user, through the desktop's shell, unless the package asks for elevated
+// starts (postinstall/start_rights.h).
 void ShellOpen(HWND owner, const Text& file, const Text& parameters, const Text& folder);

@@ -5,6 +5,7 @@
 #include "common/path_text.h"
 #include "platform/file_io.h"
 #include "postinstall/replace_at_restart.h"
+#include "postinstall/win32/logon_batch.h"
 #include "startup/windows_version.h"
 #include "uninstall/ini_lines.h"
 
@@ -35,13 +36,7 @@ bool ScheduleInWininit(const Text& shortPath) {
 }
 
 bool ScheduleWithBatch(const Text& shortPath, bool isFolder) {
-  Text batch = TempFileName("bat", false);
-  if (batch.Empty()) return false;
-  i32 dot = batch.FindLast('.');
-  if (dot > batch.FindLast('\\')) batch = batch.Left(dot);
-  batch += ".bat";
-  Text line = Text(isFolder ? "rmdir " : "erase ") + shortPath + "\r\n";
-  return WriteWholeFile(batch.c_str(), line) && AddRunOnceEntry("Quorvix-BatFile", batch, true);
+  return RunBatchAtNextLogon(Text(isFolder ? "rmdir " : "erase ") + BatchPath(shortPath) + "\r\n");
 }
 
 }  // namespace

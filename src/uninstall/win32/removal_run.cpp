@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "common/text.h"
 #include "uninstall/path_rules.h"
 #include "uninstall/win32/delete_at_restart.h"
 #include "uninstall/win32/uninstall_win32.h"
@@ -42,12 +43,123 @@ StepOutcome Schedule(const Text& path, bool isFolder, Scheduled& scheduled) {
   return OutcomeScheduled;
 }
 
-StepOutcome DeleteOneFile(const Text& path, Scheduled& scheduled) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return OutcomeAlreadyGone;
-  if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  if (DeleteFileA(path.c_str())) return OutcomeRemoved;
-  DWORD error = GetLastError();
+// The log is a file a standard user may edit, and the folders it names may
+// hold junctions and symbolic links that user made: a path is opened as
+// itself (a link at its end is not followed), must lie where its text says
+// (the system's final path of the handle, with any link in the folders above
+// it resolved, is the same path) and is deleted through that handle. Windows
+// before Vista lacks the two functions: there paths are checked and deleted
+// as text.
+typedef DWORD(WINAPI* FinalPathFn)(HANDLE, LPSTR, DWORD, DWORD);
+typedef BOOL(WINAPI* SetInformationFn)(HANDLE, int, LPVOID, DWORD);
+typedef DWORD(WINAPI* LongPathFn)(LPCSTR, LPSTR, DWORD);
+const int kFileBasicInfo = 0;
+const int kFileDispositionInfo = 4;
+
+struct TBasicInfo {
+  LARGE_INTEGER CreationTime, LastAccessTime, LastWriteTime, ChangeTime;  // 0: unchanged
+  DWORD FileAttributes;
+};
+
+struct THandleApi {
+  FinalPathFn FinalPath;  // null: paths are checked and deleted as text
+  SetInformationFn SetInformation;
+  LongPathFn LongPath;
+};
+
+THandleApi HandleApi() {
+  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  THandleApi api = {(FinalPathFn)(void*)GetProcAddress(kernel, "GetFinalPathNameByHandleA"),
+                    (SetInformationFn)(void*)GetProcAddress(kernel, "SetFileInformationByHandle"),
+                    (LongPathFn)(void*)GetProcAddress(kernel, "GetLongPathNameA")};
+  if (!api.FinalPath || !api.SetInformation || !api.LongPath) api.FinalPath = nullptr;
+  return api;
+}
+
+Text FinalPath(const THandleApi& api, HANDLE file) {
+  char buffer[2 * MAX_PATH];
+  DWORD n = api.FinalPath(file, buffer, sizeof buffer, 0);  // normalised, with its drive letter
+  if (n == 0 || n >= sizeof buffer) return Text();
+  Text path(buffer, (i32)n);
+  if (path.Find("\\\\?\\UNC\\") == 0) return CleanPath(Text("\\\\") + path.From(8));
+  if (path.Find("\\\\?\\") == 0) return CleanPath(path.From(4));
+  return CleanPath(path);
+}
+
+Text LongPath(const THandleApi& api, const Text& path) {
+  char buffer[2 * MAX_PATH];
+  DWORD n = api.LongPath(path.c_str(), buffer, sizeof buffer);
+  return n == 0 || n >= sizeof buffer ? path : CleanPath(Text(buffer, (i32)n));
+}
+
+// What a file-system step works on: the path opened as itself.
+struct TOpenedPath {
+  HANDLE Handle;    // null: not opened (see Error), or no handle functions
+  DWORD Error;      // why it could not be opened
+  DWORD Attributes;
+  bool Elsewhere;   // it resolves to another place than its text names
+};
+
+TOpenedPath OpenAsItself(const THandleApi& api, const Text& path) {
+  TOpenedPath opened = {nullptr, 0, GetFileAttributesA(path.c_str()), false};
+  if (opened.Attributes == INVALID_FILE_ATTRIBUTES) {
+    opened.Error = GetLastError();
+    return opened;
+  }
+  if (!api.FinalPath) return opened;
+  HANDLE file = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    opened.Error = GetLastError();
+    return opened;
+  }
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileInformationByHandle(file, &information)) opened.Attributes = information.dwFileAttributes;
+  opened.Handle = file;
+  opened.Elsewhere = !SamePath(FinalPath(api, file), LongPath(api, path));
+  return opened;
+}
+
+void CloseOpened(TOpenedPath& opened) {
+  if (opened.Handle) CloseHandle(opened.Handle);
+  opened.Handle = nullptr;
+}
+
+// Deletes what the handle holds (when the handle closes); false with the
+// system's error as the last error.
+bool DeleteThrough(const THandleApi& api, TOpenedPath& opened, const Text& path) {
+  bool isFolder = (opened.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  bool link = (opened.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (!opened.Handle) {
+    if (!isFolder && !link && (opened.Attributes & FILE_ATTRIBUTE_READONLY))
+      SetFileAttributesA(path.c_str(), opened.Attributes & ~FILE_ATTRIBUTE_READONLY);
+    return isFolder ? RemoveDirectoryA(path.c_str()) != 0 : DeleteFileA(path.c_str()) != 0;
+  }
+  if (!isFolder && !link && (opened.Attributes & FILE_ATTRIBUTE_READONLY)) {
+    TBasicInfo basic;
+    ZeroMemory(&basic, sizeof basic);
+    basic.FileAttributes = (opened.Attributes & ~FILE_ATTRIBUTE_READONLY) ? (opened.Attributes & ~FILE_ATTRIBUTE_READONLY)
+                                                                          : FILE_ATTRIBUTE_NORMAL;
+    api.SetInformation(opened.Handle, kFileBasicInfo, &basic, sizeof basic);
+  }
+  BOOLEAN deleteFile = TRUE;
+  return api.SetInformation(opened.Handle, kFileDispositionInfo, &deleteFile, sizeof deleteFile) != 0;
+}
+
+StepOutcome DeleteOneFile(const THandleApi& api, const Text& path, Scheduled& scheduled) {
+  TOpenedPath opened = OpenAsItself(api, path);
+  if (opened.Attributes == INVALID_FILE_ATTRIBUTES || IsMissing(opened.Error)) return OutcomeAlreadyGone;
+  if (opened.Elsewhere) {
+    CloseOpened(opened);
+    return OutcomeElsewhere;
+  }
+  if (opened.Error == 0 && DeleteThrough(api, opened, path)) {
+    CloseOpened(opened);
+    return OutcomeRemoved;
+  }
+  DWORD error = opened.Error ? opened.Error : GetLastError();
+  CloseOpened(opened);
   if (IsMissing(error)) return OutcomeAlreadyGone;
   if (IsInUse(error)) return Schedule(path, false, scheduled);
   return OutcomeFailed;
@@ -69,22 +181,29 @@ bool HoldsOnlyScheduled(const Text& folder, const Scheduled& scheduled) {
   return onlyScheduled;
 }
 
-StepOutcome RemoveEmptyFolder(const Text& folder, Scheduled& scheduled) {
-  DWORD attributes = GetFileAttributesA(folder.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return OutcomeAlreadyGone;
-  if (RemoveDirectoryA(folder.c_str())) return OutcomeRemoved;
-  DWORD error = GetLastError();
+// A junction or symbolic link in the folder's place is removed as a link.
+StepOutcome RemoveEmptyFolder(const THandleApi& api, const Text& folder, Scheduled& scheduled) {
+  TOpenedPath opened = OpenAsItself(api, folder);
+  if (opened.Attributes == INVALID_FILE_ATTRIBUTES || IsMissing(opened.Error)) return OutcomeAlreadyGone;
+  if (opened.Elsewhere) {
+    CloseOpened(opened);
+    return OutcomeElsewhere;
+  }
+  bool removed = opened.Error == 0 && DeleteThrough(api, opened, folder);
+  DWORD error = removed ? 0 : opened.Error ? opened.Error : GetLastError();
+  CloseOpened(opened);
+  if (removed) return OutcomeRemoved;
   if (IsMissing(error)) return OutcomeAlreadyGone;
   if (HoldsOnlyScheduled(folder, scheduled)) return Schedule(folder, true, scheduled);
   return error == ERROR_DIR_NOT_EMPTY ? OutcomeNotEmpty : OutcomeFailed;
 }
 
-StepOutcome RemoveNewPath(const Text& path, const TRemovalRun& run, Scheduled& scheduled) {
+StepOutcome RemoveNewPath(const THandleApi& api, const Text& path, const TRemovalRun& run, Scheduled& scheduled) {
   DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return OutcomeAlreadyGone;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveEmptyFolder(path, scheduled);
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveEmptyFolder(api, path, scheduled);
   if (SamePath(path, run.OwnProgram)) return OutcomeDeferred;
-  return DeleteOneFile(path, scheduled);
+  return DeleteOneFile(api, path, scheduled);
 }
 
 StepOutcome DeleteValue(const RemovalStep& step) {
@@ -114,16 +233,16 @@ StepOutcome DeleteKey(const RemovalStep& step, bool withValues) {
   return IsMissing((DWORD)deleted) ? OutcomeAlreadyGone : OutcomeFailed;
 }
 
-StepOutcome RunStep(const RemovalStep& step, const TRemovalRun& run, Scheduled& scheduled) {
+StepOutcome RunStep(const THandleApi& api, const RemovalStep& step, const TRemovalRun& run, Scheduled& scheduled) {
   switch (step.Kind) {
     case StepDeleteShortcut:
     case StepDeleteLog:
-      return DeleteOneFile(step.Path, scheduled);
+      return DeleteOneFile(api, step.Path, scheduled);
     case StepRemoveNewPath:
-      return RemoveNewPath(step.Path, run, scheduled);
+      return RemoveNewPath(api, step.Path, run, scheduled);
     case StepRemoveGroupFolder:
     case StepRemoveInstallFolder:
-      return RemoveEmptyFolder(step.Path, scheduled);
+      return RemoveEmptyFolder(api, step.Path, scheduled);
     case StepDeleteValue:
       return DeleteValue(step);
     case StepRemoveKey:
@@ -144,6 +263,7 @@ bool HoldsOwnProgram(const RemovalStep& step, const TRemovalRun& run) {
 void RunRemovalPlan(TRemovalRun& run, RunProgress progress, void* context) {
   const TRemovalPlan& plan = *run.Plan;
   Scheduled scheduled;
+  THandleApi api = HandleApi();
   run.Failed = plan.Kept.Count();
   for (i32 i = 0; i < plan.Kept.Count(); i++)
     if (plan.Kept[i].Reason == KeptExisted || plan.Kept[i].Reason == KeptReplaced) run.Failed--;
@@ -151,10 +271,10 @@ void RunRemovalPlan(TRemovalRun& run, RunProgress progress, void* context) {
   for (i32 i = 0; i < plan.Steps.Count(); i++) {
     const RemovalStep& step = plan.Steps[i];
     if (progress) progress(i, plan.Steps.Count(), step, context);
-    StepOutcome outcome = RunStep(step, run, scheduled);
+    StepOutcome outcome = RunStep(api, step, run, scheduled);
     if (outcome == OutcomeNotEmpty && HoldsOwnProgram(step, run)) outcome = OutcomeDeferred;
     run.Outcomes[i] = outcome;
-    if (outcome == OutcomeFailed) run.Failed++;
+    if (outcome == OutcomeFailed || outcome == OutcomeElsewhere) run.Failed++;
     if (outcome == OutcomeScheduled) run.RestartNeeded = true;
   }
   if (progress) progress(plan.Steps.Count(), plan.Steps.Count(), plan.Steps[plan.Steps.Count() - 1], context);

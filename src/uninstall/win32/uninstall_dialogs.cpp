@@ -100,9 +100,10 @@ Text ReportText(const TRemovalRun& run) {
     if (run.Outcomes[i] == OutcomeFailed) AddLine(report, IDS_UN_FAILED, path);
     if (run.Outcomes[i] == OutcomeScheduled) AddLine(report, IDS_UN_AT_RESTART, path);
     if (run.Outcomes[i] == OutcomeNotEmpty) AddLine(report, IDS_UN_NOT_EMPTY, path);
+    if (run.Outcomes[i] == OutcomeElsewhere) AddLine(report, IDS_UN_OUTSIDE, path);
   }
   static const u32 kKeptTexts[] = {IDS_UN_KEPT_EXISTING, IDS_UN_KEPT_EXISTING, IDS_UN_UNKNOWN_MARK, IDS_UN_OUTSIDE,
-                                   IDS_UN_BAD_ENTRY};
+                                   IDS_UN_BAD_ENTRY,     IDS_UN_NOT_WRITTEN};
   for (i32 i = 0; i < plan.Kept.Count(); i++) AddLine(report, kKeptTexts[plan.Kept[i].Reason], plan.Kept[i].What);
   return report;
 }

@@ -1,15 +1,20 @@
 // The uninstaller's run: read the log, plan, ask once, remove, report. An
 // uninstaller that lies in the folder it removes works from a copy of itself
-// in the temporary folder, so that its own file and folder can go too.
+// in a private folder (platform/win32/private_folder.h), so that its own file
+// and folder can go too.
 #include <windows.h>
 #include <commctrl.h>
 #include <stdlib.h>
 
 #include "common/message_format.h"
 #include "common/path_text.h"
+#include "common/text_case.h"
+#include "common/written_keys.h"
 #include "platform/file_io.h"
+#include "platform/win32/private_folder.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/command_line.h"
+#include "startup/win32/dll_safety.h"
 #include "uninstall/exit_codes.h"
 #include "uninstall/path_rules.h"
 #include "uninstall/resources/uninstall_ids.h"
@@ -22,6 +27,8 @@ const char kLogName[] = "!sfxunst.ini";
 // Switches between the uninstaller and its copy; not for users.
 const char kWorkSwitch[] = "/QXWORK";
 const char kCleanSwitch[] = "/QXCLEAN";
+// The start of the private folder's name that holds the copy.
+const char kCopyFolderPrefix[] = "qxun";
 
 bool AutoMode;
 
@@ -31,9 +38,12 @@ Text ModulePath() {
   return Text(path, n <= MAX_PATH ? (i32)n : 0);
 }
 
-Text TempFolder() {
+// The working folder of every run: one that is never removed and that no
+// user can write to (the current folder is searched for DLLs where Windows
+// has no means to prevent it).
+Text SystemFolder() {
   char path[MAX_PATH + 1] = {0};
-  DWORD n = GetTempPathA(MAX_PATH, path);
+  UINT n = GetSystemDirectoryA(path, MAX_PATH);
   return Text(path, n <= MAX_PATH ? (i32)n : 0);
 }
 
@@ -63,34 +73,60 @@ Text ReadLog(const Text& path, bool& found) {
   return content;
 }
 
-bool StartProcess(const Text& program, const Text& commandLine, PROCESS_INFORMATION& process) {
+// The record of the registry keys the installation writes, from its
+// installed-programs entry; empty without one.
+Text WrittenKeys(const TRemovalPlan& plan) {
+  Text keys;
+  for (i32 i = 0; i < plan.Steps.Count(); i++) {
+    const RemovalStep& step = plan.Steps[i];
+    if (step.Kind != StepDeleteUninstallKey) continue;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, step.Key.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) break;
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExA(key, kWrittenKeysValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
+        size > 0 && size < 0x100000 && keys.Resize((i32)size) &&
+        RegQueryValueExA(key, kWrittenKeysValue, nullptr, &type, (BYTE*)keys.Data(), &size) == ERROR_SUCCESS)
+      keys = Text(keys.c_str());  // up to its terminating NUL
+    else
+      keys.Clear();
+    RegCloseKey(key);
+    break;
+  }
+  return keys;
+}
+
+bool StartProcess(const Text& program, const Text& commandLine, const Text& folder, PROCESS_INFORMATION& process) {
   STARTUPINFOA startup;
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;
   Text line = commandLine;
-  Text folder = TempFolder();
   return CreateProcessA(program.c_str(), line.Data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.Empty() ? nullptr : folder.c_str(), &startup, &process) != 0;
 }
 
 Text Quoted(const Text& text) { return Text("\"") + text + "\""; }
 
-// Copies the program into the temporary folder, runs the removal there and
-// hands back its exit code; -1 when the copy cannot run.
-i32 RunFromTemporaryCopy(const Text& program, const Text& logPath) {
-  Text copy = TempFileName("unq", false);
-  if (copy.Empty()) return -1;
-  i32 dot = copy.FindLast('.');
-  if (dot > copy.FindLast('\\')) copy = copy.Left(dot);
-  copy += ".exe";
-  if (!CopyFileA(program.c_str(), copy.c_str(), FALSE)) return -1;
+// Copies the program into a private folder, runs the removal there and hands
+// back its exit code; -1 when the copy cannot run (the uninstaller then works
+// in place and its own file goes at the next restart). The copy is held open
+// without write sharing until it runs: what starts is what was copied.
+i32 RunFromPrivateCopy(const Text& program, const Text& logPath) {
+  TPrivateFolder folder;
+  if (MakePrivateFolder(kCopyFolderPrefix, folder) != PrivateFolderMade) return -1;
+  Text copy = folder.Path + "\\uninstall.exe";
+  HANDLE pinned = CopyFileA(program.c_str(), copy.c_str(), TRUE) ? OpenDenyWrite(copy) : nullptr;
   Text line = Quoted(copy) + " " + kWorkSwitch + " " + FormatNumber("%d", (i32)GetCurrentProcessId()) + " " +
               Quoted(program) + (AutoMode ? " /AUTO " : " ") + Quoted(logPath);
   PROCESS_INFORMATION process;
-  if (!StartProcess(copy, line, process)) {
-    DeleteFileA(copy.c_str());
+  bool started = pinned && StartProcess(copy, line, folder.Path, process);
+  if (pinned) CloseHandle(pinned);
+  if (!started) {
+    RemovePrivateFolder(folder);
     return -1;
   }
+  // The copy's second run outlives this process and removes the folder's
+  // contents at the next restart: the folder is let go, not removed.
+  CloseHandle(folder.Hold);
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = kUninstallIncomplete;
@@ -106,7 +142,7 @@ void StartCleanup(const Text& parentPid, const Text& program, const TextList& fo
   Text line = Quoted(self) + " " + kCleanSwitch + " " + parentPid + " " + Quoted(program);
   for (i32 i = 0; i < folders.Count(); i++) line += Text(" ") + Quoted(folders[i]);
   PROCESS_INFORMATION process;
-  if (!StartProcess(self, line, process)) return;
+  if (!StartProcess(self, line, SystemFolder(), process)) return;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
 }
@@ -124,7 +160,12 @@ int RunCleanup(const TCommandLine& cmd) {
     Sleep(100);
   }
   for (i32 i = 4; i <= cmd.Count; i++) RemoveDirectoryA(cmd.Params[i]);
-  ScheduleDelete(ModulePath(), false);
+  // The copy cannot delete its running self: it and its private folder go at
+  // the next restart, in this order.
+  Text self = ModulePath();
+  ScheduleDelete(self, false);
+  Text folder = ParentFolder(self);
+  if (StartsWithIgnoringCase(folder.From(folder.FindLast('\\') + 1), kCopyFolderPrefix)) ScheduleDelete(folder, true);
   return kUninstallDone;
 }
 
@@ -155,13 +196,14 @@ int Uninstall(const TCommandLine& cmd) {
   GatherSafetyFolders(safety);
   TRemovalPlan plan;
   BuildRemovalPlan(entries, logPath, safety, plan);
+  KeepUnwrittenRegistry(WrittenKeys(plan), plan);
   if (plan.Verdict == PlanNotALog) return Refuse(IDS_UN_NOT_A_LOG, logPath, Text());
   if (plan.Verdict == PlanRefused) return Refuse(IDS_UN_REFUSED, logPath, plan.RefusedPath);
 
   if (!isCopy) {
     if (!AutoMode && !ConfirmRemoval(plan.ProductName)) return kUninstallCancelled;
     if (IsBelowFolder(program, plan.InstallFolder)) {
-      i32 code = RunFromTemporaryCopy(program, logPath);
+      i32 code = RunFromPrivateCopy(program, logPath);
       if (code >= 0) return code;
     }
   }
@@ -169,7 +211,7 @@ int Uninstall(const TCommandLine& cmd) {
   TRemovalRun run = {&plan, program, (StepOutcome*)calloc((size_t)plan.Steps.Count() + 1, sizeof(StepOutcome)), 0,
                      false};
   if (!run.Outcomes) return kUninstallIncomplete;
-  SetCurrentDirectoryA(TempFolder().c_str());  // a current folder cannot be removed
+  SetCurrentDirectoryA(SystemFolder().c_str());  // a current folder cannot be removed
   if (AutoMode)
     RunRemovalPlan(run, nullptr, nullptr);
   else
@@ -192,6 +234,8 @@ int Uninstall(const TCommandLine& cmd) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  RestrictDllSearchToSystem();
+  PreloadSystemDlls();
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   TCommandLine cmd;

@@ -14,6 +14,7 @@ enum StepOutcome {
   OutcomeNotEmpty,   // a folder or key that holds something else: kept
   OutcomeFailed,
   OutcomeDeferred,   // the uninstaller's own file and its folders: removed after it ends
+  OutcomeElsewhere,  // reached through a junction or link, it lies elsewhere: kept
 };
 
 struct TRemovalRun {
