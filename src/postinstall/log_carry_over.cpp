@@ -76,3 +76,8 @@ void CarryOverEarlierLog(TUninstallLog& log, const TUninstallLog& earlier) {
   }
   AddEarlierEntries(earlier, log);
 }
+
+void MergeEarlierLogOnDisk(TUninstallLog& log) {
+  TUninstallLog earlier(log.FileName());
+  if (earlier.Load() && IsSameProduct(log, earlier)) CarryOverEarlierLog(log, earlier);
+}

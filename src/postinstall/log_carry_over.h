@@ -17,3 +17,8 @@ bool IsSameProduct(const TUninstallLog& log, const TUninstallLog& earlier);
 // - single values ([Group] Name, [Uninstall] Key, other sections): added
 //   where the new log has none. [Installation] stays the new one's.
 void CarryOverEarlierLog(TUninstallLog& log, const TUninstallLog& earlier);
+
+// The log file in the new log's place, when it is an earlier one of the same
+// product, merged in. It stays on the disk until the new log replaces it, so
+// that a failed installation leaves the earlier record as it was.
+void MergeEarlierLogOnDisk(TUninstallLog& log);

@@ -31,9 +31,6 @@ bool ScheduleRemoval(const Text& path);
 // logon, does the same.
 void ScheduleWithBatch(const Text& target, const Text& shortTarget, const Text& shortTemporary);
 bool RestartWindows(const Text& machine, bool force, bool restart);
-// Registers the program (a path, written quoted) to run once at the next
-// logon, under HKEY_LOCAL_MACHINE.
-bool AddRunOnceEntry(const char* name, const Text& program, bool unique);
 Text ShortPathName(const Text& path);
 Text WindowsFolder();
 Text TempFileName(const char* prefix, bool keep);

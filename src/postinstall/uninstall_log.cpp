@@ -5,7 +5,6 @@
 
 #include "common/text_case.h"
 #include "platform/file_io.h"
-#include "postinstall/log_carry_over.h"
 #include "postinstall/text_file.h"
 
 u8 UninstallLogEnabled;
@@ -116,10 +115,6 @@ void CreateUninstallLog(const Text& fileName) {
 
 bool ReleaseUninstallLog() {
   if (!UninstallLog) return false;
-  // The earlier log stays on the disk until now: a failed installation
-  // leaves the earlier one's record as it was.
-  TUninstallLog earlier(UninstallLog->FileName());
-  if (earlier.Load() && IsSameProduct(*UninstallLog, earlier)) CarryOverEarlierLog(*UninstallLog, earlier);
   bool saved = UninstallLog->Save();
   DiscardUninstallLog();
   return saved;

@@ -60,8 +60,7 @@ inline TUninstallLog* ActiveUninstallLog() { return UninstallLogEnabled ? Uninst
 // present is dropped unwritten.
 void CreateUninstallLog(const Text& fileName);
 // Writes the file and frees UninstallLog; false when the file could not be
-// written. An earlier log of the same product in its place is merged in
-// first (log_carry_over.h).
+// written.
 bool ReleaseUninstallLog();
 // Frees UninstallLog without writing it (an installation that did not finish).
 void DiscardUninstallLog();

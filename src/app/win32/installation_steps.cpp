@@ -7,6 +7,7 @@
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/progress_dialog.h"
 #include "platform/file_helpers.h"
+#include "postinstall/log_carry_over.h"
 #include "postinstall/program_group.h"
 #include "postinstall/registry_entries.h"
 #include "postinstall/uninstall_log.h"
@@ -87,6 +88,7 @@ bool RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize) {
       ShowInfoStatus(kStrDone, kNoArgument);
     }
   }
+  if (UninstallLogEnabled && UninstallLog) MergeEarlierLogOnDisk(*UninstallLog);
   if (UninstallLogEnabled && !ReleaseUninstallLog()) failed += "\nthe uninstall log";
 
   if (InfoWindow) DestroyWindow(InfoWindow);

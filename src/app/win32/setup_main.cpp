@@ -61,8 +61,11 @@ void PrepareCheckValues() {
 
 // The stub's own path into the reader, and the settings from its data block.
 // Returns where the main archive's search begins, or -1 when the file cannot
-// be opened or its settings fail their check (the user has been told).
-i32 ReadOwnSettings(TArchiveReader& reader) {
+// be opened or its settings fail their check (the user has been told). The
+// file stays open in own, sharing reading only, until the run ends: after
+// the elevation prompt nobody can change the package, rename it or put
+// another file under its name, so every later read by path meets this file.
+i32 ReadOwnSettings(TArchiveReader& reader, FileHandle& own) {
   char* path = reader.VolumePath;
   DWORD length = GetModuleFileNameA(nullptr, path, kMaxPath);
   path[length < (DWORD)kMaxPath ? length : kMaxPath - 1] = 0;
@@ -71,9 +74,9 @@ i32 ReadOwnSettings(TArchiveReader& reader) {
     ShowMessageBox(nullptr, path, LoadDialogText(kStrCouldntOpenFile).c_str(), MB_OK);
     return -1;
   }
+  own = file;
   PrepareCheckValues();
   i32 archiveStart = ReadDataBlock(file);
-  FileClose(file);
   // A flipped bit in the settings could change the folder, the commands or
   // the registry keys the installation writes.
   if (DataBlockCheckFailed) {
@@ -154,9 +157,7 @@ i32 RunSetup(HWND background, i32 archiveStart) {
   return exitCode;
 }
 
-i32 Run() {
-  i32 archiveStart = ReadOwnSettings(PackageReader);
-  if (archiveStart < 0) return kExitFailed;
+i32 RunWithSettings(i32 archiveStart) {
   if (!OsFlagsAllowRun(Settings.OsFlags, WindowsBit())) {
     ShowRefusal();
     return kExitRefused;
@@ -166,6 +167,14 @@ i32 Run() {
   if (!background) return kExitFailed;
   i32 exitCode = RunSetup(background, archiveStart);
   CloseBackground(background);
+  return exitCode;
+}
+
+i32 Run() {
+  FileHandle own = nullptr;
+  i32 archiveStart = ReadOwnSettings(PackageReader, own);
+  i32 exitCode = archiveStart < 0 ? kExitFailed : RunWithSettings(archiveStart);
+  if (own) FileClose(own);
   return exitCode;
 }
 

@@ -10,3 +10,7 @@
 // "Quorvix-BatFile1", ... The folder and the file stay after the run. False
 // when the folder, the file or the entry could not be made.
 bool RunBatchAtNextLogon(const Text& lines);
+
+// Registers the program (a path, written quoted) to run once at the next
+// logon, under HKEY_LOCAL_MACHINE.
+bool AddRunOnceEntry(const char* name, const Text& program, bool unique);

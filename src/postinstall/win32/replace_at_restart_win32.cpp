@@ -10,13 +10,7 @@
 
 namespace {
 
-const char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-
 Text NamePart(const Text& path) { return path.From(path.FindLast('\\') + 1); }
-
-bool ValueExists(HKEY key, const char* name) {
-  return RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-}
 
 bool ScheduleInWininit(const Text& shortTarget, const Text& shortTemporary) {
   Text ini = AddBackslash(WindowsFolder()) + "WININIT.INI";
@@ -62,22 +56,6 @@ Text TempFileName(const char* prefix, bool keep) {
   return Text(name);
 }
 
-bool AddRunOnceEntry(const char* name, const Text& program, bool unique) {
-  HKEY key;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return false;
-  Text valueName = name;
-  if (unique)
-    for (u32 n = 1; ValueExists(key, valueName.c_str()); n++) valueName = Text(name) + FormatNumber("%d", n);
-  // Unquoted, a path with spaces would let the system try "C:\Program.exe" first.
-  Text command = Text("\"") + program + "\"";
-  bool written = RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, (const BYTE*)command.c_str(),
-                                (DWORD)command.Length() + 1) == ERROR_SUCCESS;
-  RegFlushKey(key);
-  RegCloseKey(key);
-  return written;
-}
 
 bool ScheduleReplace(const Text& checkedFile, const Text& target) {
   // The substitute keeps the short-name form the restart's own rename and
