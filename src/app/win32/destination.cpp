@@ -41,14 +41,14 @@ void GatherInheritingFolders(TextList& folders) {
 
 }  // namespace
 
-void PrepareDestinationFolder(const Text& destination, PathRecord* record) {
+Text PrepareDestinationFolder(const Text& destination) {
   Text top = OutermostMissingFolder(FullPathName(destination.c_str()));
-  if (top.Empty()) return;
+  if (top.Empty()) return Text();
   TextList inheriting;
   GatherInheritingFolders(inheriting);
-  if (!NeedsOwnAccessList(top, inheriting)) return;
-  if (!MakeFolderWithAccessList(top, kProgramsAccessList)) return;
-  if (record) record->Note(top, "<new>");
+  if (!NeedsOwnAccessList(top, inheriting)) return Text();
+  if (!MakeFolderWithAccessList(top, kProgramsAccessList)) return Text();
+  return top;
 }
 
 TDefaultDestination DefaultDestination() {

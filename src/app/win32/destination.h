@@ -1,6 +1,5 @@
 // The folder the wizard offers first.
 #pragma once
-#include "common/path_record.h"
 #include "common/text.h"
 #include "platform/win32/private_folder.h"
 
@@ -22,7 +21,8 @@ TDefaultDestination DefaultDestination();
 
 // Makes the destination's outermost missing folder with Program Files' access
 // list when nothing above it would keep other users from writing there
-// (app/destination_access.h), and notes it as new; the extraction makes the
-// rest, which inherits that list. Where the list cannot be made the extraction
-// makes the folders as before.
-void PrepareDestinationFolder(const Text& destination, PathRecord* record);
+// (app/destination_access.h); the extraction makes the rest, which inherits
+// that list. Where the list cannot be made the extraction makes the folders
+// as before. Returns the folder it made (empty when none), for the rollback
+// of an installation that fails.
+Text PrepareDestinationFolder(const Text& destination);

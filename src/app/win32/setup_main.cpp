@@ -127,9 +127,11 @@ i32 Install(HWND background, i32 archiveStart, const ArchiveScan& scan, TDefault
   const Text& destination = choice.Destination;
 
   StartUninstallLog(destination);
-  PrepareDestinationFolder(destination, ActiveUninstallLog());
+  Text madeFolder = PrepareDestinationFolder(destination);
   TExtractionOutcome extraction = ExtractUnderProgress(
       background, PackageReader, OptionsForRun(archiveStart, scan, destination), choice.KeepFolders);
+  // The rollback removed what the extraction made below the folder made here.
+  if (extraction.Result.RolledBack && !madeFolder.Empty()) RemoveEmptyFolder(madeFolder.c_str());
   if (extraction.Cancelled) return kExitCancelled;
   // A damaged or unreadable archive fails no single file but is no installation
   // either: what came before the damage stays, nothing is run or registered.
