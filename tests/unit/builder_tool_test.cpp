@@ -7,11 +7,13 @@
 #include <cstdio>
 
 #include "builder/package/package_writer.h"
+#include "builder/readback/settings_printer.h"
 #include "builder/util/entry_name_pages.h"
 #include "builder/util/failure.h"
 #include "builder/util/nearest_name.h"
 #include "builder/util/progress_bar.h"
 #include "builder_fixture.h"
+#include "startup/macros.h"
 
 namespace {
 
@@ -90,6 +92,24 @@ TEST(BuilderTool, NamesAreReadInTheOemPageOfTheCodePage) {
   std::string wrongPage = NamesOfAnotherCodePage({"a.txt", cafe}, 936);  // 0x82 begins a two-byte character
   EXPECT_THAT(wrongPage, HasSubstr("1 entry names do not read in code page 936"));
   EXPECT_THAT(wrongPage, HasSubstr("--codepage 1252"));
+}
+
+// What the project file says, what the stub reads (its macros expanded before
+// a folder is chosen) and what info says it starts must agree.
+TEST(BuilderTool, InfoSaysWhatLaunchProgramStarts) {
+  struct Case {
+    const char* stored;
+    const char* starts;
+  } cases[] = {
+      {"<INSTALLDIR>\\app.exe", "<INSTALLDIR>\\app.exe"},
+      {"app.exe /q", "<INSTALLDIR>\\app.exe /q"},
+      {"\"<INSTALLDIR>\\my app.exe\" -x", "\"<INSTALLDIR>\\my app.exe\" -x"},
+      {"docs\\guide.txt", "<INSTALLDIR>\\docs\\guide.txt"},
+      {"C:\\Tools\\app.exe", "C:\\Tools\\app.exe"},
+      {"http://example.org/", "http://example.org/"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WhatTheStubRuns(ExpandMacros(Text(c.stored), Text())), c.starts) << c.stored;
 }
 
 TEST(BuilderTool, NearestNameAllowsAboutOneSlipInThree) {

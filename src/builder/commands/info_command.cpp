@@ -15,7 +15,6 @@
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 #include "common/text_case.h"
-#include "postinstall/run_after.h"
 #include "startup/data_block_layout.h"
 #include "startup/settings.h"
 
@@ -41,24 +40,11 @@ std::string StoredText(const fs::path& package, i32 blockOffset, int index) {
   return std::string(text.c_str(), (size_t)text.Length());
 }
 
-const char kInstallFolderShown[] = "<INSTALLDIR>";
-
 // What the installer does with a picture archive entry.
 const char* PictureUse(const std::string& name) {
   if (SameTextIgnoringCase(Text(name.c_str()), kBackgroundEntry)) return "the background picture";
   if (SameTextIgnoringCase(Text(name.c_str()), kWizardEntry)) return "the wizard's side picture";
   return "not used (removed from the temporary folder when the installer ends)";
-}
-
-// The stub reads OpenAfterInstall and LaunchProgram before a folder is chosen
-// (<INSTALLDIR> is empty then) and places a program without a drive in the
-// installation folder (or its folder-map folder) when it runs it.
-Text WhatRuns(const Text& expanded) {
-  Text resolved = ResolveCommand(expanded, Text(kInstallFolderShown));
-  Text doubled = Text(kInstallFolderShown) + "\\\\";
-  if (StartsWithIgnoringCase(resolved, doubled))
-    resolved = Text(kInstallFolderShown) + resolved.From(doubled.Length() - 1);
-  return resolved;
 }
 
 }  // namespace
@@ -122,7 +108,7 @@ int RunInfo(const std::string& packageName, int codePage) {
                      QuoteForToml(ConvertToUtf8(stored, codePage)));
         if (k < 2 && !now.Empty())
           fmt::print("# {} {} after the installation\n", k == 0 ? "opens" : "starts",
-                     ConvertToUtf8(WhatRuns(now).c_str(), codePage));
+                     ConvertToUtf8(WhatTheStubRuns(now), codePage));
       }
     }
     std::string version = DisplayVersionLine(s, codePage);
