@@ -7,10 +7,12 @@
 #include <cstdio>
 
 #include "builder/package/package_writer.h"
+#include "builder/package/stub_location.h"
 #include "builder/readback/settings_printer.h"
 #include "builder/util/entry_name_pages.h"
 #include "builder/util/failure.h"
 #include "builder/util/nearest_name.h"
+#include "builder/util/pe_version.h"
 #include "builder/util/progress_bar.h"
 #include "builder_fixture.h"
 #include "startup/macros.h"
@@ -50,6 +52,38 @@ TEST(BuilderTool, OutputFolderIsCreated) {
   } catch (const BuildFailure& e) {
     EXPECT_THAT(e.what(), HasSubstr("taken: output: cannot create the output folder"));
   }
+}
+
+// An installed builder, a release folder and the build tree each find their
+// own stub; an override is the only place looked in.
+TEST(BuilderTool, StubIsFoundFromTheBuildersOwnFolder) {
+  TempFolder dir;
+  fs::path bin = dir / "prefix/bin";
+  std::vector<fs::path> folders = StubFolders(bin, nullptr);
+  EXPECT_EQ(folders, (std::vector<fs::path>{bin, dir / "prefix/share/quorvix", dir / "prefix/i686"}));
+  EXPECT_EQ(StubFolders(bin, "/opt/stubs"), std::vector<fs::path>{"/opt/stubs"});
+
+  try {
+    FindStub(folders);
+    ADD_FAILURE() << "found a stub in empty folders";
+  } catch (const BuildFailure& e) {
+    EXPECT_THAT(e.what(), HasSubstr("stub: no setup.exe found (looked in " + bin.string() + ", "));
+    EXPECT_THAT(e.what(), HasSubstr("QUORVIX_STUB_DIR"));
+  }
+  dir.Write("prefix/i686/setup.exe", "build tree");
+  EXPECT_EQ(FindStub(folders), dir / "prefix/i686/setup.exe");
+  dir.Write("prefix/share/quorvix/setup.exe", "installed");
+  EXPECT_EQ(FindStub(folders), dir / "prefix/share/quorvix/setup.exe");
+}
+
+TEST(BuilderTool, VersionComesFromTheFixedVersionInformation) {
+  std::vector<u8> program(64, 'M');
+  const u8 fixed[] = {0xBD, 0x04, 0xEF, 0xFE, 0, 0, 1, 0,  // signature, structure version 1.0
+                      2, 0, 1, 0, 4, 0, 3, 0};              // 1.2, 3.4
+  program.insert(program.begin() + 32, fixed, fixed + sizeof fixed);
+  EXPECT_EQ(PeFileVersion(program), "1.2.3.4");
+  EXPECT_EQ(PeFileVersion(std::vector<u8>(64, 'M')), "");
+  EXPECT_EQ(PeFileVersion(std::vector<u8>(fixed, fixed + 12)), "");  // cut short
 }
 
 // Key and password files of the signing command are named relative to the
