@@ -111,7 +111,7 @@ TEST(BuilderTool, NamesThatReadDifferentlyOnAUsWindowsAreWarnedAbout) {
   f.project.codePage = 1252;
   PackageSummary western = WritePackage(f.project, PackageOptions());
   ASSERT_EQ(western.warnings.size(), 1u);
-  EXPECT_THAT(western.warnings[0], HasSubstr("1 names (\"\xC3\x98re.txt\") are stored in OEM code page 850"));
+  EXPECT_THAT(western.warnings[0], HasSubstr("the name \"\xC3\x98re.txt\" is stored in OEM code page 850"));
   EXPECT_THAT(western.warnings[0], HasSubstr("code page 437"));
   fs::remove(f.dir / "project/payload/\xC3\x98re.txt");
   EXPECT_TRUE(WritePackage(f.project, PackageOptions()).warnings.empty());
@@ -124,7 +124,7 @@ TEST(BuilderTool, NamesAreReadInTheOemPageOfTheCodePage) {
   EXPECT_EQ(NamesOfAnotherCodePage({"a.txt", "\xD6\xD0.txt"}, 936), "");
   EXPECT_EQ(NamesOfAnotherCodePage({"a.txt", cafe}, 1252), "");
   std::string wrongPage = NamesOfAnotherCodePage({"a.txt", cafe}, 936);  // 0x82 begins a two-byte character
-  EXPECT_THAT(wrongPage, HasSubstr("1 entry names do not read in code page 936"));
+  EXPECT_THAT(wrongPage, HasSubstr("1 entry name does not read in code page 936"));
   EXPECT_THAT(wrongPage, HasSubstr("--codepage 1252"));
 }
 

@@ -161,9 +161,11 @@ std::vector<std::string> NameWarnings(const std::vector<PayloadEntry>& entries, 
   if (differ.size() > 3) shown += ", ...";
   int page = NamePageFor(project.codePage), neighbour = NeighbourOemCodePage(project.codePage);
   return {ErrorText(project.filesDir.string(), "",
-                    fmt::format("{} names ({}) are stored in OEM code page {} and read differently on a Windows "
-                                "that uses code page {}",
-                                differ.size(), shown, page, neighbour),
+                    fmt::format("{} stored in OEM code page {} and shown differently by a Windows that uses "
+                                "code page {}",
+                                differ.size() == 1 ? "the name " + shown + " is"
+                                                   : fmt::format("{} names ({}) are", differ.size(), shown),
+                                page, neighbour),
                     fmt::format("code page {} is Western Europe's, {} the United States'; names of plain ASCII "
                                 "letters read the same everywhere",
                                 page, neighbour))};

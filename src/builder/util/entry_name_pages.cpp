@@ -23,10 +23,10 @@ std::string NamesOfAnotherCodePage(const std::vector<std::string>& storedNames, 
   }
   if (unreadable == 0) return "";
   return fmt::format(
-      "{} entry names do not read in code page {} (names of code page {} are stored in OEM code page {}), "
+      "{} {} not read in code page {} (names of code page {} are stored in OEM code page {}), "
       "e.g. \"{}\": the package was made for another code page; hint: pass the package's codepage, e.g. "
       "--codepage 1252 for a western package",
-      unreadable, ansiCodePage, ansiCodePage, page, first);
+      unreadable, unreadable == 1 ? "entry name does" : "entry names do", ansiCodePage, ansiCodePage, page, first);
 }
 
 std::vector<std::string> NamesThatDifferOnNeighbourPage(const std::vector<std::string>& storedNames,
