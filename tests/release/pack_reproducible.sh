@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The release archives depend only on the files packed: packing the same
-# folders twice, with other dates, owners' umask and creation order on disk,
+# folders twice, with other dates and another creation order on disk,
 # gives the same bytes; the sums check; the archives hold what was staged.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
