@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   CLI::App app{"quorvix: builds setup packages from a project file, and shows what a package holds"};
-  app.set_version_flag("--version", VersionReport, "print the builder's version and the stubs' it builds on");
+  app.set_version_flag("--version", VersionReport, "print the version of the builder and of the stubs it builds on");
   app.require_subcommand(1);
 
   BuildArguments build;
