@@ -46,14 +46,24 @@ endif()
 find_package(fmt REQUIRED)
 find_package(Threads REQUIRED)
 
+# A builder for the release archive needs only the C library: fmt compiled
+# in, the C++ runtime linked statically.
+option(QX_PORTABLE_BUILDER "Link quorvix with fmt header-only and a static C++ runtime" OFF)
+set(QX_FMT fmt::fmt)
+if(QX_PORTABLE_BUILDER)
+  set(QX_FMT fmt::fmt-header-only)
+endif()
+
 add_library(qxbuilder STATIC ${BUILDER_SOURCES})
 target_include_directories(qxbuilder PUBLIC ${SRC} ${HOST_LIBS})
-target_link_libraries(qxbuilder PUBLIC qxcore fmt::fmt Threads::Threads)
+target_link_libraries(qxbuilder PUBLIC qxcore ${QX_FMT} Threads::Threads)
 target_compile_options(qxbuilder PRIVATE ${WARNINGS})
-target_compile_definitions(qxbuilder PUBLIC QX_STUB_DEFAULT="${CMAKE_SOURCE_DIR}/build/i686/setup.exe")
 
 add_executable(quorvix ${SRC}/builder/main.cpp)
 target_link_libraries(quorvix qxbuilder)
+if(QX_PORTABLE_BUILDER)
+  target_link_options(quorvix PRIVATE -static-libstdc++ -static-libgcc)
+endif()
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -79,3 +89,15 @@ if(QX_BENCH AND NOT QX_SANITIZE)
     target_link_libraries(qxbench qxbuilder benchmark::benchmark z zstd deflate)
   endif()
 endif()
+
+# ---- Installation -----------------------------------------------------------
+# cmake --install puts the builder into bin/ and the stubs it builds on into
+# share/quorvix/, where the builder looks for them (../share/quorvix from its
+# own folder). The stubs come from the i686 MinGW tree (./run build makes
+# both); QX_STUB_BUILD_DIR names another.
+set(QX_STUB_BUILD_DIR ${CMAKE_SOURCE_DIR}/build/i686 CACHE PATH "the MinGW build tree whose setup.exe and uninstall.exe are installed")
+install(TARGETS quorvix RUNTIME DESTINATION bin)
+install(FILES ${QX_STUB_BUILD_DIR}/setup.exe ${QX_STUB_BUILD_DIR}/uninstall.exe DESTINATION share/quorvix)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/quorvix)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION share/doc/quorvix/docs)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION share/doc/quorvix/examples)

@@ -122,7 +122,7 @@ add_custom_command(TARGET setup POST_BUILD
 add_executable(quorvix ${CORE_SOURCES} ${PLATFORM_SOURCES} ${BUILDER_SOURCES} ${SRC}/builder/main.cpp)
 target_include_directories(quorvix PRIVATE ${SRC} ${HOST_LIBS})
 target_compile_options(quorvix PRIVATE ${WARNINGS} -O2)
-target_compile_definitions(quorvix PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX FMT_HEADER_ONLY QX_STUB_DEFAULT="setup.exe")
+target_compile_definitions(quorvix PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX FMT_HEADER_ONLY)
 target_link_options(quorvix PRIVATE -static -s)
 
 # Test helpers (x86_64 only, run under Wine): each folder in tests/helper is one

@@ -43,6 +43,10 @@ echo "== fuzz (short runs)"
 scripts/fuzz.sh "${FUZZ_SECONDS_SHORT:-15}" | tee build/logs/fuzz.log
 count build/logs/fuzz.log
 
+echo "== release archives (reproducible packing)"
+tests/release/pack_reproducible.sh | tee build/logs/release.log
+count build/logs/release.log
+
 echo "== end-to-end under Wine"
 if [ -x tests/e2e/run.sh ]; then
   tests/e2e/run.sh | tee build/logs/e2e.log

@@ -3,14 +3,11 @@
 
 #include "builder/commands/commands.h"
 #include "builder/commands/extract_command.h"
-#include "builder/package/package_writer.h"
-#include "builder/version.h"
+#include "builder/commands/version_report.h"
 
 int main(int argc, char** argv) {
-  std::error_code ec;
-  if (argc > 0) BuilderFolder = std::filesystem::absolute(std::filesystem::u8path(argv[0]), ec).parent_path();
   CLI::App app{"quorvix: builds setup packages from a project file, and shows what a package holds"};
-  app.set_version_flag("--version", builder::kVersion);
+  app.set_version_flag("--version", VersionReport, "print the version of the builder and of the stubs it builds on");
   app.require_subcommand(1);
 
   BuildArguments build;
@@ -18,7 +15,9 @@ int main(int argc, char** argv) {
   CLI::App* buildCmd = app.add_subcommand("build", "make a package from a project file");
   buildCmd->add_option("project", build.project, "the project file (TOML)")->required();
   buildCmd->add_option("-o,--output", build.output, "the package to write");
-  buildCmd->add_option("--stub", build.stub, "the setup.exe stub to build on");
+  buildCmd->add_option("--stub", build.stub,
+                      "the setup.exe stub to build on (uninstall.exe is taken from beside it); default: "
+                      "$QUORVIX_STUB_DIR, else the stubs installed with the builder");
   buildCmd->add_option("--layout", build.layout, "data block layout")
       ->check(CLI::IsMember({"2.6", "2.50", "none"}));
   buildCmd->add_option("--method", build.method, "auto (default), 0 stored, 1 LZ77, 2 LZ77 and the block modes")
@@ -34,7 +33,7 @@ int main(int argc, char** argv) {
   int codePage = 936;
   auto addPackage = [&](CLI::App* cmd) {
     cmd->add_option("package", package, "the package")->required()->check(CLI::ExistingFile);
-    cmd->add_option("--codepage", codePage, "code page of the package's texts, for display (default 936)");
+    cmd->add_option("--codepage", codePage, "the package's code page (default 936): texts are shown in it, names in its OEM page (850 for 1252)");
   };
   CLI::App* infoCmd = app.add_subcommand("info", "print the settings of a package as the stub reads them");
   addPackage(infoCmd);

@@ -145,7 +145,11 @@ TEST_F(PostInstallTablesTest, ChecksTheInstallerNeverMakes) {
                "target = \"hello.exe\"\n",
        "name: a shortcut named \"s.LNK\" is already at "},
       {group + "[[shortcut]]\nname = \"S\"\ntarget = \"hello.exe\"\narguments = \"a\\nb\"\n",
-       "arguments: the text holds a line break"},
+       "arguments: the text holds the control character U+000A (a line break); hint: in double quotes"},
+      {"[[registry]]\nroot = \"HKCU\"\nkey = \"Software\\new\"\n", "key: the text holds the control character U+000A"},
+      {"[[registry]]\nroot = \"HKCU\"\nkey = \"K\"\nvalue = \"V\"\nstrng = \"x\"\n",
+       "project.toml:6:9: strng: unknown key; hint: did you mean `string`?"},
+      {group + "[[shortcut]]\nname = \"S\"\ntraget = \"hello.exe\"\n", "traget: unknown key; hint: did you mean `target`?"},
       {"[[registry]]\nroot = \"HKXX\"\nkey = \"K\"\n", "project.toml:3:8: root: unknown root key \"HKXX\""},
       {"[[registry]]\nroot = \"HKCU\"\n", "key: is missing"},
       {"[[registry]]\nroot = \"HKCU\"\nkey = 'K\\'\n", "key: not a registry key path"},
@@ -193,6 +197,9 @@ TEST_F(PostInstallTablesTest, AnUninstallProgramOutsideThePayloadIsAWarning) {
   Project p = Load("uninstall = \"remove.exe /all\"\n[settings]\nProductName = \"P\"\n");
   ASSERT_EQ(p.warnings.size(), 1u);
   EXPECT_THAT(p.warnings[0], HasSubstr("project.toml:2:13: uninstall: \"remove.exe\" is not in the payload folder"));
+  // The hint offers only what the uninstall key accepts: no macros.
+  EXPECT_THAT(p.warnings[0], HasSubstr("uninstaller = true"));
+  EXPECT_THAT(p.warnings[0], ::testing::Not(HasSubstr("<")));
   EXPECT_TRUE(Load("uninstall = \"uninst.exe\"\n[settings]\nProductName = \"P\"\n").warnings.empty());
   EXPECT_TRUE(Load("uninstall = 'C:\\u.exe'\n[settings]\nProductName = \"P\"\n").warnings.empty());
 }

@@ -60,6 +60,23 @@ TEST(BuilderProject, ErrorsNameFileLineFieldAndHint) {
        "project.toml:4:18: TempRunCommand: data block layout 2.50 does not store this setting"},
       {"files = \"payload\"\nlayout = \"none\"\n[settings]\nOsFlags = 1\n",
        "OsFlags: data block layout none does not store this setting"},
+      // Windows paths in double quotes: an escape that TOML takes, or one it refuses.
+      {head + "DefaultDir = \"C:\\new app\"\n",
+       "project.toml:3:14: DefaultDir: the text holds the control character U+000A (a line break); hint: in double "
+       "quotes a backslash starts an escape"},
+      {"files = \"payload\"\nstub = \"D:\\tmp\\\\setup.exe\"\n", "stub: the text holds the control character U+0009 (a tab)"},
+      {head + "DefaultDir = \"C:\\Program Files\\App\"\n", "project.toml:3:18: Error while parsing string: unknown escape sequence '\\P'; hint: in "
+       "double quotes a backslash starts an escape"},
+      {head + "FolderMap = [\"a.exe=C:\\new\"]\n", "FolderMap: the text holds the control character U+000A"},
+      {head + "ProductName = \"A\\u0007\"\n", "ProductName: the text holds the control character U+0007;"},
+      // Near misses name the key that was meant, or where it belongs.
+      {head + "ProductNmae = \"x\"\n", "ProductNmae: unknown setting; hint: did you mean `ProductName`?"},
+      {head + "osflags = 1\n", "did you mean `OsFlags`?"},
+      {"files = \"payload\"\nouptut = \"x.exe\"\n", "ouptut: unknown key; hint: did you mean `output`?"},
+      {"files = \"payload\"\nProductName = \"x\"\n", "ProductName: unknown key; hint: `ProductName` is a setting: put it under [settings]"},
+      {head + "output = \"x.exe\"\n", "output: unknown setting; hint: `output` is a top-level key: put it above"},
+      {"files = \"payload\"\n[pictures]\nbackgroud = \"a.bmp\"\n", "backgroud: unknown picture; hint: did you mean `background`?"},
+      {head + "Wibble = 1\n", "Wibble: unknown setting; hint: setting names are written"},
   };
   for (const Case& c : cases) EXPECT_THAT(LoadError(dir, c.toml), HasSubstr(c.expected)) << c.toml;
 }
@@ -115,6 +132,46 @@ TEST(BuilderProject, ReadsEveryKindOfValue) {
   // Keys left out keep the stub's start values.
   EXPECT_EQ(s.BackgroundCaption, 1);
   EXPECT_TRUE(s.GroupName.Empty());
+}
+
+// Texts of several lines keep their line breaks (and an agreement its tabs).
+TEST(BuilderProject, TextsOfSeveralLinesTakeLineBreaks) {
+  TempFolder dir;
+  dir.Write("payload/a.txt", "a");
+  dir.Write("project.toml",
+            "files = \"payload\"\n[settings]\nAgreementText = \"One\\tTwo\\nThree\"\n"
+            "RegistryEntries = \"HKEY_CURRENT_USER\\\\A\\nHKEY_CURRENT_USER\\\\B\"\nFolderMap = [\"a.txt=<WINDIR>\"]\n");
+  Project p = LoadProject(dir / "project.toml");
+  EXPECT_STREQ(p.settings.AgreementText.c_str(), "One\tTwo\r\nThree");
+  EXPECT_STREQ(p.settings.RegistryEntries.c_str(), "HKEY_CURRENT_USER\\A\r\nHKEY_CURRENT_USER\\B");
+  EXPECT_TRUE(p.warnings.empty());
+}
+
+// Doubts that do not stop the build.
+TEST(BuilderProject, WarnsOfAnEmptyPayloadAndAnEmptyInstallDirMacro) {
+  TempFolder dir;
+  std::filesystem::create_directories(dir / "empty");
+  dir.Write("payload/a.txt", "a");
+  struct Case {
+    std::string toml, warning;
+  } cases[] = {
+      {"files = \"empty\"\n", "project.toml:1:9: files: folder \""},
+      {"files = \"payload\"\n[settings]\nDefaultDir = '<INSTALLDIR>\\App'\n",
+       "project.toml:3:14: DefaultDir: <INSTALLDIR> is empty here"},
+      {"files = \"payload\"\n[settings]\nDefaultDir = '<PROGRAMS>\\App'\nLaunchProgram = '<INSTALLDIR>\\a.txt'\n", ""},
+  };
+  for (const Case& c : cases) {
+    dir.Write("project.toml", c.toml);
+    std::vector<std::string> warnings = LoadProject(dir / "project.toml").warnings;
+    if (c.warning.empty()) {
+      EXPECT_TRUE(warnings.empty()) << c.toml;
+    } else {
+      ASSERT_EQ(warnings.size(), 1u) << c.toml;
+      EXPECT_THAT(warnings[0], HasSubstr(c.warning));
+    }
+  }
+  dir.Write("project.toml", "files = \"empty\"\n");
+  EXPECT_THAT(LoadProject(dir / "project.toml").warnings[0], HasSubstr("is empty: the package installs no files"));
 }
 
 TEST(BuilderProject, LineBreaksBecomeCrLf) {

@@ -15,9 +15,11 @@ namespace {
 
 class ExtractCommandTest : public ExtractTest {
  protected:
-  int Extract(const std::string& archive, const std::string& overwrite = "", const std::string& password = "") {
+  int Extract(const std::string& archive, const std::string& overwrite = "", const std::string& password = "",
+              int codePage = 936) {
     WriteFile(host_.package, archive);
     ExtractArguments args;
+    args.codePage = codePage;
     args.package = host_.package;
     args.output = (root_ / "out").string();
     args.overwrite = overwrite;
@@ -41,6 +43,18 @@ TEST_F(ExtractCommandTest, InstallsIntoTheOutputFolder) {
   EXPECT_EQ(ReadFile(root_ / "out/docs/a.txt"), "alpha");
   EXPECT_EQ(Extract(ArchiveBytes({e}), "always"), 0);
   EXPECT_EQ(ReadFile(root_ / "out/docs/a.txt"), "changed");
+}
+
+// A western package's names (OEM page 850) read as code page 936 would be
+// written with the wrong characters: nothing is extracted without --codepage.
+TEST_F(ExtractCommandTest, NamesOfAnotherCodePageNeedTheRightCodePage) {
+  TestEntry e;
+  e.name = "Caf\x82.txt";
+  e.data = "coffee";
+  EXPECT_EQ(Extract(ArchiveBytes({e})), 1);
+  EXPECT_FALSE(fs::exists(root_ / "out") && !fs::is_empty(root_ / "out"));
+  EXPECT_EQ(Extract(ArchiveBytes({e}), "", "", 1252), 0);
+  EXPECT_EQ(ReadFile(root_ / "out/Caf\xC3\xA9.txt"), "coffee");
 }
 
 TEST_F(ExtractCommandTest, FailuresGiveExitStatusOne) {

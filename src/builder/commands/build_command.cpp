@@ -43,6 +43,7 @@ int RunBuild(const BuildArguments& args) {
     options.password = ResolvePassword(project);
     PackageSummary s = WritePackage(project, options);
     WipeString(options.password);
+    for (const std::string& warning : s.warnings) fmt::print(stderr, "quorvix: warning: {}\n", warning);
     if (!args.quiet)
       fmt::print("{}: {} files and {} folders, {} bytes of payload; package {} bytes "
                  "(stub {}, data block {}, pictures {}, archive at {})\n",

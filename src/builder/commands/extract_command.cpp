@@ -15,6 +15,7 @@
 #include "archive/error_code.h"
 #include "archive/header_layout.h"
 #include "builder/readback/package_reader.h"
+#include "builder/util/entry_name_pages.h"
 #include "builder/util/failure.h"
 #include "builder/util/password_input.h"
 #include "extract/extraction.h"
@@ -43,6 +44,19 @@ bool ReadSettingsOf(const std::string& package, i32& archiveStart) {
   archiveStart = ReadDataBlock(file);
   FileClose(file);
   return !DataBlockCheckFailed;
+}
+
+// Names that do not read in the code page would be written with the wrong
+// characters: nothing is extracted then. Empty when they read.
+std::string NamesProblem(const std::string& package, int codePage) {
+  try {
+    PackageLayout layout = ReadPackageSettings(fs::u8path(package));
+    std::vector<std::string> names;
+    for (const ListedEntry& e : WalkArchive(fs::u8path(package), layout.archiveStart).entries) names.push_back(e.name);
+    return NamesOfAnotherCodePage(names, codePage);
+  } catch (const BuildFailure&) {
+    return "";  // the extraction reports the damage
+  }
 }
 
 // File entries with content whose data is encrypted: an empty one passes its
@@ -82,7 +96,8 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractArguments& args) {
                   "password is asked for on the terminal)")
       ->check(CLI::ExistingFile);
   cmd->add_option("--codepage", args.codePage,
-                  "code page of the package's names and password (default 936); on Linux names are written as UTF-8");
+                  "the package's code page (default 936): its names are stored in the OEM page that goes with it (850 for "
+                  "1252), its password in this one; on Linux names are written as UTF-8");
   return cmd;
 }
 
@@ -97,6 +112,12 @@ int RunExtract(const ExtractArguments& args) {
   if (dest.size() >= kMaxDestination)
     return Failure(fmt::format("{}: the output folder's path is longer than 255 characters", dest),
                    "choose a shorter path");
+
+  std::string otherPage = NamesProblem(args.package, args.codePage);
+  if (!otherPage.empty()) {
+    fmt::print(stderr, "quorvix extract: {}\n", otherPage);
+    return 1;
+  }
 
   ExtractOptions options = DefaultExtractOptions();
   options.Destination = Text(dest.c_str());

@@ -8,6 +8,7 @@
 
 #include "archive/cipher.h"
 #include "builder/util/codepage.h"
+#include "builder/util/entry_name_pages.h"
 #include "builder/util/failure.h"
 #include "builder/util/password_input.h"
 #include "common/resource_ids.h"
@@ -72,13 +73,14 @@ u8 OverwritePolicyFor(OverwriteChoice choice, u8 packagePolicy) {
 TerminalExtractHost::TerminalExtractHost(std::string package, bool showProgress, int codePage)
     : package_(std::move(package)), showProgress_(showProgress), codePage_(codePage) {}
 
-// Linux file names are UTF-8, as list shows them; Windows takes the ANSI bytes.
+// Linux file names are UTF-8, as list shows them (names are stored in the
+// OEM page of the package's code page); Windows takes the bytes as they are.
 // The conversion adds no separators or dots: only bytes above 127 change.
 Text TerminalExtractHost::NameOnDisk(const Text& name) {
 #ifdef _WIN32
   return name;
 #else
-  return Text(ConvertToUtf8(Str(name), codePage_).c_str());
+  return Text(EntryNameAsUtf8(Str(name), codePage_).c_str());
 #endif
 }
 

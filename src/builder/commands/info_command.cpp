@@ -109,6 +109,9 @@ int RunInfo(const std::string& packageName, int codePage) {
         if (stored != std::string(now.c_str(), (size_t)now.Length()))
           fmt::print("# stored as {}; macros expand on the target machine\n",
                      QuoteForToml(ConvertToUtf8(stored, codePage)));
+        if (k < 2 && !now.Empty())
+          fmt::print("# {} {} after the installation\n", k == 0 ? "opens" : "starts",
+                     ConvertToUtf8(WhatTheStubRuns(now), codePage));
       }
     }
     std::string version = DisplayVersionLine(s, codePage);

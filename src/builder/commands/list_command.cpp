@@ -5,7 +5,7 @@
 #include "builder/commands/commands.h"
 #include "builder/readback/archive_check.h"
 #include "builder/readback/package_reader.h"
-#include "builder/util/codepage.h"
+#include "builder/util/entry_name_pages.h"
 #include "builder/util/failure.h"
 #include "builder/util/password_input.h"
 #include "decode/format.h"
@@ -60,12 +60,16 @@ int RunList(const std::string& packageName, int codePage, const std::string& pas
       }
       WipeString(password);
     }
+    std::vector<std::string> names;
+    for (const ListedEntry& e : walk.entries) names.push_back(e.name);
+    std::string otherPage = NamesOfAnotherCodePage(names, codePage);
+    if (!otherPage.empty()) fmt::print(stderr, "quorvix: warning: {}\n", otherPage);
     fmt::print("{:>12} {:>12} {:<18} {:<6} {:<19} {:<8} {}\n", "Size", "Packed", "Method", "Window", "Date", "CRC",
                "Name");
     u64 size = 0, packed = 0;
     size_t files = 0, folders = 0;
     for (const ListedEntry& e : walk.entries) {
-      std::string name = ConvertToUtf8(e.name, codePage);
+      std::string name = EntryNameAsUtf8(e.name, codePage);
       std::string marks = (e.flags & FlagEncrypted) ? " (encrypted)" : "";
       if (e.flags & FlagNextVolume) marks += " (continues in the next volume)";
       std::string method = MethodName(e);

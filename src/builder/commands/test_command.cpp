@@ -3,7 +3,7 @@
 
 #include "builder/commands/commands.h"
 #include "builder/readback/archive_check.h"
-#include "builder/util/codepage.h"
+#include "builder/util/entry_name_pages.h"
 #include "builder/util/failure.h"
 #include "builder/util/password_input.h"
 
@@ -14,8 +14,12 @@ int RunTest(const std::string& packageName, int codePage, const std::string& pas
       password = PasswordForPackage(ReadPasswordFile(passwordFile), codePage, passwordFile);
     ArchiveCheck check = CheckArchive(std::filesystem::u8path(packageName), password);
     WipeString(password);
+    std::vector<std::string> names;
+    for (const EntryCheck& e : check.entries) names.push_back(e.name);
+    std::string otherPage = NamesOfAnotherCodePage(names, codePage);
+    if (!otherPage.empty()) fmt::print(stderr, "quorvix: warning: {}\n", otherPage);
     for (const EntryCheck& e : check.entries) {
-      std::string name = ConvertToUtf8(e.name, codePage);
+      std::string name = EntryNameAsUtf8(e.name, codePage);
       if (e.problem.empty())
         fmt::print("ok     {}\n", name);
       else

@@ -17,9 +17,11 @@
 #include "builder/package/parallel_packing.h"
 #include "builder/package/picture_archive.h"
 #include "builder/package/sign_package.h"
+#include "builder/package/stub_location.h"
 #include "builder/package/uninstaller_entry.h"
 #include "builder/package/volume_split.h"
 #include "builder/util/codepage.h"
+#include "builder/util/entry_name_pages.h"
 #include "builder/util/failure.h"
 #include "builder/util/progress_bar.h"
 #include "startup/data_block_layout.h"
@@ -148,6 +150,39 @@ std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, 
   return names;
 }
 
+// `-o dist/setup.exe` in a fresh checkout: the folder is made, as a build
+// tool's output folders are.
+void CreateOutputFolder(const fs::path& output) {
+  fs::path folder = output.parent_path();
+  std::error_code ec;
+  if (folder.empty() || fs::is_directory(folder, ec)) return;
+  fs::create_directories(folder, ec);
+  if (ec) Fail(folder.string(), "output", "cannot create the output folder: " + ec.message(),
+               "check the path and that the folder above it is writable");
+}
+
+// Names are stored in one OEM code page; a Windows of the same language with
+// another one shows them differently.
+std::vector<std::string> NameWarnings(const std::vector<PayloadEntry>& entries, const Project& project) {
+  std::vector<std::string> stored;
+  for (const PayloadEntry& e : entries) stored.push_back(e.info.name);
+  std::vector<std::string> differ = NamesThatDifferOnNeighbourPage(stored, project.codePage);
+  if (differ.empty()) return {};
+  std::string shown;
+  for (size_t i = 0; i < differ.size() && i < 3; i++) shown += (i ? ", \"" : "\"") + differ[i] + "\"";
+  if (differ.size() > 3) shown += ", ...";
+  int page = NamePageFor(project.codePage), neighbour = NeighbourOemCodePage(project.codePage);
+  return {ErrorText(project.filesDir.string(), "",
+                    fmt::format("{} stored in OEM code page {} and shown differently by a Windows that uses "
+                                "code page {}",
+                                differ.size() == 1 ? "the name " + shown + " is"
+                                                   : fmt::format("{} names ({}) are", differ.size(), shown),
+                                page, neighbour),
+                    fmt::format("code page {} is Western Europe's, {} the United States'; names of plain ASCII "
+                                "letters read the same everywhere",
+                                page, neighbour))};
+}
+
 }  // namespace
 
 std::vector<u8> LoadStub(const fs::path& path) {
@@ -164,14 +199,6 @@ std::vector<u8> LoadStub(const fs::path& path) {
   if (ContainsSignatureAnyCase(stub))
     Fail(path.string(), "stub", "the stub already contains a data block signature",
          "use a bare setup.exe, not a package");
-  return stub;
-}
-
-fs::path BuilderFolder;
-
-fs::path DefaultStub() {
-  fs::path stub = fs::u8path(QX_STUB_DEFAULT);
-  if (stub.is_relative() && !fs::exists(stub) && !BuilderFolder.empty()) return BuilderFolder / stub;
   return stub;
 }
 
@@ -194,6 +221,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
          "write it somewhere else with -o");
   std::vector<u8> stub = LoadStub(stubPath);
   std::vector<PayloadEntry> entries = ScanPayload(project.filesDir, OemCodePageFor(project.codePage));
+  summary.warnings = NameWarnings(entries, project);
   if (project.solid) OrderForSolidPacking(entries);
   std::vector<u8> pictures = WritePictureArchive(project);
   TSetupRec settings = project.settings;
@@ -219,10 +247,11 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
   for (const PayloadEntry& e : entries) total += e.size;
   ProgressBar bar(options.showProgress, total);
 
+  CreateOutputFolder(summary.output);
   TempFile temp(summary.output);
   {
     std::ofstream out(temp.Path(), std::ios::binary | std::ios::trunc);
-    if (!out) Fail(temp.Path().string(), "", "cannot create the output file", "check the folder exists and is writable");
+    if (!out) Fail(temp.Path().string(), "", "cannot create the output file", "check the folder is writable");
     out.write((const char*)stub.data(), (std::streamsize)stub.size());
     out.write((const char*)block.data(), (std::streamsize)block.size());
     out.write((const char*)pictures.data(), (std::streamsize)pictures.size());

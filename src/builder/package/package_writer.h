@@ -23,6 +23,8 @@ struct PackageSummary {
   u64 packageSize = 0;
   size_t files = 0, folders = 0;
   u64 payloadBytes = 0;
+  // Doubts that do not stop the build, for the user.
+  std::vector<std::string> warnings;
   // The files written: the package alone, or its volumes in order.
   std::vector<std::filesystem::path> volumes;
 };
@@ -31,10 +33,6 @@ struct PackageSummary {
 // the stub's search area and must not already carry a data block.
 std::vector<u8> LoadStub(const std::filesystem::path& path);
 
-// The stub used when neither --stub nor stub is given: the release stub of
-// the source tree, or for an installed builder the setup.exe beside it.
-std::filesystem::path DefaultStub();
-extern std::filesystem::path BuilderFolder;  // the folder of the running quorvix, when known
 
 // Where the package goes when neither -o nor output is given.
 std::filesystem::path DefaultOutput(const Project& project);

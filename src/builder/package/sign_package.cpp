@@ -26,17 +26,22 @@ struct SignedCopy {
 
 void SignPackage(const Project& project, const fs::path& package) {
   std::vector<std::string> args = SplitCommandText(project.signCommand);
+  // The command runs in the project's folder, so that its key and password
+  // files are named as every other path of the project file is; the package's
+  // names are made absolute to stay right from there.
+  std::error_code ec;
+  fs::path projectFolder = fs::absolute(project.projectFile, ec).parent_path();
+  fs::path target = fs::absolute(package, ec);
   if (args.empty()) Fail(project.signWhere, "sign", "the command is empty", kHint);
   bool inPlace = project.signCommand.find("{out}") == std::string::npos;
   SignedCopy copy;
-  copy.path = package;
+  copy.path = target;
   copy.path += ".signed";
-  std::error_code ec;
   fs::remove(copy.path, ec);
 
-  args = FillPlaceholders(args, {{"{in}", package.string()}, {"{out}", copy.path.string()}});
+  args = FillPlaceholders(args, {{"{in}", target.string()}, {"{out}", copy.path.string()}});
   std::fflush(stdout);
-  CommandResult result = RunProgram(args);
+  CommandResult result = RunProgram(args, projectFolder.string());
   if (!result.started)
     Fail(project.signWhere, "sign", fmt::format("cannot run \"{}\": {}", args[0], result.error),
          "is the signing tool installed and on PATH?");

@@ -8,6 +8,7 @@
 
 #include "builder/project/setting_fields.h"
 #include "builder/util/failure.h"
+#include "builder/util/nearest_name.h"
 #include "extract/entry_names.h"
 #include "postinstall/program_group.h"
 #include "postinstall/registry_entries.h"
@@ -104,8 +105,7 @@ PostInstallTables::Located PostInstallTables::Read(const toml::node& node, const
   Located located;
   located.utf8 = toml_.String(node, key, hint);
   located.where = toml_.Where(node);
-  if (HasControlCharacter(located.utf8))
-    Fail(located.where, key, "the text holds a line break or another control character", "write it on one line");
+  toml_.RejectControlCharacters(located.utf8, node, key);
   located.text = toml_.InCodePage(located.utf8, codePage, node, key);
   // In double-byte code pages the second byte of a character can be a
   // separator where the installer splits this text ("\" or "|").
@@ -157,7 +157,8 @@ void PostInstallTables::ReadGroup(const toml::node& node, int codePage) {
   const toml::table& table = toml_.Table(node, "group", "write [group] on a line of its own");
   groupWhere_ = toml_.Where(node);
   for (auto&& [name, value] : table) {
-    if (name.str() != "name") Fail(toml_.Where(value), std::string(name.str()), "unknown key", hint);
+    if (name.str() != "name")
+      Fail(toml_.Where(value), std::string(name.str()), "unknown key", DidYouMean(std::string(name.str()), {"name"}) + hint);
     Located group = Read(value, "name", hint, codePage, "|");
     const std::string& g = group.utf8;
     if (g.empty() || HasSpaceAtEnds(g) || g.find_first_of(kNotInNames) != std::string::npos)
@@ -194,7 +195,7 @@ void PostInstallTables::ReadShortcuts(const toml::node& node, int codePage) {
         if (shortcut.arguments->utf8.find('|') != std::string::npos)
           Fail(shortcut.arguments->where, k, "arguments cannot hold \"|\"", "the installer splits shortcuts at it");
       } else {
-        Fail(toml_.Where(value), k, "unknown key", hint);
+        Fail(toml_.Where(value), k, "unknown key", DidYouMean(k, {"name", "target", "arguments"}) + hint);
       }
     }
     if (!hasName || !hasTarget) Fail(toml_.Where(item), hasName ? "target" : "name", "is missing", hint);
@@ -248,7 +249,7 @@ void PostInstallTables::ReadRegistry(const toml::node& node, int codePage) {
       } else if (k == "number") {
         entry.number = (u32)toml_.Integer(value, k, 0, 0xFFFFFFFFLL, "a 32-bit number (REG_DWORD)");
       } else {
-        Fail(toml_.Where(value), k, "unknown key", hint);
+        Fail(toml_.Where(value), k, "unknown key", DidYouMean(k, {"root", "key", "value", "string", "number"}) + hint);
       }
     }
     if (entry.root.empty()) Fail(entry.where, "root", "is missing", hint);
@@ -378,8 +379,14 @@ void PostInstallTables::CheckUninstall(Project& project) const {
          "set [settings] ProductName = \"...\"; without it no uninstall entry is registered");
   // The uninstall program may come from elsewhere than the payload.
   std::string program = uninstall_ ? CommandProgram(AsText(uninstall_->utf8)).c_str() : "";
-  std::string missing = uninstall_ ? MissingFromPayload(project, program, uninstall_->where, key) : "";
-  if (!missing.empty()) project.warnings.push_back(missing);
+  bool missing = uninstall_ && IsPayloadRelative(program) && !IsFolderMapKey(program) &&
+                 !PayloadHas(project.filesDir, program);
+  // The macros the other missing-file hints offer are refused here.
+  if (missing)
+    project.warnings.push_back(ErrorText(
+        uninstall_->where, key, fmt::format("\"{}\" is not in the payload folder", program),
+        "put it into the payload folder, or leave uninstall out and set uninstaller = true for the builder's "
+        "uninstall.exe, or give a full path such as 'C:\\Tools\\uninst.exe'"));
 }
 
 void PostInstallTables::Compile(Project& project) const {

@@ -16,10 +16,29 @@
 #include "builder/project/toml_reader.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
+#include "builder/util/nearest_name.h"
+#include "common/text_case.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const std::vector<std::string>& TopLevelNames() {
+  static const std::vector<std::string> names = {
+      "files",         "stub",     "output",   "method",   "level",       "solid",        "volume_size",
+      "uninstaller",   "codepage", "layout",   "on_failure", "sign",     "password_file", "password_env", "password_prompt",
+      "uninstall",     "settings", "pictures", "group",    "shortcut",    "registry",     "folders"};
+  return names;
+}
+
+const std::vector<std::string>& SettingNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all = {"DisplayVersion"};
+    for (int i = 0; i < kSettingFieldCount; i++) all.push_back(kSettingFields[i].name);
+    return all;
+  }();
+  return names;
+}
 
 toml::table ParseToml(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -30,8 +49,10 @@ toml::table ParseToml(const fs::path& file) {
     return toml::parse(content.str(), file.string());
   } catch (const toml::parse_error& e) {
     const auto& at = e.source().begin;
-    Fail(fmt::format("{}:{}:{}", file.string(), at.line, at.column), "",
-         std::string(e.description()), "the project file must be valid TOML");
+    std::string what(e.description());
+    bool escape = what.find("escape sequence") != std::string::npos;
+    Fail(fmt::format("{}:{}:{}", file.string(), at.line, at.column), "", what,
+         escape ? kSingleQuotesHint : "the project file must be valid TOML");
   }
 }
 
@@ -60,6 +81,7 @@ class ProjectReader : TomlReader {
   fs::path Path(const toml::node& node, const std::string& key, const std::string& hint) const {
     std::string text = String(node, key, hint);
     if (text.empty()) Fail(Where(node), key, "the path is empty", hint);
+    RejectControlCharacters(text, node, key);
     fs::path path = fs::u8path(text);
     return path.is_absolute() ? path : base_ / path;
   }
@@ -100,6 +122,12 @@ class ProjectReader : TomlReader {
       if (!fs::is_directory(project.filesDir))
         Fail(Where(node), key, fmt::format("folder \"{}\" does not exist", project.filesDir.string()),
              "give a folder relative to the project file");
+      std::error_code ec;
+      if (fs::is_empty(project.filesDir, ec))
+        project.warnings.push_back(ErrorText(Where(node), key,
+                                             fmt::format("folder \"{}\" is empty: the package installs no files",
+                                                         project.filesDir.string()),
+                                             "put the files to install into it, or check the path"));
     } else if (key == "stub") {
       project.stub = Path(node, key, "the setup.exe stub to build on");
     } else if (key == "output") {
@@ -141,10 +169,15 @@ class ProjectReader : TomlReader {
       if (!ParseLayout(String(node, key, hint), project.layout))
         Fail(Where(node), key, "unknown data block layout", hint);
     } else if (!tables_.ReadTopLevel(key, node, project.codePage)) {
+      std::string setting = NearestName(key, SettingNames());
+      if (!setting.empty() && NearestName(key, TopLevelNames()).empty())
+        Fail(Where(node), key, "unknown key",
+             fmt::format("`{}` is a setting: put it under [settings]", setting));
       Fail(Where(node), key, "unknown key",
-           "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, layout, "
-           "on_failure, sign, password_file, password_env, password_prompt, uninstall, [settings], [pictures], [group], [[shortcut]], "
-           "[[registry]] and [folders]");
+           DidYouMean(key, TopLevelNames()) +
+               "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, "
+               "layout, on_failure, sign, password_file, password_env, password_prompt, uninstall, [settings], [pictures], "
+               "[group], [[shortcut]], [[registry]] and [folders]");
     }
   }
 
@@ -168,9 +201,16 @@ class ProjectReader : TomlReader {
   void ReadSetting(const std::string& name, const toml::node& node, Project& project) {
     if (tables_.ReadSetting(name, node, project)) return;
     const SettingField* field = FindSettingField(name.c_str());
-    if (!field)
+    if (!field) {
+      std::string setting = NearestName(name, SettingNames());
+      std::string topLevel = NearestName(name, TopLevelNames());
+      if (setting.empty() && !topLevel.empty())
+        Fail(Where(node), name, "unknown setting",
+             fmt::format("`{}` is a top-level key: put it above the first [table] line", topLevel));
       Fail(Where(node), name, "unknown setting",
-           "setting names are written as in the documentation, e.g. ProductName, DefaultDir, OsFlags");
+           DidYouMean(name, SettingNames()) +
+               "setting names are written as in the documentation, e.g. ProductName, DefaultDir, OsFlags");
+    }
     TSetupRec& s = project.settings;
     switch (field->kind) {
       case FieldKind::Flag:
@@ -194,6 +234,11 @@ class ProjectReader : TomlReader {
       case FieldKind::Text: {
         std::string bytes = ReadText(*field, node, project.codePage);
         s.*(field->text) = Text(bytes.data(), (i32)bytes.size());
+        if (name == "DefaultDir" && FindIgnoringCase(s.DefaultDir, "<INSTALLDIR>") >= 0)
+          project.warnings.push_back(ErrorText(Where(node), name,
+                                               "<INSTALLDIR> is empty here: the installer reads DefaultDir "
+                                               "before a folder is chosen",
+                                               "start with a folder macro, e.g. '<PROGRAMS>\\My App'"));
         break;
       }
     }
@@ -204,7 +249,8 @@ class ProjectReader : TomlReader {
     const char* hint = "a PNG, JPEG, GIF or BMP file relative to the project file";
     bool background = name == "background";
     if (!background && name != "dialog")
-      Fail(Where(node), name, "unknown picture", "[pictures] takes background and dialog");
+      Fail(Where(node), name, "unknown picture",
+           DidYouMean(name, {"background", "dialog"}) + "[pictures] takes background and dialog");
     fs::path& path = background ? project.backgroundPicture : project.dialogPicture;
     path = Path(node, name, hint);
     ConvertedPicture picture;
@@ -243,13 +289,22 @@ class ProjectReader : TomlReader {
   }
 
   std::string ReadText(const SettingField& field, const toml::node& node, int codePage) const {
+    // Paths, names and commands are one line; a text of several lines takes
+    // line breaks, and the agreement tabs too.
+    const std::string name = field.name;
+    bool agreement = name == "AgreementText";
+    bool lines = agreement || name == "FolderMap" || name == "RegistryEntries";
+    const char* inLine = agreement ? "\t" : "";
     std::string utf8;
     if (const auto* value = node.as_string()) {
       utf8 = value->get();
+      RejectControlCharacters(utf8, node, name, agreement ? "\t\r\n" : lines ? "\r\n" : "");
     } else if (const auto* list = node.as_array()) {
       for (size_t i = 0; i < list->size(); i++) {
         if (i) utf8 += "\n";
-        utf8 += String(*list->get(i), field.name, field.hint);
+        std::string line = String(*list->get(i), field.name, field.hint);
+        RejectControlCharacters(line, *list->get(i), name, inLine);
+        utf8 += line;
       }
     } else if (const auto* table = node.as_table()) {
       const toml::node* file = table->get("file");

@@ -1,5 +1,7 @@
 #include "builder/project/toml_reader.h"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 #include "builder/util/codepage.h"
@@ -19,7 +21,17 @@ const char* TypeName(const toml::node& node) {
   }
 }
 
+// "U+000A (a line break)" for a control character, for messages.
+std::string DescribeControlCharacter(char c) {
+  const char* name = c == '\n' || c == '\r' ? " (a line break)" : c == '\t' ? " (a tab)" : "";
+  return fmt::format("U+{:04X}{}", (unsigned)(unsigned char)c, name);
+}
+
 }  // namespace
+
+const char kSingleQuotesHint[] =
+    "in double quotes a backslash starts an escape (\"C:\\new\" holds a line break): write Windows paths in "
+    "single quotes, 'C:\\new app', or double each backslash";
 
 std::string TomlReader::Where(const toml::node& node) const {
   const auto& at = node.source().begin;
@@ -67,4 +79,14 @@ std::string TomlReader::InCodePage(const std::string& utf8, int codePage, const 
                      DescribeCharacterAt(utf8, converted.badOffset), codePage),
          "use characters of the package's code page, or change codepage");
   return converted.bytes;
+}
+
+void TomlReader::RejectControlCharacters(const std::string& utf8, const toml::node& node, const std::string& key,
+                                         const char* allowed) const {
+  for (char c : utf8) {
+    if ((unsigned char)c >= 32 && c != 127) continue;
+    if (c != 0 && std::strchr(allowed, c)) continue;
+    Fail(Where(node), key, fmt::format("the text holds the control character {}", DescribeControlCharacter(c)),
+         kSingleQuotesHint);
+  }
 }

@@ -4,6 +4,8 @@
 
 #include "builder/project/setting_values.h"
 #include "builder/util/codepage.h"
+#include "common/text_case.h"
+#include "postinstall/run_after.h"
 
 namespace {
 
@@ -50,4 +52,16 @@ std::string FormatSettingValue(const SettingField& field, const TSetupRec& s, in
     }
   }
   return "";
+}
+
+// The installation folder stands in as a drive path, which the stub's macro
+// expansion leaves alone.
+std::string WhatTheStubRuns(const Text& expanded) {
+  const char kStandIn[] = "Q:\\InstallDir";
+  Text resolved = ResolveCommand(expanded, Text(kStandIn));
+  Text quote = resolved.Length() > 0 && resolved[0] == '"' ? Text("\"") : Text();  // a path with spaces
+  if (!StartsWithIgnoringCase(resolved.From(quote.Length()), kStandIn)) return resolved.c_str();
+  Text rest = resolved.From(quote.Length() + (i32)sizeof kStandIn - 1);
+  while (rest.Length() > 1 && rest[0] == '\\' && rest[1] == '\\') rest = rest.From(1);
+  return (quote + "<INSTALLDIR>" + rest).c_str();
 }

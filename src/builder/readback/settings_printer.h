@@ -11,3 +11,8 @@
 std::string FormatSettingValue(const SettingField& field, const TSetupRec& settings, int codePage);
 
 std::string QuoteForToml(const std::string& utf8);
+
+// What the stub opens or starts for an OpenAfterInstall or LaunchProgram text
+// as it read it (macros expanded, <INSTALLDIR> still empty): a program without
+// a drive lies in the installation folder, shown as <INSTALLDIR>.
+std::string WhatTheStubRuns(const Text& expanded);

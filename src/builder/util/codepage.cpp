@@ -23,6 +23,8 @@ int OemCodePageFor(int ansiCodePage) {
   }
 }
 
+int NeighbourOemCodePage(int ansiCodePage) { return ansiCodePage == 1252 ? 437 : 0; }
+
 std::string DescribeCharacterAt(const std::string& utf8, size_t offset) {
   if (offset >= utf8.size()) return "end of text";
   auto byte = [&](size_t i) { return (unsigned char)utf8[i]; };

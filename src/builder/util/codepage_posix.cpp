@@ -41,6 +41,22 @@ std::string ConvertToUtf8(const std::string& bytes, int codePage) {
   return out;
 }
 
+bool ReadsInCodePage(const std::string& bytes, int codePage) {
+  iconv_t cd = iconv_open("UTF-8", IconvName(codePage).c_str());
+  if (cd == (iconv_t)-1) return false;
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  bool clean = true;
+  while (clean && inLeft > 0) {
+    char buffer[256];
+    char* dst = buffer;
+    size_t outLeft = sizeof buffer;
+    clean = iconv(cd, &in, &inLeft, &dst, &outLeft) != (size_t)-1 || errno == E2BIG;
+  }
+  iconv_close(cd);
+  return clean;
+}
+
 CodePageResult ConvertFromUtf8(const std::string& utf8, int codePage) {
   CodePageResult result;
   iconv_t cd = iconv_open(IconvName(codePage).c_str(), "UTF-8");

@@ -18,6 +18,11 @@ std::string ConvertToUtf8(const std::string& bytes, int codePage) {
   return out;
 }
 
+bool ReadsInCodePage(const std::string& bytes, int codePage) {
+  return bytes.empty() || MultiByteToWideChar((UINT)codePage, MB_ERR_INVALID_CHARS, bytes.data(), (int)bytes.size(),
+                                              nullptr, 0) > 0;
+}
+
 CodePageResult ConvertFromUtf8(const std::string& utf8, int codePage) {
   CodePageResult result;
   if (utf8.empty()) {

@@ -20,6 +20,7 @@ struct CommandResult {
   std::string error;  // why it could not be started
 };
 
-// Runs the program args[0] (searched on PATH) with the arguments, waits for it;
-// its output goes to this process's output.
-CommandResult RunProgram(const std::vector<std::string>& args);
+// Runs the program args[0] (searched on PATH) with the arguments in the working
+// folder (empty: this process's), waits for it; its output goes to this
+// process's output.
+CommandResult RunProgram(const std::vector<std::string>& args, const std::string& folder = "");

@@ -7,7 +7,7 @@
 
 #include "builder/util/run_command.h"
 
-CommandResult RunProgram(const std::vector<std::string>& args) {
+CommandResult RunProgram(const std::vector<std::string>& args, const std::string& folder) {
   CommandResult result;
   if (args.empty()) {
     result.error = "the command is empty";
@@ -31,7 +31,7 @@ CommandResult RunProgram(const std::vector<std::string>& args) {
   }
   if (pid == 0) {
     close(report[0]);
-    execvp(argv[0], argv.data());
+    if (folder.empty() || chdir(folder.c_str()) == 0) execvp(argv[0], argv.data());
     int error = errno;
     if (write(report[1], &error, sizeof error) < 0) _exit(127);
     _exit(127);

@@ -25,7 +25,7 @@ std::string Quoted(const std::string& arg) {
 
 }  // namespace
 
-CommandResult RunProgram(const std::vector<std::string>& args) {
+CommandResult RunProgram(const std::vector<std::string>& args, const std::string& folder) {
   CommandResult result;
   if (args.empty()) {
     result.error = "the command is empty";
@@ -36,7 +36,8 @@ CommandResult RunProgram(const std::vector<std::string>& args) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
     result.error = "cannot start it (error " + std::to_string(GetLastError()) + ")";
     return result;
   }
