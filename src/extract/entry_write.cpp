@@ -15,9 +15,12 @@ FileHandle CreateNewVersion(const Text& fresh) {
   return FileCreateNew(fresh.c_str());
 }
 
-// The date goes on the new version before it takes the target's place.
+// The date goes on the new version before it takes the target's place. A
+// version that replaces a file is on the disk before the rename, so that a
+// power cut cannot leave an empty file where the old one was; a new file
+// has nothing to lose and skips the (slow) flush.
 bool FlushDateAndClose(ExtractHost& host, FileHandle output, const Text& path, u32 dosTime) {
-  bool flushed = FileFlush(output);
+  bool flushed = !FileExists(path.c_str()) || FileFlush(output);
   FileSetDosTime(output, dosTime);
   if (!FileClose(output)) {
     host.ShowMessage(kStrErrorClosingFile, path, IconNone);

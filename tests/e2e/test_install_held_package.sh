@@ -6,11 +6,12 @@ source "$(dirname "$0")/install_lib.sh"
 
 make_install_package held 'ProductName = "Held Test"
 DefaultDir = "C:\\qxheld"'
-# Big enough that Cancel comes while the files are still being written.
-head -c 150000000 /dev/urandom >"$E2E_OUT/held-payload/big.bin"
+# Enough files that Cancel comes while they are still being written (it is
+# taken between files).
+mkdir -p "$E2E_OUT/held-payload/many"
+for i in $(seq 1 3000); do echo "file $i" >"$E2E_OUT/held-payload/many/f$i.txt"; done
 "$QUORVIX" build "$E2E_OUT/held.toml" -o "$E2E_OUT/held.exe" --stub "$STUB" --level 1 \
   >>"$E2E_OUT/builder.log" 2>&1 || fail "quorvix build failed"
-rm -f "$E2E_OUT/held-payload/big.bin"
 
 start_installer held
 wait_window "选择目的位置" 60 >/dev/null || fail "no wizard"
@@ -20,10 +21,15 @@ WINEDEBUG=-all timeout 60 "$WINE" cmd /c move "$package" "${package%.exe}-moved.
 [ -e "$E2E_OUT/held-moved.exe" ] && fail "a renamed copy appeared"
 log "ok: the running package cannot be renamed"
 
-watch_window progress.txt --exe held.exe --caption "安装..." --shows 102 "Install: " --timeout 120
 click "选择目的位置" 1
-watch_end || fail "no progress dialog"
-click "安装..." 2
+# The setup reads its messages between files: a posted click waits there.
+pressed=""
+for _ in $(seq 1 100); do
+  if probe click --exe held.exe --caption "安装..." --id 2 --post >/dev/null 2>&1; then pressed=1; break; fi
+  sleep 0.2
+done
+[ -n "$pressed" ] || fail "no progress dialog to cancel"
+log "posted Cancel to the progress dialog"
 installer_ends_with 1
 [ -e "$DRIVE_C/qxheld" ] && fail "Cancel in the progress dialog left $(ls -R "$DRIVE_C/qxheld")"
 log "ok: Cancel in the progress dialog rolled the installation back"
