@@ -216,7 +216,7 @@ add_executable(uninstall ${UNINSTALL_SOURCES} ${UNINSTALL_BASE_SOURCES} ${PLATFO
   ${SRC}/startup/win32/runtime.cpp ${SRC}/startup/win32/program_entry.cpp
   ${SRC}/startup/win32/dll_safety.cpp
   ${SRC}/extract/entry_names.cpp
-  ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/text_file.cpp ${SRC}/postinstall/replace_names.cpp
+  ${SRC}/postinstall/ini_text.cpp ${SRC}/postinstall/text_file.cpp ${SRC}/postinstall/path_rules.cpp ${SRC}/postinstall/replace_names.cpp
   ${SRC}/postinstall/win32/replace_at_restart_win32.cpp ${SRC}/postinstall/win32/logon_batch.cpp
   ${UNINSTALL_WIN32_SOURCES}
   ${SRC}/uninstall/resources/uninstall.rc)

@@ -63,7 +63,7 @@ show_post_install_steps() {
   reg_listing 'HKLM\Software\Hello Demo'
   reg_listing 'HKCU\Software\Hello Demo'
   echo "the entry in the installed-programs list:"
-  reg_listing 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hello Demo 1.0'
+  reg_listing 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\HelloDemo'
   echo "the uninstall log:"
   find "$WINEPREFIX/drive_c" -name '!sfxunst.ini' -cnewer "$DEMO/auto-start" -exec sh -c \
     'iconv -f GBK -t UTF-8 "$1" | tr -d "\r" | sed "s/^/   /"' _ {} \;

@@ -13,6 +13,11 @@ void TextList::Clear() {
   count_ = 0;
 }
 
+void TextList::RemoveAt(i32 i) {
+  for (i32 k = i; k + 1 < count_; k++) items_[k] = items_[k + 1];
+  items_[--count_].~Text();
+}
+
 bool TextList::Grow() {
   if (capacity_ > 0x3FFFFFF) return false;
   i32 grown = capacity_ < 8 ? 8 : capacity_ * 2;

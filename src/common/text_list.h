@@ -17,6 +17,8 @@ class TextList {
   void Add(const char* text, i32 length);
   void Set(i32 i, const Text& item) { items_[i] = item; }
   void Clear();
+  // Removes item i; the items after it move up one place.
+  void RemoveAt(i32 i);
   // Replaces the contents by the lines of the text. A line ends at CR LF, CR or
   // LF; a break at the very end adds no empty line, empty lines inside remain.
   void SetLines(const char* text, i32 length);

@@ -82,8 +82,10 @@ class ExtractHost {
   virtual bool CanReplaceAtRestart() { return false; }
   // At the end of a run that keeps what it installed: the checked file (in
   // the target's folder) is to replace the target at the next restart. False
-  // when that could not be arranged.
-  virtual bool ReplaceAtRestart(const Text& checkedFile, const Text& target) { return false; }
+  // when that could not be arranged. waitingFile: the name the checked file
+  // has afterwards (it may be renamed for the restart's sake, also when the
+  // scheduling then fails), so that the run can still take it back.
+  virtual bool ReplaceAtRestart(const Text& checkedFile, const Text& target, Text& waitingFile) { return false; }
   // A backup still in use at the end of the run: deleted at the next restart.
   virtual void RemoveAtRestart(const Text& path) {}
   // The entry name as the file system takes it: the stub passes the ANSI

@@ -72,15 +72,6 @@ void Refuse(TExtractRun& run, const char* format, const Text& what, FailureKind 
   PassOverEntry(run);
 }
 
-// A folder between the base folder and the entry that is a link (a junction a
-// user planted in a writable installation folder, a symbolic link) would take
-// the file somewhere else.
-bool PassesThroughLink(const Text& path, i32 baseLength, bool isFolder) {
-  for (i32 i = baseLength; i < path.Length(); i++)
-    if (path[i] == '\\' && IsLink(path.Left(i).c_str())) return true;
-  return isFolder && IsLink(path.c_str());
-}
-
 EntryOutcome ProcessEntry(TExtractRun& run) {
   ExtractHost& host = run.Host;
   const TBlockHeader& header = run.Reader.Header;
@@ -186,6 +177,12 @@ void SettleChanges(TExtractRun& run, bool reachedEnd) {
   ExtractResult& result = run.Result;
   bool failed = !reachedEnd || result.FailedFiles > 0 || run.Reader.ErrorCode != 0 || result.Cancelled ||
                 result.VolumeCancelled;
+  if (!failed || run.Options.KeepOnFailure) {
+    // A file in use whose replacement cannot be scheduled is not installed.
+    i32 unscheduled = run.Journal.ScheduleWaiting(run.Host);
+    for (i32 i = 0; i < unscheduled; i++) CountFailure(result, FailRestart);
+    failed = failed || unscheduled > 0;
+  }
   if (failed && !run.Options.KeepOnFailure) {
     result.UndoFailures = run.Journal.RollBack();
     result.RolledBack = true;

@@ -22,6 +22,7 @@ const char* const kFailureTexts[kFailureKinds] = {
     "folder could not be created",
     "path through a link refused",
     "same name as an earlier file",
+    "in use, could not be scheduled for the next restart",
     "other error",
 };
 

@@ -20,6 +20,7 @@ enum FailureKind {
   FailFolder,        // its folder could not be created
   FailLink,          // a folder on its path is a link (it would lead elsewhere)
   FailDuplicate,     // an earlier entry had the same name
+  FailRestart,       // in use, and its replacement at the next restart could not be scheduled
   FailOther,         // any other code
   kFailureKinds
 };

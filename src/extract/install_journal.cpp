@@ -30,6 +30,29 @@ void TInstallJournal::Add(char kind, const Text& path, const Text& other) {
   others_.Add(other);
 }
 
+// Kinds: D folder created, F file created, R file replaced (its backup in
+// others_), W file waiting for the restart (its target in others_), S waiting
+// and scheduled, X waiting but not scheduled (deleted already).
+i32 TInstallJournal::ScheduleWaiting(ExtractHost& host) {
+  i32 unscheduled = 0;
+  for (i32 i = 0; i < kinds_.Length(); i++) {
+    if (kinds_[i] != 'W') continue;
+    Text waiting;
+    bool scheduled = host.ReplaceAtRestart(paths_[i], others_[i], waiting);
+    // From now on the journal knows the file by the name it waits under:
+    // a rollback deletes it there, and the replacement finds nothing.
+    if (!waiting.Empty()) paths_.Set(i, waiting);
+    if (scheduled) {
+      kinds_.Data()[i] = 'S';
+    } else {
+      FileDelete(paths_[i].c_str());
+      kinds_.Data()[i] = 'X';
+      unscheduled++;
+    }
+  }
+  return unscheduled;
+}
+
 i32 TInstallJournal::Commit(ExtractHost& host) {
   i32 installed = 0;
   for (i32 i = 0; i < kinds_.Length(); i++) {
@@ -43,12 +66,8 @@ i32 TInstallJournal::Commit(ExtractHost& host) {
         // A program that still runs from the old file keeps it open.
         if (!FileDelete(others_[i].c_str())) host.RemoveAtRestart(others_[i]);
         break;
-      case 'W':
-        if (host.ReplaceAtRestart(path, others_[i])) {
-          installed++;
-        } else {
-          FileDelete(path.c_str());
-        }
+      case 'S':
+        installed++;
         break;
     }
   }
@@ -67,6 +86,7 @@ i32 TInstallJournal::RollBack() {
         break;
       case 'F':
       case 'W':
+      case 'S':
         undone = FileDelete(path);
         break;
       case 'R':

@@ -32,12 +32,17 @@ class TInstallJournal {
   void FileReplaced(const Text& target, const Text& backup) { Add('R', target, backup); }
   void FileWaiting(const Text& checkedFile, const Text& target) { Add('W', checkedFile, target); }
 
+  // Schedules each waiting file to replace its target at the next restart.
+  // One that cannot be scheduled is deleted: its target keeps the old
+  // version, and that file counts as not installed. Returns their number.
+  // Called once the run is to keep its files, before Commit.
+  i32 ScheduleWaiting(ExtractHost& host);
   // The run succeeded, or keeps what it installed: the backups are deleted
-  // (in use: at the next restart) and the waiting files scheduled to replace
-  // their targets at the next restart. Returns the number of files the run
-  // put in place or scheduled.
+  // (in use: at the next restart). Returns the number of files the run put
+  // in place or scheduled.
   i32 Commit(ExtractHost& host);
-  // Undoes the run, newest change first: waiting and created files deleted,
+  // Undoes the run, newest change first: waiting and created files deleted
+  // (a scheduled replacement whose file is gone does nothing at the restart),
   // replaced files renamed back, created folders removed when empty. Returns
   // the number of changes that could not be undone.
   i32 RollBack();

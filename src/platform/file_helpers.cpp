@@ -81,6 +81,12 @@ void ForceFolder(const Text& path, PathRecord* record) {
   free(missing);
 }
 
+bool PassesThroughLink(const Text& path, i32 baseLength, bool isFolder) {
+  for (i32 i = baseLength; i < path.Length(); i++)
+    if (path[i] == '\\' && IsLink(path.Left(i).c_str())) return true;
+  return isFolder && IsLink(path.c_str());
+}
+
 u32 FileDosTimeAndSize(const Text& path, u32& size) {
   FileSearchResult found;
   if (!FindFirstEntry(path.c_str(), &found)) return 0;

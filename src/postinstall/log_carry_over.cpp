@@ -1,6 +1,7 @@
 #include "postinstall/log_carry_over.h"
 
 #include "common/text_case.h"
+#include "postinstall/obsolete_files.h"
 
 namespace {
 
@@ -52,9 +53,17 @@ void AddEarlierEntries(const TUninstallLog& earlier, TUninstallLog& log) {
 
 }  // namespace
 
+// A log names its product by its identity when the package had one, else by
+// its name: an earlier log without an identity is of the same product when
+// its name is the new identity (a product that was given an identity later).
+Text ProductIdentity(const TUninstallLog& log) {
+  Text id = log.ReadString("Installation", "Id");
+  return id.Empty() ? log.ReadString("Installation", "Name") : id;
+}
+
 bool IsSameProduct(const TUninstallLog& log, const TUninstallLog& earlier) {
-  Text name = earlier.ReadString("Installation", "Name");
-  return !name.Empty() && SameTextIgnoringCase(name, log.ReadString("Installation", "Name"));
+  Text identity = ProductIdentity(earlier);
+  return !identity.Empty() && SameTextIgnoringCase(identity, ProductIdentity(log));
 }
 
 // The files keep an order in which a folder comes before what is in it: the
@@ -77,7 +86,9 @@ void CarryOverEarlierLog(TUninstallLog& log, const TUninstallLog& earlier) {
   AddEarlierEntries(earlier, log);
 }
 
-void MergeEarlierLogOnDisk(TUninstallLog& log) {
+void MergeEarlierLogOnDisk(TUninstallLog& log, const Text& destination, bool removeObsolete) {
   TUninstallLog earlier(log.FileName());
-  if (earlier.Load() && IsSameProduct(log, earlier)) CarryOverEarlierLog(log, earlier);
+  if (!earlier.Load() || !IsSameProduct(log, earlier)) return;
+  if (removeObsolete) RemoveObsoleteFiles(log, earlier, destination);
+  CarryOverEarlierLog(log, earlier);
 }

@@ -4,8 +4,8 @@
 #pragma once
 #include "postinstall/uninstall_log.h"
 
-// The earlier log is of the same product: its [Installation] Name is the
-// new log's (letter case ignored).
+// The earlier log is of the same product: the [Installation] Id of each (or
+// its Name where it has no Id) is the same, letter case ignored.
 bool IsSameProduct(const TUninstallLog& log, const TUninstallLog& earlier);
 
 // Merges the earlier log into the new one:
@@ -19,6 +19,8 @@ bool IsSameProduct(const TUninstallLog& log, const TUninstallLog& earlier);
 void CarryOverEarlierLog(TUninstallLog& log, const TUninstallLog& earlier);
 
 // The log file in the new log's place, when it is an earlier one of the same
-// product, merged in. It stays on the disk until the new log replaces it, so
-// that a failed installation leaves the earlier record as it was.
-void MergeEarlierLogOnDisk(TUninstallLog& log);
+// product, merged in; with removeObsolete, the earlier version's files this
+// installation no longer ships are removed first (obsolete_files.h). The
+// earlier file stays on the disk until the new log replaces it, so that a
+// failed installation leaves the earlier record as it was.
+void MergeEarlierLogOnDisk(TUninstallLog& log, const Text& destination, bool removeObsolete);

@@ -23,7 +23,8 @@ Text ReplacementBatch(const Text& shortTarget, const Text& shortTemporary, const
 // Gives the checked new version of a file in use the substitute name, schedules
 // it to replace the target at the next restart and sets RestartNeeded. False
 // when the new version could not be renamed or nothing could be scheduled.
-bool ScheduleReplace(const Text& checkedFile, const Text& target);
+// waitingFile: where the new version is afterwards.
+bool ScheduleReplace(const Text& checkedFile, const Text& target, Text& waitingFile);
 // Deletes the file at the next restart.
 bool ScheduleRemoval(const Text& path);
 // The fallback when the system refuses the delayed move: a batch file in a

@@ -102,6 +102,13 @@ void TUninstallLog::Clear() {
   lookup_.Clear();
 }
 
+void TUninstallLog::RemoveAt(i32 i) {
+  sections_.RemoveAt(i);
+  keys_.RemoveAt(i);
+  values_.RemoveAt(i);
+  lookup_.RemoveAt(i);
+}
+
 bool TUninstallLog::Save() const {
   return WriteTextFile(fileName_.c_str(), Contents());
 }

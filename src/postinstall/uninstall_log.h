@@ -34,6 +34,8 @@ class TUninstallLog final : public PathRecord {
   // Reads the file; false when it cannot be read.
   bool Load();
   void Clear();
+  // Removes entry i; the entries after it keep their order.
+  void RemoveAt(i32 i);
   i32 Count() const { return keys_.Count(); }
   const Text& SectionAt(i32 i) const { return sections_[i]; }
   const Text& KeyAt(i32 i) const { return keys_[i]; }

@@ -29,8 +29,13 @@ void WriteListDetails(PostInstallHost& host, const TSetupRec& settings, const Te
                       const Text& destination, u64 installedBytes) {
   host.WriteString("DisplayIcon", CommandProgram(command));
   host.WriteString("InstallLocation", NormalizeFolder(destination));
-  Text version = InstalledListValue(settings.ReservedText1, "DisplayVersion");
-  if (!version.Empty()) host.WriteString("DisplayVersion", version);
+  static const char* const kTextValues[] = {"DisplayVersion", "Publisher", "URLInfoAbout"};
+  for (const char* name : kTextValues) {
+    Text value = InstalledListValue(settings.ReservedText1, name);
+    if (!value.Empty()) host.WriteString(name, value);
+  }
+  Text quiet = InstalledListValue(settings.ReservedText1, "QuietUninstallString");
+  if (!quiet.Empty()) host.WriteString("QuietUninstallString", AbsoluteUninstallCommand(quiet, destination));
   // In kilobytes, rounded up.
   if (installedBytes > 0) host.WriteNumber("EstimatedSize", (u32)((installedBytes + 1023) / 1024));
   host.WriteNumber("NoModify", 1);
@@ -61,18 +66,35 @@ Text InstalledListValue(const Text& reservedText, const char* name) {
 
 Text InstalledListText(const Text& name, const Text& value) { return name + "=" + value; }
 
-bool RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
-                       u64 installedBytes) {
-  if (settings.UninstallCommand.Empty() || !IsUsableUninstallKeyName(settings.ProductName)) return true;
+Text UninstallKeyName(const TSetupRec& settings) {
+  return settings.ProductId.Empty() ? settings.ProductName : settings.ProductId;
+}
+
+Text EarlierInstallFolder(const TSetupRec& settings) {
+  if (settings.ProductId.Empty() || settings.UninstallCommand.Empty() || !IsUsableUninstallKeyName(settings.ProductId))
+    return Text();
   Text key(kUninstallBranch);
   key += "\\";
-  key += settings.ProductName;
+  key += settings.ProductId;
+  Text folder;
+  if (!SystemLookups.ReadRegistryString(RootLocalMachine, key.c_str(), "InstallLocation", RegistryRead, folder))
+    folder.Clear();
+  return folder;
+}
+
+bool RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const Text& destination,
+                       u64 installedBytes) {
+  Text keyName = UninstallKeyName(settings);
+  if (settings.UninstallCommand.Empty() || !IsUsableUninstallKeyName(keyName)) return true;
+  Text key(kUninstallBranch);
+  key += "\\";
+  key += keyName;
   if (!host.OpenKey(RootLocalMachine, key)) return false;
   Text command = AbsoluteUninstallCommand(settings.UninstallCommand, destination);
   bool written = host.WriteString("DisplayName", settings.ProductName) &&
                  host.WriteString("UninstallString", command);
   if (written && UninstallLogEnabled && UninstallLog)
-    UninstallLog->WriteString("Uninstall", "Key", settings.ProductName);
+    UninstallLog->WriteString("Uninstall", "Key", keyName);
   if (written) WriteListDetails(host, settings, command, destination, installedBytes);
   Text keys = WrittenRegistryKeys(settings.RegistryEntries);
   if (written && !keys.Empty()) host.WriteString(kWrittenKeysValue, keys);

@@ -41,6 +41,8 @@ void TakeRecords(const u8* records, i32 length, TBlockExtension& extension) {
     at += kRecordHeaderLength;
     if (size > length - at) return;
     if (tag == kTagOnFailure && size >= 1) extension.KeepOnFailure = records[at] != 0;
+    if (tag == kTagProductId) extension.ProductId = Text((const char*)records + at, size);
+    if (tag == kTagKeepObsolete && size >= 1) extension.KeepObsolete = records[at] != 0;
     at += size;
   }
 }
@@ -66,7 +68,10 @@ void ReadChecked(FileHandle file, i64 blockStart, i64 trailerAt, const u8* trail
 }  // namespace
 
 TBlockExtension ReadBlockExtension(FileHandle file, i32 blockStart, i32 blockLength, i64 fieldsEnd) {
-  TBlockExtension extension = {NoExtension, 0};
+  TBlockExtension extension;
+  extension.State = NoExtension;
+  extension.KeepOnFailure = 0;
+  extension.KeepObsolete = 0;
   i64 trailerAt = (i64)blockStart + blockLength - kExtensionTrailerLength;
   u8 trailer[kExtensionTrailerLength];
   bool trailerFound = blockLength >= kFixedPartLength + kExtensionMinLength &&

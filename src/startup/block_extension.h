@@ -15,6 +15,10 @@ struct TBlockExtension {
   BlockExtensionState State;
   // A failed installation keeps what it installed instead of being rolled back.
   u8 KeepOnFailure;
+  // The product's identity across versions; empty: the product name.
+  Text ProductId;
+  // An upgrade keeps the earlier version's files this package does not hold.
+  u8 KeepObsolete;
 };
 
 // Reads the extension of the data block of blockLength bytes at blockStart

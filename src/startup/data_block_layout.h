@@ -73,7 +73,9 @@ const i32 kExtensionMinLength = kExtensionMarkLength + kExtensionTrailerLength;
 const i32 kRecordHeaderLength = 3;
 
 enum ExtensionTag : u8 {
-  kTagOnFailure = 1,  // 1 byte: 0 roll a failed installation back, 1 keep what it installed
+  kTagOnFailure = 1,     // 1 byte: 0 roll a failed installation back, 1 keep what it installed
+  kTagProductId = 4,     // text (no terminator): the product's identity across versions, names the uninstall key
+  kTagKeepObsolete = 5,  // 1 byte: 1 an upgrade keeps the earlier version's files the new one does not ship
 };
 
 }  // namespace DataBlock

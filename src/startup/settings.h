@@ -40,6 +40,8 @@ struct TSetupRec {
   Text TempRunCommand;
   // Our builder's extension (block_extension.h).
   u8 KeepOnFailure;
+  Text ProductId;  // empty: the product name identifies the product
+  u8 KeepObsolete;
 };
 
 extern TSetupRec Settings;

@@ -3,7 +3,7 @@
 #include "common/path_text.h"
 #include "common/text_case.h"
 #include "startup/registry_macros.h"
-#include "uninstall/path_rules.h"
+#include "postinstall/path_rules.h"
 
 const char kInstalledProgramsBranch[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 

@@ -48,6 +48,12 @@ start_program() {  # exe [arguments...]
   log "started $(basename "$exe") $* (pid $STARTED_PID)"
 }
 
+# The exit code a Windows program's code becomes under Wine, which passes on
+# only its low 8 bits (3010 arrives as 194).
+wine_exit_code() {  # windows-exit-code
+  echo $(($1 % 256))
+}
+
 # Waits for a started program to end; its exit code is in EXIT_CODE. Returns 1
 # when it is still running after the given seconds.
 wait_exit() {  # pid seconds

@@ -1,6 +1,7 @@
 # A file held open by another program is replaced at the next restart: the
 # installation ends with the restart dialog instead of the finish message, and
-# Cancel there ends the installer normally without restarting.
+# Cancel there ends the installer without restarting, with exit code 3010
+# (installed, a restart must finish it).
 source "$(dirname "$0")/install_lib.sh"
 
 HELPER=$QX_ROOT/build/x86_64/qxextract.exe
@@ -31,7 +32,7 @@ expect_window "重新启动 Windows" 120 \
 echo "$LISTING"
 screenshot restart-dialog
 click "重新启动 Windows" 2
-installer_ends_with 0
+installer_ends_with "$(wine_exit_code 3010)"
 
 expect_eq "$(cat "$DRIVE_C/qxrestart/readme.txt")" "old readme" "the file in use is untouched"
 expect_eq "$(cat "$DRIVE_C/qxrestart/readme.1")" "installed by restart" "the substitute holds the new content"

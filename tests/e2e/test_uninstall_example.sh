@@ -1,6 +1,6 @@
 # The example project installs in AUTO mode and its installed-programs entry
 # removes it again: the destination folder, the program group and the entry
-# are gone. Skipped (exit 77) while the stub writes no installed-programs entry.
+# are gone.
 source "$(dirname "$0")/uninstall_lib.sh"
 programs_folder
 
@@ -8,12 +8,9 @@ programs_folder
   >>"$E2E_OUT/builder.log" 2>&1 || fail "quorvix build failed: $(tail -3 "$E2E_OUT/builder.log")"
 run_uninstaller 120 "$E2E_OUT/hello.exe" /AUTO
 expect_eq "$EXIT_CODE" 0 "exit code of the installation"
-entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hello Demo 1.0'
+entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\HelloDemo'
 command=$(reg_value "$entry" UninstallString | sed 's/.*REG_SZ[[:space:]]*//')
-if [ -z "$command" ]; then
-  log "SKIP: the stub writes no installed-programs entry yet (the post-install steps are still to come)"
-  exit 77
-fi
+[ -n "$command" ] || fail "no installed-programs entry under the example's id"
 app=$DRIVE_C/Program\ Files/Hello\ Demo
 [ -f "$app/readme.txt" ] && [ -d "$PROGRAMS_UNIX/Hello Demo" ] || fail "the example is not installed"
 

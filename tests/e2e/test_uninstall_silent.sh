@@ -49,7 +49,8 @@ until grep -q holding "$E2E_OUT/qxextract.wine.log" 2>/dev/null; do
 done
 
 run_uninstaller 90 "$app/uninstall.exe" /AUTO
-expect_eq "$EXIT_CODE" 0 "exit code of a silent uninstallation"
+# 3010: removed, the file in use goes at the next restart.
+expect_eq "$EXIT_CODE" "$(wine_exit_code 3010)" "exit code of a silent uninstallation"
 
 for f in readme.txt bin/tool.txt bin/deep/x.txt bin/deep bin '!sfxunst.ini'; do
   [ -e "$app/$f" ] && fail "$f is still there"

@@ -52,6 +52,12 @@ TEST(BuilderProject, ErrorsNameFileLineFieldAndHint) {
       {"files = \"payload\"\ncodepage = 12345\n", "codepage: code page 12345 is not supported"},
       {"files = \"payload\"\nlayout = \"2.7\"\n", "layout: unknown data block layout"},
       {"files = \"payload\"\non_failure = \"undo\"\n", "on_failure: unknown value; hint: \"rollback\""},
+      {"files = \"payload\"\nkeep_obsolete = 1\n", "keep_obsolete: value is an integer, expected a boolean"},
+      {"files = \"payload\"\n[product]\nid = 'Vendor\\App'\n", "project.toml:3:6: id: the id names a registry key: no \\"},
+      {"files = \"payload\"\n[product]\nid = \"\"\n", "id: the text is empty"},
+      {"files = \"payload\"\n[product]\nversoin = \"1\"\n", "versoin: unknown key; hint: did you mean `version`?"},
+      {"files = \"payload\"\n[product]\nversion = \"2\"\n[settings]\nDisplayVersion = \"1\"\n",
+       "project.toml:3:11: version: the version is given twice"},
       {"files = \"payload\"\n[pictures]\nside = \"a.bmp\"\n", "project.toml:3:8: side: unknown picture"},
       {"files = \"payload\"\n[pictures]\nbackground = \"payload/a.txt\"\n", "a.txt\": cannot read it as PNG, JPEG, GIF or BMP"},
       {"files = \"payload\"\n[pictures]\ndialog = \"core.bmp\"\n", "core.bmp\": cannot read it as PNG, JPEG, GIF or BMP"},
@@ -132,6 +138,23 @@ TEST(BuilderProject, ReadsEveryKindOfValue) {
   // Keys left out keep the stub's start values.
   EXPECT_EQ(s.BackgroundCaption, 1);
   EXPECT_TRUE(s.GroupName.Empty());
+  // Without [product] the product name identifies the product.
+  EXPECT_STREQ(s.ProductId.c_str(), "\xD6\xD0\xCE\xC4");
+  EXPECT_EQ(s.KeepObsolete, 0);
+}
+
+TEST(BuilderProject, ProductTableGoesToTheIdAndTheInstalledProgramsValues) {
+  TempFolder dir;
+  dir.Write("payload/a.txt", "a");
+  dir.Write("project.toml",
+            "files = \"payload\"\nuninstall = \"a.exe\"\nkeep_obsolete = true\n"
+            "[product]\nid = \"HelloDemo\"\nversion = \"2.0\"\npublisher = \"Hello Ltd\"\nurl = \"https://example.org/\"\n"
+            "[settings]\nProductName = \"Hello Demo 2.0\"\n");
+  Project p = LoadProject(dir / "project.toml");
+  EXPECT_STREQ(p.settings.ProductId.c_str(), "HelloDemo");
+  EXPECT_EQ(p.settings.KeepObsolete, 1);
+  EXPECT_STREQ(p.settings.ReservedText1.c_str(),
+               "DisplayVersion=2.0\r\nPublisher=Hello Ltd\r\nURLInfoAbout=https://example.org/");
 }
 
 // Texts of several lines keep their line breaks (and an agreement its tabs).

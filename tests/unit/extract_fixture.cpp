@@ -151,14 +151,20 @@ bool RecordingHost::AskPassword(const Text& entryName, char* password) {
 
 Text RecordingHost::DateTimeText(u32 dosTime) { return FormatNumber("%d", dosTime); }
 
-bool RecordingHost::ReplaceAtRestart(const Text& checkedFile, const Text& target) {
+bool RecordingHost::ReplaceAtRestart(const Text& checkedFile, const Text& target, Text& waitingFile) {
   auto native = [](std::string path) {
     for (char& c : path)
       if (c == '\\') c = '/';
     return path;
   };
+  waitingFile = checkedFile;
+  if (restartFails) return false;
   scheduled.push_back(std::string(checkedFile.c_str()) + " -> " + target.c_str());
-  return std::rename(native(checkedFile.c_str()).c_str(), native(target.c_str() + substituteSuffix).c_str()) == 0;
+  // The stub's service renames the file for the restart and leaves it there.
+  Text waiting = target + substituteSuffix.c_str();
+  if (std::rename(native(checkedFile.c_str()).c_str(), native(waiting.c_str()).c_str()) != 0) return false;
+  waitingFile = waiting;
+  return true;
 }
 
 void ExtractTest::SetUp() {

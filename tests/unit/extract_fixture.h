@@ -117,8 +117,9 @@ class RecordingHost : public ExtractHost {
   // With substituteSuffix: the checked file takes the target's name plus the
   // suffix, as the stub's restart service would; every call is kept.
   bool CanReplaceAtRestart() override { return !substituteSuffix.empty(); }
-  bool ReplaceAtRestart(const Text& checkedFile, const Text& target) override;
+  bool ReplaceAtRestart(const Text& checkedFile, const Text& target, Text& waitingFile) override;
   std::vector<std::string> scheduled;  // checked file, arrow, target
+  bool restartFails = false;           // the restart service refuses every file
 };
 
 // A fresh folder with a package and a destination below it, a reader of the

@@ -185,3 +185,37 @@ TEST_F(ExtractTest, SecondEntryOfTheSameNameIsRefused) {
 
 }  // namespace
 }  // namespace extract_test
+
+namespace extract_test {
+namespace {
+
+// A file in use waits for the restart; when its replacement cannot be
+// scheduled the run has not installed it: the waiting copy goes, the file
+// counts as failed, and the run is rolled back (or keeps the rest).
+TEST(InstallJournal, WaitingFileThatCannotBeScheduledIsNotInstalled) {
+  char pattern[] = "/tmp/qx-journal-XXXXXX";
+  fs::path root = mkdtemp(pattern);
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    WriteFile(root / "busy.dll", "old");
+    WriteFile(root / "busy.dll.qxnew", "new");
+    std::string waiting = (root / "busy.dll.qxnew").string(), target = (root / "busy.dll").string();
+    RecordingHost host;
+    host.substituteSuffix = ".1";
+    host.restartFails = fails;
+    TInstallJournal journal;
+    journal.FileWaiting(waiting.c_str(), target.c_str());
+    EXPECT_EQ(journal.ScheduleWaiting(host), fails ? 1 : 0);
+    EXPECT_FALSE(fs::exists(waiting));  // renamed for the restart, or deleted
+    EXPECT_EQ(fs::exists(root / "busy.dll.1"), !fails);
+    // Another file failing later rolls the run back: the scheduled
+    // replacement loses its file and does nothing at the restart.
+    EXPECT_EQ(journal.RollBack(), 0);
+    EXPECT_FALSE(fs::exists(root / "busy.dll.1"));
+    EXPECT_EQ(ReadFile(root / "busy.dll"), "old");
+  }
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace extract_test

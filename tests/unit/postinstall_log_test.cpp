@@ -131,6 +131,16 @@ TEST(UninstallLogCarryOver, OnlyTheSameProductIsMerged) {
       {{{"Installation", "Name", "Hello"}}, {{"Installation", "Name", "Other"}}, false},
       {{{"Installation", "Name", "Hello"}}, {{"Files", "C:\\x", "<new>"}}, false},
       {{{"Installation", "Name", ""}}, {{"Installation", "Name", ""}}, false},
+      // With an identity the names may differ (they carry the version).
+      {{{"Installation", "Name", "Hello 2.0"}, {"Installation", "Id", "Hello"}},
+       {{"Installation", "Name", "Hello 1.0"}, {"Installation", "Id", "HELLO"}}, true},
+      {{{"Installation", "Name", "Hello"}, {"Installation", "Id", "A"}},
+       {{"Installation", "Name", "Hello"}, {"Installation", "Id", "B"}}, false},
+      // An earlier version without an identity, named as the new identity.
+      {{{"Installation", "Name", "Hello 2.0"}, {"Installation", "Id", "Hello"}},
+       {{"Installation", "Name", "Hello"}}, true},
+      {{{"Installation", "Name", "Hello"}, {"Installation", "Id", "Other"}},
+       {{"Installation", "Name", "Hello"}}, false},
   };
   for (const Case& c : cases) {
     TUninstallLog log("unused"), earlier("unused");

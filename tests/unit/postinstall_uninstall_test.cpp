@@ -78,6 +78,34 @@ TEST_F(UninstallTest, KeyValuesAndLog) {
   EXPECT_EQ(LogText(), "[Uninstall]\r\nKey=Hello Demo 1.0\r\n\r\n");
 }
 
+// An identity names the key, so that every version writes the same entry;
+// the installed-programs values of the reserved text come along, the quiet
+// command made absolute like the uninstall command.
+TEST_F(UninstallTest, KeyNamedByTheProductIdWithTheListValues) {
+  StartLog();
+  settings.ProductName = "Hello Demo 2.0";
+  settings.ProductId = "HelloDemo";
+  settings.ReservedText1 = "DisplayVersion=2.0\r\nPublisher=Hello Ltd\r\nURLInfoAbout=https://example.org/\r\n"
+                           "QuietUninstallString=uninst.exe /AUTO\r\nUnknown=x";
+  EXPECT_TRUE(RegisterUninstall(host, settings, "C:\\App", 0));
+  std::vector<std::string> expected = {
+      "key 2 Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\HelloDemo",
+      "string DisplayName=Hello Demo 2.0",
+      "string UninstallString=C:\\App\\uninst.exe /x",
+      "string DisplayIcon=C:\\App\\uninst.exe",
+      "string InstallLocation=C:\\App",
+      "string DisplayVersion=2.0",
+      "string Publisher=Hello Ltd",
+      "string URLInfoAbout=https://example.org/",
+      "string QuietUninstallString=C:\\App\\uninst.exe /AUTO",
+      "number NoModify=1",
+      "number NoRepair=1",
+      "close",
+  };
+  EXPECT_EQ(host.events, expected);
+  EXPECT_EQ(LogText(), "[Uninstall]\r\nKey=HelloDemo\r\n\r\n");
+}
+
 // The keys the registry entries write, each once, go into the entry (where
 // only administrators write) for the uninstaller to hold the log against.
 TEST_F(UninstallTest, RecordsTheKeysTheRegistryEntriesWrite) {

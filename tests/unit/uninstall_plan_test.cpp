@@ -6,7 +6,7 @@
 #include "text_printer.h"
 #include "uninstall/ini_lines.h"
 #include "uninstall/log_reader.h"
-#include "uninstall/path_rules.h"
+#include "postinstall/path_rules.h"
 #include "uninstall/removal_plan.h"
 
 namespace {

@@ -6,7 +6,9 @@
 #include "common/path_text.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "extract/extraction.h"
+#include "platform/file_helpers.h"
 #include "platform/file_io.h"
+#include "postinstall/uninstall_registration.h"
 #include "startup/settings.h"
 
 namespace {
@@ -70,6 +72,9 @@ TDefaultDestination DefaultDestination() {
     return result;
   }
   folder = CutToDestination(ExpandEnvironmentFolder(CutToDestination(folder)));
+  // An upgrade goes where the earlier version is, so that it replaces it.
+  Text earlier = EarlierInstallFolder(Settings);
+  if (!earlier.Empty() && earlier.Length() < kMaxDestination && FolderExists(earlier)) folder = earlier;
   result.Folder = folder.Empty() ? CutToDestination(CurrentFolder()) : folder;
   return result;
 }

@@ -53,6 +53,7 @@ void StartUninstallLog(const Text& destination) {
   }
   UninstallLog->WriteString("Installation", "Date", ShortDateToday());
   UninstallLog->WriteString("Installation", "Name", Settings.ProductName);
+  if (!Settings.ProductId.Empty()) UninstallLog->WriteString("Installation", "Id", Settings.ProductId);
 }
 
 TExtractionOutcome ExtractUnderProgress(HWND owner, TArchiveReader& reader, const ExtractOptions& options,
@@ -88,7 +89,7 @@ bool RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize) {
       ShowInfoStatus(kStrDone, kNoArgument);
     }
   }
-  if (UninstallLogEnabled && UninstallLog) MergeEarlierLogOnDisk(*UninstallLog);
+  if (UninstallLogEnabled && UninstallLog) MergeEarlierLogOnDisk(*UninstallLog, destination, !Settings.KeepObsolete);
   if (UninstallLogEnabled && !ReleaseUninstallLog()) failed += "\nthe uninstall log";
 
   if (InfoWindow) DestroyWindow(InfoWindow);

@@ -16,6 +16,7 @@
 #include "dialogs/win32/agreement_page.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/main_dialog.h"
+#include "postinstall/replace_at_restart.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/command_line.h"
 #include "startup/settings.h"
@@ -140,7 +141,8 @@ i32 Install(HWND background, i32 archiveStart, const ArchiveScan& scan, TDefault
   bool stepsWritten = RunPostInstallSteps(background, destination, scan.TotalSize);
   RunPostInstallCommand(background, destination);
   FinishInstallation(background, destination, offered.TempRun);
-  return stepsWritten ? kExitInstalled : kExitFailed;
+  if (!stepsWritten) return kExitFailed;
+  return RestartNeeded ? kExitRestartNeeded : kExitInstalled;
 }
 
 // The temporary-folder mode runs its command only from a folder of its own

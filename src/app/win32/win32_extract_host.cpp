@@ -119,8 +119,8 @@ Text Win32ExtractHost::DestinationFolder(const Text& name, const Text& destinati
   return ResolveFolder(name, destination);
 }
 
-bool Win32ExtractHost::ReplaceAtRestart(const Text& checkedFile, const Text& target) {
-  return ScheduleReplace(checkedFile, target);
+bool Win32ExtractHost::ReplaceAtRestart(const Text& checkedFile, const Text& target, Text& waitingFile) {
+  return ScheduleReplace(checkedFile, target, waitingFile);
 }
 
 void Win32ExtractHost::RemoveAtRestart(const Text& path) { ScheduleRemoval(path); }

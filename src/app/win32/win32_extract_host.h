@@ -29,7 +29,7 @@ class Win32ExtractHost : public ExtractHost {
   Text DateTimeText(u32 dosTime) override;
   Text DestinationFolder(const Text& name, const Text& destination) override;
   bool CanReplaceAtRestart() override { return true; }
-  bool ReplaceAtRestart(const Text& checkedFile, const Text& target) override;
+  bool ReplaceAtRestart(const Text& checkedFile, const Text& target, Text& waitingFile) override;
   void RemoveAtRestart(const Text& path) override;
 
  protected:

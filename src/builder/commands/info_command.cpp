@@ -71,6 +71,9 @@ int RunInfo(const std::string& packageName, int codePage) {
     fmt::print("settings check  {}\n", layout.blockChecked ? "yes (the installer refuses a damaged data block)"
                                                           : "no (another producer's data block)");
     fmt::print("on failure      {}\n", s.KeepOnFailure ? "keep what was installed" : "roll back");
+    if (!s.ProductId.Empty())
+      fmt::print("upgrade         {}\n", s.KeepObsolete ? "keeps the earlier version's files this one does not ship"
+                                                        : "removes the earlier version's files this one does not ship");
     if (layout.blockDamaged) fmt::print("warning         a text of the data block runs past the end of the file\n");
     try {
       ArchiveWalk walk = WalkArchive(package, layout.archiveStart);
@@ -93,7 +96,7 @@ int RunInfo(const std::string& packageName, int codePage) {
 
     const int indexOf[] = {0, 1, 8};  // OpenAfterInstall, LaunchProgram, DefaultDir
     const char* expanded[] = {"OpenAfterInstall", "LaunchProgram", "DefaultDir"};
-    std::string tables = PostInstallTablesText(s, codePage);
+    std::string tables = PostInstallTablesText(s, codePage) + ProductTableText(s, codePage);
     if (!tables.empty())
       fmt::print("\n# What the installation leaves behind, as project-file tables (the same\n"
                  "# settings appear as raw texts under [settings]; a project uses one form).\n{}",

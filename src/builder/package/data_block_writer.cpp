@@ -60,6 +60,15 @@ void AppendExtension(const TSetupRec& s, std::vector<u8>& block) {
   block.insert(block.end(), kExtensionMark, kExtensionMark + kExtensionMarkLength);
   const u8 onFailure[] = {kTagOnFailure, 1, 0, s.KeepOnFailure};
   block.insert(block.end(), onFailure, onFailure + sizeof onFailure);
+  if (!s.ProductId.Empty()) {
+    const u8 id[] = {kTagProductId, (u8)s.ProductId.Length(), (u8)(s.ProductId.Length() >> 8)};
+    block.insert(block.end(), id, id + sizeof id);
+    block.insert(block.end(), s.ProductId.c_str(), s.ProductId.c_str() + s.ProductId.Length());
+  }
+  if (s.KeepObsolete) {
+    const u8 keep[] = {kTagKeepObsolete, 1, 0, 1};
+    block.insert(block.end(), keep, keep + sizeof keep);
+  }
   u32 extensionLength = (u32)(block.size() - start) + kExtensionTrailerLength;
   PutLe32(block.data() + kBlockLength, (u32)block.size() + kExtensionTrailerLength);
   u32 reg = 0xFFFFFFFF;

@@ -5,6 +5,7 @@
 
 #include "builder/archive/file_meta.h"
 #include "builder/util/failure.h"
+#include "postinstall/uninstall_registration.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +45,9 @@ void AddUninstaller(std::vector<PayloadEntry>& entries, const fs::path& uninstal
   entry.size = fs::file_size(uninstaller);
   entries.push_back(std::move(entry));
   settings.UninstallCommand = kUninstallerName;
+  // Deployment tools remove the product without questions through this value.
+  if (!settings.ReservedText1.Empty()) settings.ReservedText1 += "\r\n";
+  settings.ReservedText1 += InstalledListText("QuietUninstallString", Text(kUninstallerName) + " /AUTO");
 }
 
 std::string DescribeUninstaller(const std::vector<std::string>& entryNames, const TSetupRec& settings) {

@@ -11,6 +11,7 @@
 #include "builder/project/setting_fields.h"
 #include "builder/project/picture_check.h"
 #include "builder/project/post_install_tables.h"
+#include "builder/project/product_table.h"
 #include "builder/project/picture_placement.h"
 #include "builder/project/setting_values.h"
 #include "builder/project/toml_reader.h"
@@ -26,7 +27,7 @@ namespace {
 const std::vector<std::string>& TopLevelNames() {
   static const std::vector<std::string> names = {
       "files",         "stub",     "output",   "method",   "level",       "solid",        "volume_size",
-      "uninstaller",   "codepage", "layout",   "on_failure", "sign",     "password_file", "password_env", "password_prompt",
+      "uninstaller",   "codepage", "layout",   "on_failure", "keep_obsolete", "product", "sign",     "password_file", "password_env", "password_prompt",
       "uninstall",     "settings", "pictures", "group",    "shortcut",    "registry",     "folders"};
   return names;
 }
@@ -59,7 +60,7 @@ toml::table ParseToml(const fs::path& file) {
 class ProjectReader : TomlReader {
  public:
   explicit ProjectReader(const fs::path& file)
-      : TomlReader(file), file_(file), base_(file.parent_path()), tables_(file) {}
+      : TomlReader(file), file_(file), base_(file.parent_path()), tables_(file), product_(file) {}
 
   Project Read() {
     toml::table root = ParseToml(file_);
@@ -73,6 +74,7 @@ class ProjectReader : TomlReader {
       Fail(file_.string(), "files", "no payload folder is given",
            "add files = \"payload\" (a folder next to the project file)");
     tables_.Compile(project);
+    product_.Compile(project);
     CheckPicturePlacement(project);
     return project;
   }
@@ -164,6 +166,11 @@ class ProjectReader : TomlReader {
       std::string value = String(node, key, hint);
       if (value != "rollback" && value != "keep") Fail(Where(node), key, "unknown value", hint);
       project.settings.KeepOnFailure = value == "keep";
+    } else if (key == "keep_obsolete") {
+      project.settings.KeepObsolete =
+          Boolean(node, key, "true keeps the files an earlier version installed that this one no longer ships");
+    } else if (key == "product") {
+      product_.Read(node, project.codePage);
     } else if (key == "layout") {
       const char* hint = "one of \"2.6\", \"2.50\" or \"none\"";
       if (!ParseLayout(String(node, key, hint), project.layout))
@@ -176,8 +183,8 @@ class ProjectReader : TomlReader {
       Fail(Where(node), key, "unknown key",
            DidYouMean(key, TopLevelNames()) +
                "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, "
-               "layout, on_failure, sign, password_file, password_env, password_prompt, uninstall, [settings], [pictures], "
-               "[group], [[shortcut]], [[registry]] and [folders]");
+               "layout, on_failure, keep_obsolete, sign, password_file, password_env, password_prompt, uninstall, "
+               "[settings], [product], [pictures], [group], [[shortcut]], [[registry]] and [folders]");
     }
   }
 
@@ -331,6 +338,7 @@ class ProjectReader : TomlReader {
   fs::path file_;
   fs::path base_;
   PostInstallTables tables_;
+  ProductTable product_;
 };
 
 }  // namespace

@@ -151,13 +151,26 @@ std::string PostInstallTablesText(const TSetupRec& s, int codePage) {
   Printer p(codePage);
   if (!s.UninstallCommand.Empty()) {
     p.Key("uninstall", s.UninstallCommand);
-    if (!IsUsableUninstallKeyName(s.ProductName))
+    if (!IsUsableUninstallKeyName(UninstallKeyName(s)))
       p.Line("# ProductName is empty or starts or ends with \\: no uninstall entry is registered");
     p.Line("");
   }
   if (!s.FolderMap.Empty()) PrintFolders(p, s.FolderMap);
   if (!s.GroupName.Empty()) PrintGroup(p, s.GroupName);
   if (!s.RegistryEntries.Empty()) PrintRegistry(p, s.RegistryEntries);
+  return p.Result();
+}
+
+std::string ProductTableText(const TSetupRec& s, int codePage) {
+  Text publisher = InstalledListValue(s.ReservedText1, "Publisher");
+  Text url = InstalledListValue(s.ReservedText1, "URLInfoAbout");
+  if (s.ProductId.Empty() && publisher.Empty() && url.Empty()) return "";
+  Printer p(codePage);
+  p.Line("[product]");
+  if (!s.ProductId.Empty()) p.Key("id", s.ProductId);
+  if (!publisher.Empty()) p.Key("publisher", publisher);
+  if (!url.Empty()) p.Key("url", url);
+  p.Line("");
   return p.Result();
 }
 

@@ -11,5 +11,9 @@
 // of these settings.
 std::string PostInstallTablesText(const TSetupRec& settings, int codePage);
 
+// The [product] table (id, publisher, url) with a line break at its end, or
+// empty when the package has none of them. The version is DisplayVersionLine.
+std::string ProductTableText(const TSetupRec& settings, int codePage);
+
 // DisplayVersion as a [settings] line, or empty.
 std::string DisplayVersionLine(const TSetupRec& settings, int codePage);

@@ -57,11 +57,13 @@ Text TempFileName(const char* prefix, bool keep) {
 }
 
 
-bool ScheduleReplace(const Text& checkedFile, const Text& target) {
+bool ScheduleReplace(const Text& checkedFile, const Text& target, Text& waitingFile) {
   // The substitute keeps the short-name form the restart's own rename and
   // the batch fallback need ("lib.1" beside "lib.dll").
+  waitingFile = checkedFile;
   Text temporary = FreeReplacementName(target);
   if (!MoveFileA(checkedFile.c_str(), temporary.c_str())) return false;
+  waitingFile = temporary;
   Text shortTarget = ShortPathName(target);
   Text shortTemporary = AddBackslash(UpToLastBackslash(shortTarget)) + NamePart(temporary);
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "common/text.h"
-#include "uninstall/path_rules.h"
+#include "postinstall/path_rules.h"
 #include "uninstall/win32/delete_at_restart.h"
 #include "uninstall/win32/uninstall_win32.h"
 

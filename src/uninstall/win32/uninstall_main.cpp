@@ -16,7 +16,7 @@
 #include "startup/command_line.h"
 #include "startup/win32/dll_safety.h"
 #include "uninstall/exit_codes.h"
-#include "uninstall/path_rules.h"
+#include "postinstall/path_rules.h"
 #include "uninstall/resources/uninstall_ids.h"
 #include "uninstall/win32/delete_at_restart.h"
 #include "uninstall/win32/uninstall_win32.h"
@@ -226,7 +226,7 @@ int Uninstall(const TCommandLine& cmd) {
     for (i32 i = 0; i < folders.Count(); i++) ScheduleDelete(folders[i], true);
   }
   if (!AutoMode) ShowReport(run);
-  int code = run.Failed > 0 ? kUninstallIncomplete : kUninstallDone;
+  int code = run.Failed > 0 ? kUninstallIncomplete : run.RestartNeeded ? kUninstallRestartNeeded : kUninstallDone;
   free(run.Outcomes);
   return code;
 }

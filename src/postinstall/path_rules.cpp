@@ -1,4 +1,4 @@
-#include "uninstall/path_rules.h"
+#include "postinstall/path_rules.h"
 
 #include "common/path_text.h"
 #include "common/text_case.h"
