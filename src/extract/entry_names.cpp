@@ -2,6 +2,9 @@
 
 #include "common/path_text.h"
 
+const char kNewFileSuffix[] = ".qxnew";
+const char kBackupSuffix[] = ".qxold";
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }

@@ -2,6 +2,13 @@
 #pragma once
 #include "common/text.h"
 
+// The names a run gives a file beside its target while it installs it: the
+// checked new version, and the old version kept until the run ends. The
+// uninstaller knows them too, to clean up after a run cut short.
+extern const char kNewFileSuffix[];  // ".qxnew"
+extern const char kBackupSuffix[];   // ".qxold"
+const i32 kReservedSuffixLength = 6;
+
 // Without check box 401 the name loses its folders: the part after its last
 // "\" or ":".
 Text NameWithoutFolders(const Text& name);  // drops FolderPartLength (common/path_text.h)

@@ -6,9 +6,6 @@
 #include "extract/extract_host.h"
 #include "platform/file_io.h"
 
-const char kNewFileSuffix[] = ".qxnew";
-const char kBackupSuffix[] = ".qxold";
-
 bool HasReservedSuffix(const Text& name) {
   Text end = name.From(name.Length() - kReservedSuffixLength);
   return name.Length() >= kReservedSuffixLength &&
@@ -56,7 +53,6 @@ i32 TInstallJournal::ScheduleWaiting(ExtractHost& host) {
 i32 TInstallJournal::Commit(ExtractHost& host) {
   i32 installed = 0;
   for (i32 i = 0; i < kinds_.Length(); i++) {
-    const Text& path = paths_[i];
     switch (kinds_[i]) {
       case 'F':
         installed++;

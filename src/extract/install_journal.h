@@ -8,14 +8,12 @@
 #include "common/text.h"
 #include "common/text_list.h"
 #include "common/types.h"
+#include "extract/entry_names.h"
 
 class ExtractHost;
 
-// The reserved names beside a target "name": the new version while it is
-// written and checked, and the old version while the run may still need it.
-extern const char kNewFileSuffix[];  // ".qxnew"
-extern const char kBackupSuffix[];   // ".qxold"
-const i32 kReservedSuffixLength = 6;
+// The reserved names beside a target "name" (kNewFileSuffix, kBackupSuffix)
+// are declared with the entry names.
 
 // The name ends in one of the reserved suffixes (letter case ignored): an
 // entry of such a name would be taken for a run's own file.

@@ -89,6 +89,7 @@ void PlanNewPaths(const TUninstallEntries& log, const PlanScope& scope, TRemoval
     if (file.Mark == MarkExists) Keep(plan, file.Path, KeptExisted);
     if (file.Mark == MarkOverwrite) Keep(plan, file.Path, KeptReplaced);
     if (file.Mark == MarkUnknown) Keep(plan, file.Path, KeptUnknownMark);
+    if (file.Mark != MarkUnknown && IsBelowFolder(file.Path, scope.InstallFolder)) plan.Backups.Add(file.Path);
     if (file.Mark != MarkNew) continue;
     if (!InScope(file.Path, scope)) {
       Keep(plan, file.Path, KeptOutside);
@@ -241,6 +242,7 @@ void BuildRemovalPlan(const TUninstallEntries& log, const Text& logPath, const T
                       TRemovalPlan& plan) {
   plan.Steps.Clear();
   plan.Kept.Clear();
+  plan.Backups.Clear();
   plan.ProductName = log.ProductName;
   if (!log.KnownSectionSeen) {
     plan.Verdict = PlanNotALog;

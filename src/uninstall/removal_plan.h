@@ -67,6 +67,10 @@ struct TRemovalPlan {
   Text InstallFolder;
   ItemList<RemovalStep> Steps;
   ItemList<KeptItem> Kept;
+  // The logged files below the installation folder, of every mark: a run of
+  // the package cut short (a power cut) may have left the old version beside
+  // one as NAME.qxold, which is put back first, and a NAME.qxnew, deleted.
+  TextList Backups;
 };
 
 // Order: the shortcuts; the files and folders marked "<new>", deepest first

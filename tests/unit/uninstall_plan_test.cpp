@@ -112,6 +112,13 @@ TEST(UninstallPlan, RemovesWhatTheInstallationCreatedInOrder) {
                                  "folder C:\\App",
                              }));
   EXPECT_EQ(KeptLines(plan), (std::vector<std::string>{"replaced C:\\App\\shared.dll", "existed C:\\App\\config.ini"}));
+  // Every logged path below the installation folder may have a backup left
+  // by a run cut short; the group's paths and unknown marks do not.
+  std::vector<std::string> backups;
+  for (i32 i = 0; i < plan.Backups.Count(); i++) backups.push_back(plan.Backups[i].c_str());
+  EXPECT_EQ(backups, (std::vector<std::string>{"C:\\App\\readme.txt", "C:\\App\\bin", "C:\\App\\bin\\tool.exe",
+                                               "C:\\App\\shared.dll", "C:\\App\\config.ini", "C:\\App\\bin\\data",
+                                               "C:\\App\\bin\\data\\a=b.txt", "C:\\App\\uninstall.exe"}));
 }
 
 TEST(UninstallPlan, NestedGroupFoldersGoDeepestFirstAndOnce) {

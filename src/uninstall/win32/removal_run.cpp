@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "common/text.h"
+#include "extract/entry_names.h"
 #include "postinstall/path_rules.h"
 #include "uninstall/win32/delete_at_restart.h"
 #include "uninstall/win32/uninstall_win32.h"
@@ -253,6 +254,31 @@ StepOutcome RunStep(const THandleApi& api, const RemovalStep& step, const TRemov
   return OutcomeFailed;
 }
 
+// A run of the package cut short left the old version as NAME.qxold: it takes
+// its name back (the interrupted run's new version gives way), so that what
+// the uninstaller keeps is what was there before; a NAME.qxnew goes. Each is
+// opened as itself and must lie where its name says; anything else stays.
+void PutBackupBack(const THandleApi& api, const Text& path, Scheduled& scheduled) {
+  Text fresh = path + kNewFileSuffix;
+  if (GetFileAttributesA(fresh.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteOneFile(api, fresh, scheduled);
+  Text backup = path + kBackupSuffix;
+  TOpenedPath old = OpenAsItself(api, backup);
+  bool usable = old.Attributes != INVALID_FILE_ATTRIBUTES && old.Error == 0 && !old.Elsewhere &&
+                !(old.Attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  CloseOpened(old);
+  if (!usable) return;
+  TOpenedPath current = OpenAsItself(api, path);
+  if (current.Attributes != INVALID_FILE_ATTRIBUTES && !IsMissing(current.Error)) {
+    bool gone = current.Error == 0 && !current.Elsewhere &&
+                !(current.Attributes & FILE_ATTRIBUTE_DIRECTORY) && DeleteThrough(api, current, path);
+    CloseOpened(current);
+    if (!gone) return;
+  } else {
+    CloseOpened(current);
+  }
+  MoveFileExA(backup.c_str(), path.c_str(), 0);
+}
+
 bool HoldsOwnProgram(const RemovalStep& step, const TRemovalRun& run) {
   bool folderStep = step.Kind == StepRemoveNewPath || step.Kind == StepRemoveInstallFolder;
   return folderStep && !run.OwnProgram.Empty() && IsBelowFolder(run.OwnProgram, step.Path);
@@ -268,6 +294,7 @@ void RunRemovalPlan(TRemovalRun& run, RunProgress progress, void* context) {
   for (i32 i = 0; i < plan.Kept.Count(); i++)
     if (plan.Kept[i].Reason == KeptExisted || plan.Kept[i].Reason == KeptReplaced) run.Failed--;
   run.RestartNeeded = false;
+  for (i32 i = 0; i < plan.Backups.Count(); i++) PutBackupBack(api, plan.Backups[i], scheduled);
   for (i32 i = 0; i < plan.Steps.Count(); i++) {
     const RemovalStep& step = plan.Steps[i];
     if (progress) progress(i, plan.Steps.Count(), step, context);
