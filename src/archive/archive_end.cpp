@@ -68,11 +68,18 @@ void NoteMainHeader(TArchiveReader& reader) {
   const TBlockHeader& header = reader.Header;
   TArchiveEnd& end = reader.End;
   end.EndBlockAnnounced = 0;
-  if (header.HeadSize() + kHeadPrefixSize >= kMainHeaderWithExtrasSize &&
-      memcmp(header.Bytes + kExtrasTagOffset, kExtrasTag, kExtrasTagSize) == 0)
-    end.EndBlockAnnounced = (GetLe16(header.Bytes + kExtrasFlagsOffset) & ExtraEndBlock) != 0;
+  end.VolumeNumber = end.VolumeCount = 0;
   end.EntriesWalked = 0;
   end.ArchiveDamage = kDamageNone;
+  i32 size = header.HeadSize() + kHeadPrefixSize;
+  if (size < kMainHeaderWithExtrasSize || memcmp(header.Bytes + kExtrasTagOffset, kExtrasTag, kExtrasTagSize) != 0)
+    return;
+  u16 extras = GetLe16(header.Bytes + kExtrasFlagsOffset);
+  end.EndBlockAnnounced = (extras & ExtraEndBlock) != 0;
+  if ((extras & ExtraVolumeNumber) && size >= kMainHeaderWithVolumeSize) {
+    end.VolumeNumber = GetLe16(header.Bytes + kExtrasVolumeOffset);
+    end.VolumeCount = GetLe16(header.Bytes + kExtrasVolumeOffset + 2);
+  }
 }
 
 bool AtArchiveEnd(TArchiveReader& reader, i64 pos) {

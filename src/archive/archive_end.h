@@ -24,6 +24,11 @@ const u8 kExtrasTag[kExtrasTagSize] = {'Q', 'x', 'E', 'x'};
 const i32 kExtrasFlagsOffset = kExtrasTagOffset + kExtrasTagSize;  // 18: 16 bits
 const i32 kMainHeaderWithExtrasSize = kExtrasFlagsOffset + 2;     // 20 bytes on disk
 const u16 ExtraEndBlock = 0x0001;  // the archive closes with an end block
+// A volume of a set says which it is: its number (from 1) and the set's count,
+// 16 bits each, behind the flags.
+const u16 ExtraVolumeNumber = 0x0002;
+const i32 kExtrasVolumeOffset = kMainHeaderWithExtrasSize;  // 20
+const i32 kMainHeaderWithVolumeSize = kExtrasVolumeOffset + 4;
 
 // End block: a block type every reader skips, no data of its own.
 const u8 kTypeEnd = 0x51;
@@ -50,6 +55,8 @@ struct TArchiveEnd {
   u8 EndBlockAnnounced;
   // File headers read since the main header.
   u32 EntriesWalked;
+  // Which volume of how many this file is; 0 when its main header does not say.
+  u16 VolumeNumber, VolumeCount;
   u8 ArchiveDamage;
 };
 

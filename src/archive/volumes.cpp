@@ -152,15 +152,23 @@ bool FindNextVolume(TArchiveReader& reader) {
   return reader.ErrorCode == 0;
 }
 
+// A volume of a numbered set is the next number of the same count.
+bool FollowsInSet(const TArchiveReader& reader, u16 previous, u16 count) {
+  if (previous == 0) return true;  // other builders' volumes say nothing
+  return reader.End.VolumeNumber == previous + 1 && reader.End.VolumeCount == count;
+}
+
 bool OpenNextVolume(TArchiveReader& reader, bool skip) {
   RememberCutEntry(reader);
+  u16 previous = reader.End.VolumeNumber, count = reader.End.VolumeCount;
   CloseArchive(reader);
   if (!NextVolumeName(reader)) {
     reader.ErrorCode = kErrMissing;
     return false;
   }
   if (!FindNextVolume(reader)) return false;
-  if (ReadHeaderInFile(reader) != kHeaderRead || !ContinuesCutEntry(reader)) {
+  if (!FollowsInSet(reader, previous, count) || ReadHeaderInFile(reader) != kHeaderRead ||
+      !ContinuesCutEntry(reader)) {
     RefuseVolume(reader);
     return false;
   }

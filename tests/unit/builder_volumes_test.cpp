@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "archive/archive_end.h"
 #include "archive/header_layout.h"
+#include "builder/archive/crc_helpers.h"
 #include "builder/package/package_writer.h"
 #include "builder/package/volume_split.h"
 #include "builder/readback/archive_check.h"
@@ -177,6 +179,30 @@ TEST(BuilderVolumes, MissingOrWrongVolumeIsNamed) {
 
   std::filesystem::copy_file(s.volumes[2], second);  // the volume after it, in its place
   EXPECT_THAT(CheckArchive(f.project.output).fault, HasSubstr(second.string() + " is no volume of this package"));
+}
+
+// Each volume says which of how many it is; a volume whose number is not the
+// next one is refused even where its first entry would fit.
+TEST(BuilderVolumes, VolumesAreNumberedAndANumberOutOfTurnIsRefused) {
+  VolumeFixture f;
+  f.project.method = 0;
+  f.project.volumeSize = 4096 + 20000;
+  PackageSummary s = WritePackage(f.project, PackageOptions());
+  ASSERT_GE(s.volumes.size(), 3u);
+  u64 archiveStart = (u64)ReadPackageSettings(f.project.output).archiveStart;
+  for (size_t k = 0; k < s.volumes.size(); k++) {
+    std::string whole = ReadWhole(s.volumes[k]);
+    const u8* main = (const u8*)whole.data() + (k == 0 ? archiveStart : 0);
+    ASSERT_EQ(GetLe16(main + kExtrasFlagsOffset), ExtraEndBlock | ExtraVolumeNumber) << k;
+    EXPECT_EQ(GetLe16(main + kExtrasVolumeOffset), k + 1);
+    EXPECT_EQ(GetLe16(main + kExtrasVolumeOffset + 2), s.volumes.size());
+  }
+  std::string second = ReadWhole(s.volumes[1]);
+  u8* main = (u8*)second.data();
+  PutLe16(main + kExtrasVolumeOffset, 3);
+  PutLe16(main, (u16)CrcOf(main + 4, GetLe16(main + kHeadSizeOffset)));
+  f.dir.Write(std::filesystem::relative(s.volumes[1], f.dir.Path()).string(), second);
+  EXPECT_THAT(CheckArchive(f.project.output).fault, HasSubstr("is no volume of this package, or not the next one"));
 }
 
 // Where each block of an archive in a volume starts, after the main header.

@@ -39,13 +39,18 @@ void SealHeader(std::vector<u8>& header) {
   PutLe16(header.data(), (u16)CrcOf(header.data() + 4, size));
 }
 
-std::vector<u8> EncodeMainHeader(u16 flags, bool pictureMarker, bool endBlock) {
+std::vector<u8> EncodeMainHeader(u16 flags, bool pictureMarker, bool endBlock, u16 volumeNumber,
+                                 u16 volumeCount) {
   std::vector<u8> header = Prefix(kTypeMain, flags);
   const u8* marker = pictureMarker ? kSfxMarker : kMainMarker;
   header.insert(header.end(), marker, marker + kMarkerSize);
-  if (endBlock) {
+  if (endBlock || volumeNumber) {
     header.insert(header.end(), kExtrasTag, kExtrasTag + kExtrasTagSize);
-    Put16(header, ExtraEndBlock);
+    Put16(header, (u16)((endBlock ? ExtraEndBlock : 0) | (volumeNumber ? ExtraVolumeNumber : 0)));
+  }
+  if (volumeNumber) {
+    Put16(header, volumeNumber);
+    Put16(header, volumeCount);
   }
   SealHeader(header);
   return header;

@@ -96,7 +96,10 @@ std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, 
   const std::vector<WrittenEntry>& entries = writer.Written();
   // Every volume announces the end block: one cut at an entry boundary then
   // ends its walk without it, whichever volume it is in.
-  std::vector<u8> main = EncodeMainHeader(writer.MainFlags() | FlagMultiVolume, false, true);
+  // Every volume's main header has the same size; its number and the count
+  // are filled in once the plan is known.
+  const u16 mainFlags = writer.MainFlags() | FlagMultiVolume;
+  std::vector<u8> main = EncodeMainHeader(mainFlags, false, true, 1, 1);
   std::vector<u64> headerSizes, dataSizes;
   for (const WrittenEntry& e : entries) {
     headerSizes.push_back(EncodeFileHeader(e.fields, narrow).size());
@@ -127,6 +130,7 @@ std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, 
     std::ofstream out(temps.back()->Path(), std::ios::binary | std::ios::trunc);
     if (!out) Fail(temps.back()->Path().string(), "", "cannot create the volume", "check the folder is writable");
     if (k == 0) CopyRange(in, 0, prefixLength, out);
+    main = EncodeMainHeader(mainFlags, false, true, (u16)(k + 1), (u16)plan.size());
     out.write((const char*)main.data(), (std::streamsize)main.size());
     u64 archiveSize = main.size();
     for (const VolumePart& part : plan[k]) {
