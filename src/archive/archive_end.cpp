@@ -69,6 +69,7 @@ void NoteMainHeader(TArchiveReader& reader) {
   TArchiveEnd& end = reader.End;
   end.EndBlockAnnounced = 0;
   end.VolumeNumber = end.VolumeCount = 0;
+  end.HasNextVolumeHash = 0;
   end.EntriesWalked = 0;
   end.ArchiveDamage = kDamageNone;
   i32 size = header.HeadSize() + kHeadPrefixSize;
@@ -79,6 +80,10 @@ void NoteMainHeader(TArchiveReader& reader) {
   if ((extras & ExtraVolumeNumber) && size >= kMainHeaderWithVolumeSize) {
     end.VolumeNumber = GetLe16(header.Bytes + kExtrasVolumeOffset);
     end.VolumeCount = GetLe16(header.Bytes + kExtrasVolumeOffset + 2);
+  }
+  if ((extras & ExtraNextVolumeHash) && size >= kMainHeaderWithHashSize) {
+    end.HasNextVolumeHash = 1;
+    memcpy(end.NextVolumeHash, header.Bytes + kExtrasNextHashOffset, sizeof end.NextVolumeHash);
   }
 }
 

@@ -29,6 +29,14 @@ const u16 ExtraEndBlock = 0x0001;  // the archive closes with an end block
 const u16 ExtraVolumeNumber = 0x0002;
 const i32 kExtrasVolumeOffset = kMainHeaderWithExtrasSize;  // 20
 const i32 kMainHeaderWithVolumeSize = kExtrasVolumeOffset + 4;
+// Every volume but the last names the next one by the SHA-256 of its whole
+// file, 32 bytes behind the numbers (the last has the room, with the flag
+// clear). The first volume is the installer, which stays open and unchanged
+// while it runs: from it, each volume vouches for the next, so a volume put
+// in the folder by someone else is refused.
+const u16 ExtraNextVolumeHash = 0x0004;
+const i32 kExtrasNextHashOffset = kMainHeaderWithVolumeSize;  // 24
+const i32 kMainHeaderWithHashSize = kExtrasNextHashOffset + 32;
 
 // End block: a block type every reader skips, no data of its own.
 const u8 kTypeEnd = 0x51;
@@ -57,6 +65,9 @@ struct TArchiveEnd {
   u32 EntriesWalked;
   // Which volume of how many this file is; 0 when its main header does not say.
   u16 VolumeNumber, VolumeCount;
+  // The SHA-256 the next volume's file must have, when HasNextVolumeHash.
+  u8 HasNextVolumeHash;
+  u8 NextVolumeHash[32];
   u8 ArchiveDamage;
 };
 

@@ -181,8 +181,9 @@ TEST(BuilderVolumes, MissingOrWrongVolumeIsNamed) {
   EXPECT_THAT(CheckArchive(f.project.output).fault, HasSubstr(second.string() + " is no volume of this package"));
 }
 
-// Each volume says which of how many it is; a volume whose number is not the
-// next one is refused even where its first entry would fit.
+// Each volume says which of how many it is and names the next by its hash; a
+// volume whose number is not the next one, or whose bytes differ, is refused
+// even where its first entry would fit.
 TEST(BuilderVolumes, VolumesAreNumberedAndANumberOutOfTurnIsRefused) {
   VolumeFixture f;
   f.project.method = 0;
@@ -193,10 +194,21 @@ TEST(BuilderVolumes, VolumesAreNumberedAndANumberOutOfTurnIsRefused) {
   for (size_t k = 0; k < s.volumes.size(); k++) {
     std::string whole = ReadWhole(s.volumes[k]);
     const u8* main = (const u8*)whole.data() + (k == 0 ? archiveStart : 0);
-    ASSERT_EQ(GetLe16(main + kExtrasFlagsOffset), ExtraEndBlock | ExtraVolumeNumber) << k;
+    u16 hashFlag = k + 1 < s.volumes.size() ? ExtraNextVolumeHash : 0;
+    ASSERT_EQ(GetLe16(main + kExtrasFlagsOffset), ExtraEndBlock | ExtraVolumeNumber | hashFlag) << k;
     EXPECT_EQ(GetLe16(main + kExtrasVolumeOffset), k + 1);
     EXPECT_EQ(GetLe16(main + kExtrasVolumeOffset + 2), s.volumes.size());
   }
+  // A later volume changed anywhere, its structure kept: the hash the volume
+  // before it holds no longer matches.
+  std::string last = ReadWhole(s.volumes.back());
+  last[last.size() / 2] ^= 1;
+  f.dir.Write(std::filesystem::relative(s.volumes.back(), f.dir.Path()).string(), last);
+  EXPECT_THAT(CheckArchive(f.project.output).fault, HasSubstr("is no volume of this package, or not the next one"));
+  last[last.size() / 2] ^= 1;
+  f.dir.Write(std::filesystem::relative(s.volumes.back(), f.dir.Path()).string(), last);
+  ASSERT_EQ(CheckArchive(f.project.output).fault, "");
+
   std::string second = ReadWhole(s.volumes[1]);
   u8* main = (u8*)second.data();
   PutLe16(main + kExtrasVolumeOffset, 3);

@@ -4,6 +4,7 @@
 
 #include "archive/archive_end.h"
 #include "builder/archive/crc_helpers.h"
+#include "common/sha256.h"
 
 using namespace ArchiveFormat;
 
@@ -40,17 +41,21 @@ void SealHeader(std::vector<u8>& header) {
 }
 
 std::vector<u8> EncodeMainHeader(u16 flags, bool pictureMarker, bool endBlock, u16 volumeNumber,
-                                 u16 volumeCount) {
+                                 u16 volumeCount, const u8* nextVolumeHash) {
   std::vector<u8> header = Prefix(kTypeMain, flags);
   const u8* marker = pictureMarker ? kSfxMarker : kMainMarker;
   header.insert(header.end(), marker, marker + kMarkerSize);
   if (endBlock || volumeNumber) {
     header.insert(header.end(), kExtrasTag, kExtrasTag + kExtrasTagSize);
-    Put16(header, (u16)((endBlock ? ExtraEndBlock : 0) | (volumeNumber ? ExtraVolumeNumber : 0)));
+    Put16(header, (u16)((endBlock ? ExtraEndBlock : 0) | (volumeNumber ? ExtraVolumeNumber : 0) |
+                        (nextVolumeHash ? ExtraNextVolumeHash : 0)));
   }
   if (volumeNumber) {
     Put16(header, volumeNumber);
     Put16(header, volumeCount);
+    const u8 none[kSha256Size] = {};
+    const u8* hash = nextVolumeHash ? nextVolumeHash : none;
+    header.insert(header.end(), hash, hash + kSha256Size);
   }
   SealHeader(header);
   return header;

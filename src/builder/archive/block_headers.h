@@ -37,9 +37,10 @@ struct FileHeaderFields {
 // the main archive's search can never stop in the picture archive.
 // endBlock: announce the end block (archive/archive_end.h) behind the marker.
 // volumeNumber, volumeCount: in a volume set, which volume (from 1) of how
-// many this header opens; 0 outside a set.
+// many this header opens; 0 outside a set. nextVolumeHash: the SHA-256 of the
+// next volume's file (null for the last volume: the room stays, zeroed).
 std::vector<u8> EncodeMainHeader(u16 flags, bool pictureMarker = false, bool endBlock = false, u16 volumeNumber = 0,
-                                 u16 volumeCount = 0);
+                                 u16 volumeCount = 0, const u8* nextVolumeHash = nullptr);
 // The block that closes an archive whose main header announced it.
 std::vector<u8> EncodeEndBlock(u32 entryCount, u64 archiveSize);
 // narrow: the 32-bit size layout; the sizes must then fit in 32 bits.

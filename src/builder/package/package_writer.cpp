@@ -24,6 +24,7 @@
 #include "builder/util/entry_name_pages.h"
 #include "builder/util/failure.h"
 #include "builder/util/progress_bar.h"
+#include "common/sha256.h"
 #include "startup/data_block_layout.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +92,19 @@ void CopyRange(std::ifstream& in, u64 start, u64 count, std::ostream& out) {
 
 // Cuts the package written whole into volumes of at most volumeSize bytes.
 // Returns the volumes' paths, or just the package's when it fits in one.
+std::vector<u8> FileSha256(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) Fail(file.string(), "", "cannot read the volume back", "check the disk");
+  TSha256 sha;
+  Sha256Begin(sha);
+  std::vector<char> buffer(1 << 16);
+  while (in.read(buffer.data(), (std::streamsize)buffer.size()) || in.gcount() > 0)
+    Sha256Add(sha, buffer.data(), (i32)in.gcount());
+  u8 digest[kSha256Size];
+  Sha256End(sha, digest);
+  return std::vector<u8>(digest, digest + kSha256Size);
+}
+
 std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, const ArchiveWriter& writer,
                                        bool narrow, u64 volumeSize, const fs::path& output) {
   const std::vector<WrittenEntry>& entries = writer.Written();
@@ -123,14 +137,17 @@ std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, 
   std::vector<fs::path> names = VolumeNames(output, plan.size());
   std::ifstream in(whole, std::ios::binary);
   if (!in) Fail(whole.string(), "", "cannot read the package back", "check the disk");
-  std::vector<std::unique_ptr<TempFile>> temps;
-  for (size_t k = 0; k < plan.size(); k++) {
+  // Each volume names the next by its hash, so they are written last first.
+  std::vector<std::unique_ptr<TempFile>> temps(plan.size());
+  std::vector<u8> nextHash;
+  for (size_t k = plan.size(); k-- > 0;) {
     fs::path target = names[k];
-    temps.push_back(std::make_unique<TempFile>(k == 0 ? fs::path(target.string() + ".first") : target));
-    std::ofstream out(temps.back()->Path(), std::ios::binary | std::ios::trunc);
-    if (!out) Fail(temps.back()->Path().string(), "", "cannot create the volume", "check the folder is writable");
+    temps[k] = std::make_unique<TempFile>(k == 0 ? fs::path(target.string() + ".first") : target);
+    std::ofstream out(temps[k]->Path(), std::ios::binary | std::ios::trunc);
+    if (!out) Fail(temps[k]->Path().string(), "", "cannot create the volume", "check the folder is writable");
     if (k == 0) CopyRange(in, 0, prefixLength, out);
-    main = EncodeMainHeader(mainFlags, false, true, (u16)(k + 1), (u16)plan.size());
+    main = EncodeMainHeader(mainFlags, false, true, (u16)(k + 1), (u16)plan.size(),
+                            nextHash.empty() ? nullptr : nextHash.data());
     out.write((const char*)main.data(), (std::streamsize)main.size());
     u64 archiveSize = main.size();
     for (const VolumePart& part : plan[k]) {
@@ -148,7 +165,9 @@ std::vector<fs::path> SplitIntoVolumes(const fs::path& whole, u64 prefixLength, 
       out.write((const char*)end.data(), (std::streamsize)end.size());
     }
     out.flush();
-    if (!out) Fail(temps.back()->Path().string(), "", "cannot write the volume", "check the free space");
+    if (!out) Fail(temps[k]->Path().string(), "", "cannot write the volume", "check the free space");
+    out.close();
+    nextHash = FileSha256(temps[k]->Path());
   }
   for (size_t k = 0; k < plan.size(); k++) temps[k]->CommitAs(names[k]);
   return names;
