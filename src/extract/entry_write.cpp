@@ -9,10 +9,12 @@ namespace {
 
 // The new version is written under a reserved name beside the target, so that
 // the target stays as it is until the new version has been checked. A file of
-// that name is what an interrupted run left.
-FileHandle CreateNewVersion(const Text& fresh) {
+// that name is what an interrupted run left. The file must lie below the base
+// folder where its name says: a folder swapped for a junction since the path
+// was checked would take it elsewhere.
+FileHandle CreateNewVersion(const Text& fresh, i32 baseLength) {
   FileDelete(fresh.c_str());
-  return FileCreateNew(fresh.c_str());
+  return FileCreateNewBelow(fresh.c_str(), baseLength);
 }
 
 // The date goes on the new version before it takes the target's place. A
@@ -98,13 +100,13 @@ void ReportFileError(TExtractRun& run, const Text& path) {
   }
 }
 
-EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path) {
+EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path, i32 baseLength) {
   ExtractHost& host = run.Host;
   TArchiveReader& reader = run.Reader;
   const TBlockHeader& header = reader.Header;
   run.Progress.CurrentFileSize = header.OrigSize();
   Text fresh = path + kNewFileSuffix;
-  FileHandle output = CreateNewVersion(fresh);
+  FileHandle output = CreateNewVersion(fresh, baseLength);
   if (!output) {
     host.ShowMessage(kStrErrorOpeningFile, path, IconNone);
     CountFailure(run.Result, FailCreate);

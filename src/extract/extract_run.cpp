@@ -137,7 +137,7 @@ EntryOutcome ProcessEntry(TExtractRun& run) {
     PassOverEntry(run);
     return NextEntry;
   }
-  return WriteFileEntry(run, path);
+  return WriteFileEntry(run, path, baseLength);
 }
 
 // What became of the files after a failed run, in the final message.

@@ -33,7 +33,9 @@ struct TExtractRun {
 enum EntryOutcome { NextEntry, LeaveRun, EndLoop };
 
 // Writes the current file entry to path (steps: create, decode, check, date).
-EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path);
+// baseLength: the characters of path that name the entry's base folder (the
+// destination, or its folder-map folder), which may itself be a link.
+EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path, i32 baseLength);
 // The decision for a file that exists at path: true = replace it.
 bool DecideAboutExistingFile(TExtractRun& run, const Text& path);
 // Reports ErrorCode after a file with the per-file message table.

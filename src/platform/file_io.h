@@ -18,6 +18,14 @@ FileHandle FileOpenWriteExisting(const char* path);
 // Write access, no write sharing; fails when anything of that name exists
 // (also a link: nothing planted under the name is written through).
 FileHandle FileCreateNew(const char* path);
+// FileCreateNew, and the file must lie where its text says: its final path
+// (every link on the way resolved) is the final path of the first
+// trustedLength characters (a folder, which may itself be a link) followed by
+// the rest of the text. A file that lies elsewhere (a folder below the trusted
+// one is a link, or was swapped for one between a check and the creation) is
+// deleted again and nullptr returned. Where the system cannot tell the final
+// path of an open file it is FileCreateNew.
+FileHandle FileCreateNewBelow(const char* path, i32 trustedLength);
 // Writes what the system still holds of the file to the disk.
 bool FileFlush(FileHandle file);
 bool FileClose(FileHandle file);

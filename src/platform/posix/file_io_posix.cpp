@@ -1,6 +1,8 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fnmatch.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -36,6 +38,25 @@ FileHandle FileOpenRead(const char* path) {
 FileHandle FileCreateWrite(const char* path) { return Open(path, O_WRONLY | O_CREAT | O_TRUNC); }
 FileHandle FileOpenWriteExisting(const char* path) { return Open(path, O_WRONLY); }
 FileHandle FileCreateNew(const char* path) { return Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW); }
+FileHandle FileCreateNewBelow(const char* path, i32 trustedLength) {
+  FileHandle file = FileCreateNew(path);
+  if (!file) return nullptr;
+  char trusted[PATH_MAX], created[PATH_MAX], link[64];
+  Text folder = NativePath(Text(path).Left(trustedLength).c_str());
+  snprintf(link, sizeof link, "/proc/self/fd/%d", ToFd(file));
+  ssize_t n = readlink(link, created, sizeof created - 1);
+  if (n < 0 || !realpath(folder.Empty() ? "." : folder.c_str(), trusted)) return file;  // no way to tell
+  created[n] = 0;
+  Text expected(trusted);
+  if (expected.Last() != '/') expected += '/';
+  Text rest = NativePath(path + trustedLength);
+  expected += rest[0] == '/' ? rest.From(1) : rest;
+  if (expected == Text(created)) return file;
+  unlink(created);
+  FileClose(file);
+  return nullptr;
+}
+
 bool FileFlush(FileHandle file) { return file && fsync(ToFd(file)) == 0; }
 
 bool FileClose(FileHandle file) { return file && close(ToFd(file)) == 0; }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/file_io.h"
+#include "platform/win32/final_path.h"
 
 namespace {
 
@@ -25,6 +26,35 @@ FileHandle FileOpenWriteExisting(const char* path) {
 
 FileHandle FileCreateNew(const char* path) {
   return Wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+FileHandle FileCreateNewBelow(const char* path, i32 trustedLength) {
+  HANDLE file = CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  Text created = FinalPathOf(file);
+  if (created.Empty()) return (FileHandle)file;  // no way to tell
+  Text trusted = Text(path).Left(trustedLength);
+  HANDLE folder = CreateFileA(trusted.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  Text expected;
+  if (folder != INVALID_HANDLE_VALUE) {
+    expected = FinalPathOf(folder);
+    CloseHandle(folder);
+    // The rest in its long form, as the final path gives it.
+    Text longTrusted = LongPathOf(trusted), longPath = LongPathOf(Text(path));
+    if (longTrusted.Last() != '\\') longTrusted += '\\';
+    Text rest = longPath.From(longTrusted.Length());
+    if (longPath.Length() > longTrusted.Length() && SameFinalPath(longPath.Left(longTrusted.Length()), longTrusted))
+      expected = expected + "\\" + rest;
+    else
+      expected.Clear();
+  }
+  if (!expected.Empty() && SameFinalPath(created, expected)) return (FileHandle)file;
+  // Deleted through this handle: the name may lead elsewhere by now.
+  MarkForDeletion(file);
+  CloseHandle(file);
+  return nullptr;
 }
 
 bool FileFlush(FileHandle file) { return file && FlushFileBuffers((HANDLE)file); }
@@ -82,12 +112,12 @@ bool IsFolder(const char* path) {
 
 bool MakeFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
 
-// A read-only file is deleted too: the installation replaces what it
 bool IsLink(const char* path) {
   DWORD attributes = GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// A read-only file is deleted too: the installation replaces what it
 // replaces whatever its attributes, and removes its own backups.
 bool FileDelete(const char* path) {
   if (DeleteFileA(path)) return true;

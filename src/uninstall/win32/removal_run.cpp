@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "extract/entry_names.h"
+#include "platform/win32/final_path.h"
 #include "postinstall/path_rules.h"
 #include "uninstall/win32/delete_at_restart.h"
 #include "uninstall/win32/uninstall_win32.h"
@@ -77,22 +78,6 @@ THandleApi HandleApi() {
   return api;
 }
 
-Text FinalPath(const THandleApi& api, HANDLE file) {
-  char buffer[2 * MAX_PATH];
-  DWORD n = api.FinalPath(file, buffer, sizeof buffer, 0);  // normalised, with its drive letter
-  if (n == 0 || n >= sizeof buffer) return Text();
-  Text path(buffer, (i32)n);
-  if (path.Find("\\\\?\\UNC\\") == 0) return CleanPath(Text("\\\\") + path.From(8));
-  if (path.Find("\\\\?\\") == 0) return CleanPath(path.From(4));
-  return CleanPath(path);
-}
-
-Text LongPath(const THandleApi& api, const Text& path) {
-  char buffer[2 * MAX_PATH];
-  DWORD n = api.LongPath(path.c_str(), buffer, sizeof buffer);
-  return n == 0 || n >= sizeof buffer ? path : CleanPath(Text(buffer, (i32)n));
-}
-
 // What a file-system step works on: the path opened as itself.
 struct TOpenedPath {
   HANDLE Handle;    // null: not opened (see Error), or no handle functions
@@ -118,7 +103,7 @@ TOpenedPath OpenAsItself(const THandleApi& api, const Text& path) {
   BY_HANDLE_FILE_INFORMATION information;
   if (GetFileInformationByHandle(file, &information)) opened.Attributes = information.dwFileAttributes;
   opened.Handle = file;
-  opened.Elsewhere = !SamePath(FinalPath(api, file), LongPath(api, path));
+  opened.Elsewhere = !SamePath(FinalPathOf(file), LongPathOf(path));
   return opened;
 }
 
