@@ -5,7 +5,7 @@
 #include "archive/header_walk.h"
 #include "archive/open_archive.h"
 #include "common/path_text.h"
-#include "common/sha256.h"
+#include "platform/file_hash.h"
 #include "platform/file_helpers.h"
 #include "platform/file_io.h"
 
@@ -162,25 +162,18 @@ bool FollowsInSet(const TArchiveReader& reader, u16 previous, u16 count) {
 // The volume just opened is the file the one before named by its hash. It is
 // read through the handle the walk goes on with, which shares reading only:
 // what was hashed cannot change before it is read.
-bool IsTheNamedFile(TArchiveReader& reader, const u8 (&expected)[kSha256Size]) {
-  FileHandle file = reader.ArchiveHandle;
-  i64 resume = FileSeek(file, 0, SeekFromCurrent);
-  if (resume < 0 || FileSeek(file, 0, SeekFromStart) != 0) return false;
-  TSha256 sha;
-  Sha256Begin(sha);
-  i32 got;
-  while ((got = FileRead(file, reader.SearchWindow, kSearchWindow)) > 0) Sha256Add(sha, reader.SearchWindow, got);
-  u8 digest[kSha256Size];
-  Sha256End(sha, digest);
-  return got == 0 && FileSeek(file, resume, SeekFromStart) == resume && memcmp(digest, expected, kSha256Size) == 0;
+bool IsTheNamedFile(TArchiveReader& reader, const u8 (&expected)[32]) {
+  u8 digest[32];
+  return HashOpenFile(reader.ArchiveHandle, reader.SearchWindow, kSearchWindow, digest) &&
+         memcmp(digest, expected, sizeof digest) == 0;
 }
 
 bool OpenNextVolume(TArchiveReader& reader, bool skip) {
   RememberCutEntry(reader);
   u16 previous = reader.End.VolumeNumber, count = reader.End.VolumeCount;
   bool named = reader.End.HasNextVolumeHash != 0;
-  u8 expected[kSha256Size];
-  memcpy(expected, reader.End.NextVolumeHash, kSha256Size);
+  u8 expected[32];
+  memcpy(expected, reader.End.NextVolumeHash, sizeof expected);
   CloseArchive(reader);
   if (!NextVolumeName(reader)) {
     reader.ErrorCode = kErrMissing;

@@ -1,6 +1,6 @@
-// SHA-256, for checking that a file is the one a trusted file names (the
-// volumes of a package: the first volume, which the installer holds open,
-// names the second by its hash, the second the third, and so on).
+// SHA-256, for the builder, which names each volume of a package by its hash
+// in the volume before it, and for reading packages on systems without a
+// cryptographic provider of their own (Windows uses its own: platform/file_hash.h).
 #pragma once
 #include "common/types.h"
 

@@ -1,7 +1,8 @@
 # A package split into volumes: a file across three volumes installs byte for
 # byte; volumes moved to another folder are asked for once (the folder typed
 # into the question, the volume after it then found there); a file in the
-# next volume's place that is no volume of the package is refused; Cancel in
+# next volume's place that is no volume of the package, or the volume with a
+# byte changed (the hash the volume before holds differs), is refused; Cancel in
 # the question ends the installation with the cancel code.
 source "$(dirname "$0")/install_lib.sh"
 
@@ -54,23 +55,38 @@ click "需要下一张磁盘" 1
 installer_ends_with 0
 expect_big_installed
 
-# 3. A file in the next volume's place that is no volume of this package.
-rm -rf "$DRIVE_C/qxvol"
+# 3. A file in the next volume's place that is no volume of this package, and
+# the real volume with one byte of its data changed (its headers intact: only
+# the hash the package holds tells).
+expect_wrong_volume_refused() {  # what
+  rm -rf "$DRIVE_C/qxvol"
+  start_installer vol /auto
+  texts=""
+  for _ in 1 2 3 4; do
+    box=$(while_running 60 wait_message "Error" 2) || break
+    texts="$texts|$(control_text "$(tail -1 <<<"$box")" 65535)"
+    click_message "Error" 1
+  done
+  log "messages: $texts"
+  case "$texts" in
+    "|Couldn't find attached archive data.|Error: 5"*) ;;
+    *) fail "$1 was not refused with its message: $texts" ;;
+  esac
+  installer_ends_with 2
+  [ -e "$DRIVE_C/qxvol/big.bin" ] && fail "$1: the cut file was installed"
+  log "ok: $1 refused"
+}
 head -c 5000 /dev/urandom >"$E2E_OUT/vol.C00"
-start_installer vol /auto
-texts=""
-for _ in 1 2 3 4; do
-  box=$(while_running 60 wait_message "Error" 2) || break
-  texts="$texts|$(control_text "$(tail -1 <<<"$box")" 65535)"
-  click_message "Error" 1
-done
-log "messages: $texts"
-case "$texts" in
-  "|Couldn't find attached archive data.|Error: 5"*) ;;
-  *) fail "the wrong volume was not refused with its message: $texts" ;;
-esac
-installer_ends_with 2
-rm -f "$E2E_OUT/vol.C00"
+expect_wrong_volume_refused "a file that is no volume"
+python3 - "$E2E_OUT/disk2/vol.C00" "$E2E_OUT/vol.C00" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+data[len(data) // 2] ^= 0x01
+open(sys.argv[2], 'wb').write(data)
+PY
+cp "$E2E_OUT/disk2/vol.C01" "$E2E_OUT/vol.C01"
+expect_wrong_volume_refused "a volume with one byte changed"
+rm -f "$E2E_OUT/vol.C00" "$E2E_OUT/vol.C01"
 
 # 4. Cancel in the question.
 rm -rf "$DRIVE_C/qxvol"
