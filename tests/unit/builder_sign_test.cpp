@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "archive/archive_end.h"
+#include "builder/commands/extract_command.h"
 #include "builder/package/package_writer.h"
 #include "builder/readback/archive_check.h"
 #include "builder/readback/package_reader.h"
@@ -63,6 +65,32 @@ TEST(BuilderSign, SignedPackageReadsBackClean) {
   EXPECT_EQ(check.Faults(), 0u) << check.fault;
 }
 
+// The uninstaller in a signed package is signed with the same command.
+TEST(BuilderSign, BundledUninstallerIsSignedToo) {
+  fs::path uninstaller = fs::path(QX_TEST_STUB).parent_path() / "uninstall.exe";
+  if (!HaveSigningTools() || !fs::exists(uninstaller)) GTEST_SKIP() << "needs the signing tools and the x86_64 build";
+  SignFixture f;
+  ASSERT_TRUE(f.MakeCertificate());
+  f.dir.Write("uninstall.exe", ReadWhole(uninstaller));
+  f.project.uninstaller = true;
+  f.project.settings.ProductName = "Signed";
+  f.project.signCommand = "osslsigncode sign -certs cert.pem -key key.pem -in {in} -out {out}";
+  WritePackage(f.project, PackageOptions());
+  ExtractArguments args;
+  args.package = f.project.output.string();
+  args.output = (f.dir / "out").string();
+  ASSERT_EQ(RunExtract(args), 0);
+  FileHandle packed = FileOpenRead((f.dir / "out/uninstall.exe").string().c_str());
+  ASSERT_NE(packed, nullptr);
+  i64 offset, size;
+  EXPECT_TRUE(FindCertificateTable(packed, offset, size));
+  FileClose(packed);
+  EXPECT_FALSE(FindCertificateTable(FileOpenRead(uninstaller.string().c_str()), offset, size))
+      << "the build tree's uninstaller itself is left as it is";
+  for (const auto& entry : fs::directory_iterator(f.dir.Path()))
+    EXPECT_THAT(entry.path().string(), ::testing::Not(HasSubstr(".partial")));
+}
+
 // A command that cannot run, fails, or does not sign fails the build and
 // leaves neither a package nor a temporary file.
 TEST(BuilderSign, FailingCommandFailsTheBuild) {
@@ -72,7 +100,7 @@ TEST(BuilderSign, FailingCommandFailsTheBuild) {
   } cases[] = {
       {"false {in}", "failed with exit code 1"},
       {"quorvix-no-such-signing-tool {in} {out}", "cannot run"},
-      {"sh -c \"exit 0\" {in} {out}", "wrote no signed package"},
+      {"sh -c \"exit 0\" {in} {out}", "wrote no signed copy"},
       {"cp {in} {out}", "without a signature"},
   };
   for (const Case& c : cases) {

@@ -248,7 +248,16 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
   if (project.solid) OrderForSolidPacking(entries);
   std::vector<u8> pictures = WritePictureArchive(project);
   TSetupRec settings = project.settings;
-  if (project.uninstaller) AddUninstaller(entries, UninstallerBesideStub(stubPath), project.projectFile, settings);
+  // A signed package carries a signed uninstaller: it asks for administrator
+  // rights when the product is removed.
+  fs::path uninstaller = UninstallerBesideStub(stubPath);
+  std::unique_ptr<TempFile> signedUninstaller;
+  if (project.uninstaller && !project.signCommand.empty() && fs::is_regular_file(uninstaller)) {
+    signedUninstaller = std::make_unique<TempFile>(summary.output.parent_path() / kUninstallerName);
+    SignUninstallerCopy(project, uninstaller, signedUninstaller->Path());
+    uninstaller = signedUninstaller->Path();
+  }
+  if (project.uninstaller) AddUninstaller(entries, uninstaller, project.projectFile, settings);
   settings.PictureArchive = (i32)pictures.size();
   std::vector<u8> block = WriteDataBlock(settings, project.layout);
 
