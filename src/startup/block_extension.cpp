@@ -41,6 +41,8 @@ void TakeRecords(const u8* records, i32 length, TBlockExtension& extension) {
     at += kRecordHeaderLength;
     if (size > length - at) return;
     if (tag == kTagOnFailure && size >= 1) extension.KeepOnFailure = records[at] != 0;
+    if (tag == kTagLanguage && size >= 1) extension.Language = records[at];
+    if (tag == kTagCodePage && size >= 2) extension.CodePage = (u16)GetLe16(records + at);
     at += size;
   }
 }
@@ -66,7 +68,7 @@ void ReadChecked(FileHandle file, i64 blockStart, i64 trailerAt, const u8* trail
 }  // namespace
 
 TBlockExtension ReadBlockExtension(FileHandle file, i32 blockStart, i32 blockLength, i64 fieldsEnd) {
-  TBlockExtension extension = {NoExtension, 0};
+  TBlockExtension extension = {NoExtension, 0, 0, 0};
   i64 trailerAt = (i64)blockStart + blockLength - kExtensionTrailerLength;
   u8 trailer[kExtensionTrailerLength];
   bool trailerFound = blockLength >= kFixedPartLength + kExtensionMinLength &&

@@ -15,6 +15,10 @@ struct TBlockExtension {
   BlockExtensionState State;
   // A failed installation keeps what it installed instead of being rolled back.
   u8 KeepOnFailure;
+  // The language the package asks for (common/language.h; 0: the user's).
+  u8 Language;
+  // The Windows code page of the package's texts; 0 when not recorded.
+  u16 CodePage;
 };
 
 // Reads the extension of the data block of blockLength bytes at blockStart

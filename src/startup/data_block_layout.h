@@ -74,6 +74,8 @@ const i32 kRecordHeaderLength = 3;
 
 enum ExtensionTag : u8 {
   kTagOnFailure = 1,  // 1 byte: 0 roll a failed installation back, 1 keep what it installed
+  kTagLanguage = 2,   // 1 byte: the language of the installer's own texts (common/language.h)
+  kTagCodePage = 3,   // 2 bytes: the Windows code page the package's texts are stored in
 };
 
 }  // namespace DataBlock

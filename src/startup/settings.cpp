@@ -178,6 +178,8 @@ void SetStartValues() {
   s.ReservedText3.Clear();
   s.TempRunCommand.Clear();
   s.KeepOnFailure = 0;
+  s.Language = 0;
+  s.CodePage = 0;
 }
 
 i32 LocateDataBlock(FileHandle file) {
@@ -243,6 +245,8 @@ i32 ReadDataBlock(FileHandle file) {
   FileSeek(file, fieldsEnd, SeekFromStart);
   DataBlockCheckFailed = extension.State == ExtensionDamaged;
   Settings.KeepOnFailure = extension.KeepOnFailure;
+  Settings.Language = extension.Language;
+  Settings.CodePage = extension.CodePage;
 
   FolderMap.SetLines(Settings.FolderMap.c_str(), Settings.FolderMap.Length());
   if (Settings.PictureArchive > 0) {

@@ -40,6 +40,8 @@ struct TSetupRec {
   Text TempRunCommand;
   // Our builder's extension (block_extension.h).
   u8 KeepOnFailure;
+  u8 Language;   // the installer's own texts: common/language.h (0: the user's language)
+  u16 CodePage;  // of the texts above; 0: not recorded (the system's ANSI code page)
 };
 
 extern TSetupRec Settings;

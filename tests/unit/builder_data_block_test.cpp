@@ -40,6 +40,8 @@ TSetupRec Sample() {
   s.WaitForPostInstall = 1, s.OsFlags = 0x30;
   s.TempRunCommand = "temp.exe /s";
   s.KeepOnFailure = 1;
+  s.Language = 2;
+  s.CodePage = 1252;
   return s;
 }
 
@@ -59,6 +61,7 @@ void ExpectSameFields(const TSetupRec& a, const TSetupRec& b) {
   SAME(TitleFontSize); SAME(TitleFontStyle); SAME(TitleColor); SAME(ShowBanner); SAME(TextShadow);
   SAME(WaitForPostInstall); SAME(OsFlags); SAME(ReservedValue);
   SAME_TEXT(ReservedText3); SAME_TEXT(TempRunCommand); SAME(KeepOnFailure);
+  SAME(Language); SAME(CodePage);
 #undef SAME
 #undef SAME_TEXT
 }
@@ -136,7 +139,8 @@ TEST(BuilderDataBlock, EveryBitFlipFailsTheCheck) {
 // Another producer's block (no extension) reads as it stands and passes.
 TEST(BuilderDataBlock, BlockWithoutTheExtensionIsNotChecked) {
   std::vector<u8> block = WriteDataBlock(Sample(), BlockLayout::V26);
-  size_t extension = DataBlock::kExtensionMinLength + 4;  // the marks, the trailer and one record
+  // The marks, the trailer and the records: on failure, language and code page.
+  size_t extension = DataBlock::kExtensionMinLength + 4 + 4 + 5;
   block.resize(block.size() - extension);
   PutLe32(block.data() + DataBlock::kBlockLength, (u32)block.size());
   TempFolder dir;
@@ -144,6 +148,8 @@ TEST(BuilderDataBlock, BlockWithoutTheExtensionIsNotChecked) {
   EXPECT_EQ(ReadBack(file), (i32)(3000 + block.size()));
   EXPECT_FALSE(DataBlockCheckFailed);
   EXPECT_EQ(Settings.KeepOnFailure, 0);
+  EXPECT_EQ(Settings.Language, 0);  // the user's language
+  EXPECT_EQ(Settings.CodePage, 0);  // the system's code page
   EXPECT_STREQ(Settings.TempRunCommand.c_str(), "temp.exe /s");
 }
 

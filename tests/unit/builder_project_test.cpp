@@ -52,6 +52,8 @@ TEST(BuilderProject, ErrorsNameFileLineFieldAndHint) {
       {"files = \"payload\"\ncodepage = 12345\n", "codepage: code page 12345 is not supported"},
       {"files = \"payload\"\nlayout = \"2.7\"\n", "layout: unknown data block layout"},
       {"files = \"payload\"\non_failure = \"undo\"\n", "on_failure: unknown value; hint: \"rollback\""},
+      {"files = \"payload\"\nlanguage = \"de\"\n", "project.toml:2:12: language: unknown language; hint: \"auto\""},
+      {"files = \"payload\"\nlanguage = 2\n", "language: value is an integer, expected a string"},
       {"files = \"payload\"\n[pictures]\nside = \"a.bmp\"\n", "project.toml:3:8: side: unknown picture"},
       {"files = \"payload\"\n[pictures]\nbackground = \"payload/a.txt\"\n", "a.txt\": cannot read it as PNG, JPEG, GIF or BMP"},
       {"files = \"payload\"\n[pictures]\ndialog = \"core.bmp\"\n", "core.bmp\": cannot read it as PNG, JPEG, GIF or BMP"},
@@ -87,6 +89,7 @@ TEST(BuilderProject, ReadsEveryKindOfValue) {
   dir.Write("license.txt", "\xEF\xBB\xBFline one\nline \xE4\xB8\xAD\n");
   dir.Write("project.toml",
             "files = \"payload\"\nmethod = 1\nlevel = 9\nsolid = true\nlayout = \"2.50\"\non_failure = \"keep\"\n"
+            "language = \"en\"\n"
             "stub = \"stubs/setup.exe\"\n"
             "[settings]\n"
             "ProductName = \"\xE4\xB8\xAD\xE6\x96\x87\"\n"  // 中文
@@ -106,6 +109,8 @@ TEST(BuilderProject, ReadsEveryKindOfValue) {
   EXPECT_NO_THROW(CheckLayoutFields(p));
   const TSetupRec& s = p.settings;
   EXPECT_EQ(s.KeepOnFailure, 1);
+  EXPECT_EQ(s.Language, 2);     // "en"
+  EXPECT_EQ(s.CodePage, 936);   // the default code page is recorded too
   EXPECT_EQ(p.filesDir, dir / "payload");
   EXPECT_EQ(p.stub, dir / "stubs/setup.exe");
   EXPECT_EQ(p.method, 1);

@@ -14,6 +14,7 @@
 #include "builder/readback/settings_printer.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
+#include "common/language.h"
 #include "common/text_case.h"
 #include "startup/data_block_layout.h"
 #include "startup/settings.h"
@@ -71,6 +72,12 @@ int RunInfo(const std::string& packageName, int codePage) {
     fmt::print("settings check  {}\n", layout.blockChecked ? "yes (the installer refuses a damaged data block)"
                                                           : "no (another producer's data block)");
     fmt::print("on failure      {}\n", s.KeepOnFailure ? "keep what was installed" : "roll back");
+    const char* language = LanguageName(s.Language);
+    fmt::print("language        {}\n", !language ? fmt::format("{} (unknown: the user's language)", s.Language)
+                                       : s.Language == kLanguageAuto ? std::string("auto (the user's language)")
+                                                                     : std::string(language));
+    fmt::print("code page       {}\n", s.CodePage ? std::to_string(s.CodePage)
+                                                  : "not recorded (the target system's ANSI code page)");
     if (layout.blockDamaged) fmt::print("warning         a text of the data block runs past the end of the file\n");
     try {
       ArchiveWalk walk = WalkArchive(package, layout.archiveStart);

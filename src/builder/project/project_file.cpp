@@ -17,6 +17,7 @@
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 #include "builder/util/nearest_name.h"
+#include "common/language.h"
 #include "common/text_case.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ namespace {
 const std::vector<std::string>& TopLevelNames() {
   static const std::vector<std::string> names = {
       "files",         "stub",     "output",   "method",   "level",       "solid",        "volume_size",
-      "uninstaller",   "codepage", "layout",   "on_failure", "sign",     "password_file", "password_env", "password_prompt",
+      "uninstaller",   "codepage", "language", "layout",   "on_failure", "sign",     "password_file", "password_env", "password_prompt",
       "uninstall",     "settings", "pictures", "group",    "shortcut",    "registry",     "folders"};
   return names;
 }
@@ -68,6 +69,7 @@ class ProjectReader : TomlReader {
     SetDefaultSettings(project.settings);
     // The code page decides how every text is stored, so it is read first.
     if (const toml::node* node = root.get("codepage")) project.codePage = ReadCodePage(*node);
+    project.settings.CodePage = (u16)project.codePage;
     for (auto&& [key, node] : root) ReadTopLevel(std::string(key.str()), node, project);
     if (project.filesDir.empty())
       Fail(file_.string(), "files", "no payload folder is given",
@@ -164,6 +166,11 @@ class ProjectReader : TomlReader {
       std::string value = String(node, key, hint);
       if (value != "rollback" && value != "keep") Fail(Where(node), key, "unknown value", hint);
       project.settings.KeepOnFailure = value == "keep";
+    } else if (key == "language") {
+      const char* hint = "\"auto\" (the default) shows the installer in the user's language (Chinese for Chinese "
+                         "Windows, English otherwise); \"zh-CN\" or \"en\" always in that one";
+      if (!LanguageFromName(String(node, key, hint).c_str(), project.settings.Language))
+        Fail(Where(node), key, "unknown language", hint);
     } else if (key == "layout") {
       const char* hint = "one of \"2.6\", \"2.50\" or \"none\"";
       if (!ParseLayout(String(node, key, hint), project.layout))
@@ -176,7 +183,7 @@ class ProjectReader : TomlReader {
       Fail(Where(node), key, "unknown key",
            DidYouMean(key, TopLevelNames()) +
                "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, "
-               "layout, on_failure, sign, password_file, password_env, password_prompt, uninstall, [settings], [pictures], "
+               "language, layout, on_failure, sign, password_file, password_env, password_prompt, uninstall, [settings], [pictures], "
                "[group], [[shortcut]], [[registry]] and [folders]");
     }
   }
