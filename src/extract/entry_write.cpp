@@ -23,7 +23,7 @@ bool FlushDateAndClose(ExtractHost& host, FileHandle output, const Text& path, u
   bool flushed = !FileExists(path.c_str()) || FileFlush(output);
   FileSetDosTime(output, dosTime);
   if (!FileClose(output)) {
-    host.ShowMessage(kStrErrorClosingFile, path, IconNone);
+    host.ShowMessage(kStrErrorClosingFile, host.ShownName(path), IconNone);
     return false;
   }
   return flushed;
@@ -82,12 +82,12 @@ void ReportFileError(TExtractRun& run, const Text& path) {
       // Names the package, so that a log of an unattended run says which one is damaged.
       Text text = host.LoadText(kStrArchiveDamaged);
       text += '\n';
-      text += host.PackagePath();
+      text += host.ShownName(host.PackagePath());
       host.ShowMessage(kStrReadError, text, IconError);
       break;
     }
     case kErrWrite:
-      host.ShowMessage(kStrError, FormatText(host.LoadText(kStrWriteError).c_str(), path), IconError);
+      host.ShowMessage(kStrError, FormatText(host.LoadText(kStrWriteError).c_str(), host.ShownName(path)), IconError);
       break;
     case kErrUnknownMethod:
       host.ShowTableText(kStrUnknownMethod, kStrCannotExtract, IconError);
@@ -106,7 +106,7 @@ EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path) {
   Text fresh = path + kNewFileSuffix;
   FileHandle output = CreateNewVersion(fresh);
   if (!output) {
-    host.ShowMessage(kStrErrorOpeningFile, path, IconNone);
+    host.ShowMessage(kStrErrorOpeningFile, host.ShownName(path), IconNone);
     CountFailure(run.Result, FailCreate);
     PassOverEntry(run);
     return NextEntry;
@@ -129,7 +129,7 @@ EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path) {
     FailureKind failure = CheckDecoded(header, decoded, closed);
     if (failure == kFailureKinds) {
       if (PutInPlace(run, fresh, path)) return NextEntry;
-      host.ShowMessage(kStrErrorOpeningFile, path, IconNone);
+      host.ShowMessage(kStrErrorOpeningFile, host.ShownName(path), IconNone);
       failure = FailCreate;
     }
     CountFailure(run.Result, failure);
