@@ -109,8 +109,7 @@ TEST(BuilderProject, ReadsEveryKindOfValue) {
   EXPECT_NO_THROW(CheckLayoutFields(p));
   const TSetupRec& s = p.settings;
   EXPECT_EQ(s.KeepOnFailure, 1);
-  EXPECT_EQ(s.Language, 2);     // "en"
-  EXPECT_EQ(s.CodePage, 936);   // the default code page is recorded too
+  EXPECT_EQ(s.Language, 2);  // "en"
   EXPECT_EQ(p.filesDir, dir / "payload");
   EXPECT_EQ(p.stub, dir / "stubs/setup.exe");
   EXPECT_EQ(p.method, 1);

@@ -227,6 +227,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
   TSetupRec settings = project.settings;
   if (project.uninstaller) AddUninstaller(entries, UninstallerBesideStub(stubPath), project.projectFile, settings);
   settings.PictureArchive = (i32)pictures.size();
+  settings.CodePage = (u16)project.codePage;  // the one every text and name was converted with
   std::vector<u8> block = WriteDataBlock(settings, project.layout);
 
   summary.stubSize = stub.size();

@@ -69,7 +69,6 @@ class ProjectReader : TomlReader {
     SetDefaultSettings(project.settings);
     // The code page decides how every text is stored, so it is read first.
     if (const toml::node* node = root.get("codepage")) project.codePage = ReadCodePage(*node);
-    project.settings.CodePage = (u16)project.codePage;
     for (auto&& [key, node] : root) ReadTopLevel(std::string(key.str()), node, project);
     if (project.filesDir.empty())
       Fail(file_.string(), "files", "no payload folder is given",
