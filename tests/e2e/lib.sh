@@ -172,15 +172,16 @@ control_text() {  # probe-output id
 
 # From a relay trace (WINEDEBUG=+relay, limited by run.sh's RelayInclude): the
 # stub looked up its template BACKDLG and made a modeless dialog without an
-# owner (the first one it makes), which was created.
+# owner (the first one it makes), which was created. (The 8-bit call where
+# Wine plays Windows 95, 98 or ME.)
 backdlg_shown() {  # trace
   local call ret
   grep -a -q -i 'Call kernel32.FindResourceExA(.*"BACKDLG"' "$1" || fail "the template BACKDLG was not looked up"
-  call=$(grep -a -m1 'Call user32.CreateDialogIndirectParamW' "$1") || fail "CreateDialogIndirectParamW was not called"
+  call=$(grep -a -m1 -E 'Call user32.CreateDialogIndirectParam[AW]' "$1") || fail "CreateDialogIndirectParam was not called"
   log "$call"
   # The arguments: module, template, owner, procedure, parameter.
-  [[ $call =~ CreateDialogIndirectParamW\([0-9a-fA-F]+,[0-9a-fA-F]+,0+, ]] || fail "BACKDLG has an owner: $call"
-  ret=$(grep -a -m1 'Ret  user32.CreateDialogIndirectParamW' "$1") || fail "CreateDialogIndirectParamW did not return"
+  [[ $call =~ CreateDialogIndirectParam[AW]\([0-9a-fA-F]+,[0-9a-fA-F]+,0+, ]] || fail "BACKDLG has an owner: $call"
+  ret=$(grep -a -m1 -E 'Ret  user32.CreateDialogIndirectParam[AW]' "$1") || fail "CreateDialogIndirectParam did not return"
   log "$ret"
   grep -qE 'retval=0+ ' <<<"$ret" && fail "BACKDLG could not be created: $ret"
   return 0

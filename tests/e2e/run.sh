@@ -91,7 +91,7 @@ make_prefix() {
   # What a relay trace (WINEDEBUG=+relay) records: only the dialog calls tests look
   # for, and the search for a template by name and language that comes before each.
   timeout 60 "$WINE" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude \
-    /d 'kernel32.FindResourceExA;user32.CreateDialogIndirectParamW;user32.DialogBoxIndirectParamW;user32.MessageBoxW' \
+    /d 'kernel32.FindResourceExA;user32.CreateDialogIndirectParamW;user32.DialogBoxIndirectParamW;user32.CreateDialogIndirectParamA;user32.DialogBoxIndirectParamA;user32.MessageBoxW' \
     /f >/dev/null 2>&1
   timeout 30 "$WINESERVER" -w
 }

@@ -14,7 +14,7 @@ WINEDEBUG=+relay start_program "$E2E_OUT/win98only.exe"
 pid=$STARTED_PID
 trace=$E2E_OUT/win98only.wine.log
 deadline=$((SECONDS + 60))
-until grep -a -q -E 'Call user32.(CreateDialogIndirectParamW|MessageBoxW)' "$trace"; do
+until grep -a -q -E 'Call user32.(CreateDialogIndirectParam[AW]|MessageBoxW)' "$trace"; do
   kill -0 "$pid" 2>/dev/null || break
   [ $SECONDS -ge $deadline ] && fail "neither BACKDLG nor an end after 60 s"
   sleep 0.5

@@ -76,10 +76,7 @@ INT_PTR CALLBACK BackDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 HWND ShowBackground(const char* package) {
-  LPCDLGTEMPLATEW dialog = UiDialogTemplate(kDlgBackground);
-  HWND window = dialog ? CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialog, nullptr, BackDlgProc,
-                                                    (LPARAM)package)
-                       : nullptr;
+  HWND window = OpenUiDialog(kDlgBackground, nullptr, BackDlgProc, (LPARAM)package);
   if (window) ShowComposed(window);
   return window;
 }

@@ -10,15 +10,11 @@
 HWND InfoWindow;
 
 INT_PTR RunDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter) {
-  LPCDLGTEMPLATEW dialog = UiDialogTemplate(name);
-  if (!dialog) return -1;
-  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog, owner, procedure, parameter);
+  return RunUiDialog(name, owner, procedure, parameter);
 }
 
 HWND OpenDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter) {
-  LPCDLGTEMPLATEW dialog = UiDialogTemplate(name);
-  if (!dialog) return nullptr;
-  return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialog, owner, procedure, parameter);
+  return OpenUiDialog(name, owner, procedure, parameter);
 }
 
 Text LoadDialogText(UINT id) { return LoadUiText(id); }

@@ -8,6 +8,8 @@ namespace {
 
 LANGID ChosenLanguage;
 
+bool NarrowSystem() { return (GetVersion() & 0x80000000) != 0; }
+
 const void* LockUiResource(HRSRC found) {
   return found ? LockResource(LoadResource(GetModuleHandleW(nullptr), found)) : nullptr;
 }
@@ -63,6 +65,22 @@ LPCDLGTEMPLATEW UiDialogTemplate(LPCSTR name) {
   return (LPCDLGTEMPLATEW)LockUiResource(found);
 }
 
+INT_PTR RunUiDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter) {
+  LPCDLGTEMPLATEW dialog = UiDialogTemplate(name);
+  if (!dialog) return -1;
+  HINSTANCE module = GetModuleHandleW(nullptr);
+  if (NarrowSystem()) return DialogBoxIndirectParamA(module, (LPCDLGTEMPLATEA)dialog, owner, procedure, parameter);
+  return DialogBoxIndirectParamW(module, dialog, owner, procedure, parameter);
+}
+
+HWND OpenUiDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter) {
+  LPCDLGTEMPLATEW dialog = UiDialogTemplate(name);
+  if (!dialog) return nullptr;
+  HINSTANCE module = GetModuleHandleW(nullptr);
+  if (NarrowSystem()) return CreateDialogIndirectParamA(module, (LPCDLGTEMPLATEA)dialog, owner, procedure, parameter);
+  return CreateDialogIndirectParamW(module, dialog, owner, procedure, parameter);
+}
+
 Text Utf8FromWide(const WCHAR* wide, int length) {
   Text text;
   if (length < 0) length = lstrlenW(wide);
@@ -101,11 +119,14 @@ WideText::WideText(const Text& utf8) {
 
 WideText::~WideText() { free(data_); }
 
-void SetUiWindowText(HWND window, const Text& utf8) { SetWindowTextW(window, WideText(utf8).c_str()); }
-
-void SetUiItemText(HWND dialog, int control, const Text& utf8) {
-  SetDlgItemTextW(dialog, control, WideText(utf8).c_str());
+void SetUiWindowText(HWND window, const Text& utf8) {
+  if (NarrowSystem())
+    SetWindowTextA(window, CodePageFromUtf8(utf8, 0).c_str());
+  else
+    SetWindowTextW(window, WideText(utf8).c_str());
 }
+
+void SetUiItemText(HWND dialog, int control, const Text& utf8) { SetUiWindowText(GetDlgItem(dialog, control), utf8); }
 
 int UiMessageBox(HWND owner, const Text& text, const Text& caption, UINT type) {
   return MessageBoxW(owner, WideText(text).c_str(), WideText(caption).c_str(), type);

@@ -20,6 +20,10 @@ Text LoadUiText(UINT id);
 // The dialog template of the chosen language, as LoadUiText falls back; null
 // when there is none.
 LPCDLGTEMPLATEW UiDialogTemplate(LPCSTR name);
+// That template as a modal dialog: its result, or -1 when it could not be made.
+INT_PTR RunUiDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter);
+// That template as a modeless dialog; null when it could not be made.
+HWND OpenUiDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter);
 
 // An 8-bit text in the code page (0: the system's ANSI code page) as UTF-8;
 // a code page the system lacks reads as the ANSI code page.
@@ -43,6 +47,9 @@ class WideText {
 // A UTF-16 text of length characters (-1: up to its NUL) as UTF-8.
 Text Utf8FromWide(const WCHAR* wide, int length);
 
+// Windows 95, 98 and ME have few of the wide calls: there the dialogs are
+// made, and the texts of windows set, through the 8-bit calls in the system's
+// code page.
 void SetUiWindowText(HWND window, const Text& utf8);
 void SetUiItemText(HWND dialog, int control, const Text& utf8);
 // MessageBoxW with UTF-8 texts.

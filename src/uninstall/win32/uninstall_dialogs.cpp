@@ -40,10 +40,6 @@ Text ShownName(const Text& productName) {
 
 void AddLine(Text& report, u32 id, const Text& what) { report += FormatText(id, ShownPath(what)) + "\r\n"; }
 
-HWND OpenDialog(int id, DLGPROC procedure, LPARAM parameter) {
-  LPCDLGTEMPLATEW dialog = UiDialogTemplate(MAKEINTRESOURCEA(id));
-  return dialog ? CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialog, nullptr, procedure, parameter) : nullptr;
-}
 
 void PumpMessages() {
   MSG msg;
@@ -101,7 +97,7 @@ void ShowMessage(u32 textId, const Text& a, const Text& b, bool warning) {
 }
 
 void RunWithProgressDialog(TRemovalRun& run) {
-  HWND dialog = OpenDialog(IDD_UN_PROGRESS, ProgressProc, 0);
+  HWND dialog = OpenUiDialog(MAKEINTRESOURCEA(IDD_UN_PROGRESS), nullptr, ProgressProc, 0);
   if (dialog) {
     SetUiWindowText(dialog, LoadText(IDS_UN_CAPTION));
     SetUiItemText(dialog, IDC_UN_STATUS, LoadText(IDS_UN_REMOVING));
@@ -138,6 +134,5 @@ void ShowReport(const TRemovalRun& run) {
   if (run.RestartNeeded) report = LoadText(IDS_UN_RESTART_NOTE) + "\r\n\r\n" + report;
   Text head = LoadText(IDS_UN_REPORT_HEAD);
   ReportBody = &report;
-  LPCDLGTEMPLATEW dialog = UiDialogTemplate(MAKEINTRESOURCEA(IDD_UN_REPORT));
-  if (dialog) DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog, nullptr, ReportProc, (LPARAM)&head);
+  RunUiDialog(MAKEINTRESOURCEA(IDD_UN_REPORT), nullptr, ReportProc, (LPARAM)&head);
 }
