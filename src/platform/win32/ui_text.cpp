@@ -30,21 +30,19 @@ bool TextInBlock(HRSRC block, UINT id, const WCHAR*& text, int& length) {
   return true;
 }
 
-}  // namespace
-
 // Windows 2000 and later know the UI language apart from the user's locale;
 // the programs still start on the systems before, which do not.
-static LANGID UserUiLanguage() {
+LANGID UserUiLanguage() {
   typedef LANGID(WINAPI * UiLanguageCall)();
   UiLanguageCall call = (UiLanguageCall)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetUserDefaultUILanguage");
   return call ? call() : GetUserDefaultLangID();
 }
 
+}  // namespace
+
 void ChooseUiLanguage(u8 stored) {
   ChosenLanguage = kLanguages[PickLanguage(stored, UserUiLanguage())].ResourceLanguage;
 }
-
-LANGID UiResourceLanguage() { return ChosenLanguage ? ChosenLanguage : kLanguages[0].ResourceLanguage; }
 
 Text LoadUiText(UINT id) {
   LPCWSTR block = MAKEINTRESOURCEW((id >> 4) + 1);

@@ -11,8 +11,6 @@
 // Chooses the language of the texts and dialogs: the package's stored choice
 // (common/language.h), or the user's UI language.
 void ChooseUiLanguage(u8 stored);
-// The LANGID of the chosen language's resources.
-LANGID UiResourceLanguage();
 
 // A string-table text of the chosen language as UTF-8 (the first language's
 // when the chosen one lacks it; empty when neither has it).
