@@ -228,9 +228,11 @@ target_link_options(uninstall PRIVATE ${STUB_LINK})
 set_target_properties(uninstall PROPERTIES LINK_DEPENDS "${STUB_LINK_DEPENDS}")
 target_link_libraries(uninstall PRIVATE ${STUB_RUNTIME_LIBS} comctl32 shell32 advapi32 user32 kernel32)
 add_dependencies(uninstall stub_pictures)
+file(GLOB UNINSTALL_RC_PARTS CONFIGURE_DEPENDS ${SRC}/uninstall/resources/*.rc
+     ${SRC}/uninstall/resources/languages/*.rc)
 set_source_files_properties(${SRC}/uninstall/resources/uninstall.rc PROPERTIES
   INCLUDE_DIRECTORIES ${STUB_PICTURES_DIR}
-  OBJECT_DEPENDS "${STUB_PICTURES};${SRC}/uninstall/resources/uninstall_ids.h;${SRC}/uninstall/resources/dialogs.rc;${SRC}/uninstall/resources/languages/zh-CN.rc;${SRC}/uninstall/resources/languages/en.rc")
+  OBJECT_DEPENDS "${STUB_PICTURES};${SRC}/uninstall/resources/uninstall_ids.h;${UNINSTALL_RC_PARTS}")
 add_custom_command(TARGET uninstall POST_BUILD
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-stub.sh $<TARGET_FILE:uninstall> ${CMAKE_SYSTEM_PROCESSOR}
   VERBATIM)
