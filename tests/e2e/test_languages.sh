@@ -7,7 +7,9 @@
 #  2. Chinese Windows (zh_CN): the Chinese texts.
 #  3. Chinese Windows, language = "en": English.
 #  4. Chinese Windows, a code-page-1252 package with accented texts.
-# Screenshots of each wizard; english-wizard.png is the one to look at.
+# Screenshots of each page (NAME-LOCALE-wizard.png); chinese-en_US-wizard.png is
+# the English wizard. (Under en_US this Wine links no Chinese font to the
+# English dialog font: the Chinese texts read back right but are drawn as boxes.)
 source "$(dirname "$0")/install_lib.sh"
 export QXPROBE_UTF8=1
 
@@ -18,12 +20,12 @@ wizard_in() {  # name locale info-caption info-text wizard-caption [id text what
   shift 5
   LANG=$locale start_installer "$name"
   expect_window "$info_caption" 60 101 "$info_text" "$name: information text"
-  screenshot "$name-information"
+  screenshot "$name-${locale%%.*}-information"
   click "$info_caption" 1
   expect_window "$caption" 30 "$@"
   grep -q '?' <<<"$(awk -F'\t' '$1 == "control" && $5 == 1 { print $6 }' <<<"$LISTING")" &&
     fail "$name: a control shows a question mark: $LISTING"
-  screenshot "$name-wizard"
+  screenshot "$name-${locale%%.*}-wizard"
   click "$caption" 2
   installer_ends_with 1
 }
@@ -34,7 +36,6 @@ AgreementMode = false'
 wizard_in chinese en_US.UTF-8 "Information" "请先阅读这些说明." "Choose Destination Location" \
   1 "&Next >" "Next button" 2 "&Cancel" "Cancel button" 104 "< &Back" "Back button" \
   102 "B&rowse..." "Browse button" 130 "&About..." "About button"
-cp "$E2E_OUT/chinese-wizard.png" "$E2E_OUT/english-wizard.png"
 
 wizard_in chinese zh_CN.UTF-8 "信息" "请先阅读这些说明." "选择目的位置" \
   1 "下一步(&N)" "Next button" 2 "取消(&C)" "Cancel button" 104 "上一步(&B)" "Back button" \
