@@ -13,7 +13,7 @@ HBITMAP WizardBitmap;
 bool BackgroundComposed;
 
 static void OnInitDialog(HWND window, const char* package) {
-  SetUiWindowText(window, LoadUiText(kStrFinishedCaption));
+  SetUiWindowText(window, LoadUiText(kStrFinishedCaption));  // "Setup", as the finish message's caption
   LoadPictures(package);
   if (!Settings.BackgroundCaption) {
     SetWindowLongPtrA(window, GWL_STYLE, WS_POPUP);
