@@ -142,7 +142,7 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
     target_compile_options(${name} PRIVATE ${WARNINGS} -O2)
     target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
     target_link_options(${name} PRIVATE -static)
-    target_link_libraries(${name} PRIVATE ole32 uuid comctl32 gdi32 user32 kernel32)
+    target_link_libraries(${name} PRIVATE ole32 uuid shell32 comctl32 gdi32 user32 kernel32)
   endforeach()
 endif()
 
@@ -184,7 +184,8 @@ add_custom_target(stub_pictures DEPENDS ${STUB_PICTURES})
 add_dependencies(setup stub_pictures)
 # windres sees neither the pictures nor the included .rc files as inputs.
 file(GLOB STUB_RC_PARTS CONFIGURE_DEPENDS ${SRC}/dialogs/resources/*.rc
-     ${SRC}/dialogs/resources/dialogs/*.rc ${SRC}/dialogs/resources/*.manifest)
+     ${SRC}/dialogs/resources/dialogs/*.rc ${SRC}/dialogs/resources/languages/*.rc
+     ${SRC}/dialogs/resources/*.manifest)
 set_source_files_properties(${SRC}/dialogs/resources/stub.rc PROPERTIES
   INCLUDE_DIRECTORIES ${STUB_PICTURES_DIR}
   OBJECT_DEPENDS "${STUB_PICTURES};${STUB_RC_PARTS}")
@@ -227,9 +228,11 @@ target_link_options(uninstall PRIVATE ${STUB_LINK})
 set_target_properties(uninstall PROPERTIES LINK_DEPENDS "${STUB_LINK_DEPENDS}")
 target_link_libraries(uninstall PRIVATE ${STUB_RUNTIME_LIBS} comctl32 shell32 advapi32 user32 kernel32)
 add_dependencies(uninstall stub_pictures)
+file(GLOB UNINSTALL_RC_PARTS CONFIGURE_DEPENDS ${SRC}/uninstall/resources/*.rc
+     ${SRC}/uninstall/resources/languages/*.rc)
 set_source_files_properties(${SRC}/uninstall/resources/uninstall.rc PROPERTIES
   INCLUDE_DIRECTORIES ${STUB_PICTURES_DIR}
-  OBJECT_DEPENDS "${STUB_PICTURES};${SRC}/uninstall/resources/uninstall_ids.h")
+  OBJECT_DEPENDS "${STUB_PICTURES};${SRC}/uninstall/resources/uninstall_ids.h;${UNINSTALL_RC_PARTS}")
 add_custom_command(TARGET uninstall POST_BUILD
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-stub.sh $<TARGET_FILE:uninstall> ${CMAKE_SYSTEM_PROCESSOR}
   VERBATIM)

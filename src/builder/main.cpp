@@ -4,6 +4,7 @@
 #include "builder/commands/commands.h"
 #include "builder/commands/extract_command.h"
 #include "builder/commands/version_report.h"
+#include "builder/readback/package_reader.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"quorvix: builds setup packages from a project file, and shows what a package holds"};
@@ -30,10 +31,11 @@ int main(int argc, char** argv) {
   buildCmd->add_flag("-q,--quiet", build.quiet, "print nothing but errors");
 
   std::string package;
-  int codePage = 936;
+  int codePage = 0;  // the package's own
   auto addPackage = [&](CLI::App* cmd) {
     cmd->add_option("package", package, "the package")->required()->check(CLI::ExistingFile);
-    cmd->add_option("--codepage", codePage, "the package's code page (default 936): texts are shown in it, names in its OEM page (850 for 1252)");
+    cmd->add_option("--codepage", codePage, "the package's code page (default: the one it records, else 936): texts are shown in it, names in its OEM "
+                    "page (850 for 1252)");
   };
   CLI::App* infoCmd = app.add_subcommand("info", "print the settings of a package as the stub reads them");
   addPackage(infoCmd);
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : 2;
   }
   if (*buildCmd) return RunBuild(build);
+  if (*infoCmd || *listCmd || *testCmd) codePage = ShownCodePage(std::filesystem::u8path(package), codePage);
   if (*infoCmd) return RunInfo(package, codePage);
   if (*listCmd) return RunList(package, codePage, passwordFile);
   if (*testCmd) return RunTest(package, codePage, passwordFile);

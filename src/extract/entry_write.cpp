@@ -25,7 +25,7 @@ bool FlushDateAndClose(ExtractHost& host, FileHandle output, const Text& path, u
   bool flushed = !FileExists(path.c_str()) || FileFlush(output);
   FileSetDosTime(output, dosTime);
   if (!FileClose(output)) {
-    host.ShowMessage(kStrErrorClosingFile, path, IconNone);
+    host.ShowMessage(kStrErrorClosingFile, host.ShownName(path), IconNone);
     return false;
   }
   return flushed;
@@ -84,12 +84,12 @@ void ReportFileError(TExtractRun& run, const Text& path) {
       // Names the package, so that a log of an unattended run says which one is damaged.
       Text text = host.LoadText(kStrArchiveDamaged);
       text += '\n';
-      text += host.PackagePath();
+      text += host.ShownName(host.PackagePath());
       host.ShowMessage(kStrReadError, text, IconError);
       break;
     }
     case kErrWrite:
-      host.ShowMessage(kStrError, FormatText(host.LoadText(kStrWriteError).c_str(), path), IconError);
+      host.ShowMessage(kStrError, FormatText(host.LoadText(kStrWriteError).c_str(), host.ShownName(path)), IconError);
       break;
     case kErrUnknownMethod:
       host.ShowTableText(kStrUnknownMethod, kStrCannotExtract, IconError);
@@ -108,7 +108,7 @@ EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path, i32 baseLength) 
   Text fresh = path + kNewFileSuffix;
   FileHandle output = CreateNewVersion(fresh, baseLength);
   if (!output) {
-    host.ShowMessage(kStrErrorOpeningFile, path, IconNone);
+    host.ShowMessage(kStrErrorOpeningFile, host.ShownName(path), IconNone);
     CountFailure(run.Result, FailCreate);
     PassOverEntry(run);
     return NextEntry;
@@ -131,7 +131,7 @@ EntryOutcome WriteFileEntry(TExtractRun& run, const Text& path, i32 baseLength) 
     FailureKind failure = CheckDecoded(header, decoded, closed);
     if (failure == kFailureKinds) {
       if (PutInPlace(run, fresh, path)) return NextEntry;
-      host.ShowMessage(kStrErrorOpeningFile, path, IconNone);
+      host.ShowMessage(kStrErrorOpeningFile, host.ShownName(path), IconNone);
       failure = FailCreate;
     }
     CountFailure(run.Result, failure);

@@ -44,7 +44,8 @@ class ExtractHost {
   // Unchecks and disables check box 401.
   virtual void DropKeepFolders() = 0;
 
-  // Status lines 102 and 103 of the progress window.
+  // Status lines 102 and 103 of the progress window: a text of LoadText's,
+  // and a path.
   virtual void SetStatus(const Text& first, const Text& second) = 0;
   // Control 710 of the owner window (the final report).
   virtual void SetOwnerStatus(const Text& text) = 0;
@@ -91,4 +92,7 @@ class ExtractHost {
   // The entry name as the file system takes it: the stub passes the ANSI
   // bytes on; the builder on Linux converts them to UTF-8.
   virtual Text NameOnDisk(const Text& name) { return name; }
+  // A name or path as it goes into a message beside LoadText's texts: the
+  // stub's texts are UTF-8, its names 8-bit in the system's code page.
+  virtual Text ShownName(const Text& name) { return name; }
 };

@@ -67,7 +67,7 @@ bool SettlePassword(TExtractRun& run, const Text& name) {
 
 // An entry that is not written anywhere: the message names it, the run goes on.
 void Refuse(TExtractRun& run, const char* format, const Text& what, FailureKind kind) {
-  run.Host.ShowMessage(kStrError, FormatText(format, what), IconError);
+  run.Host.ShowMessage(kStrError, FormatText(format, run.Host.ShownName(what)), IconError);
   CountFailure(run.Result, kind);
   PassOverEntry(run);
 }
@@ -127,7 +127,7 @@ EntryOutcome ProcessEntry(TExtractRun& run) {
   // folder. The message is the run's one outcome: counted as failed, no
   // success line after it.
   if (!PathExists(folder.c_str()) || (isFolder && !IsFolder(folder.c_str()))) {
-    host.ShowMessage(kStrErrorChangingDir, folder, IconNone);
+    host.ShowMessage(kStrErrorChangingDir, host.ShownName(folder), IconNone);
     CountFailure(run.Result, FailFolder);
     return LeaveRun;
   }

@@ -43,6 +43,8 @@ void TakeRecords(const u8* records, i32 length, TBlockExtension& extension) {
     if (tag == kTagOnFailure && size >= 1) extension.KeepOnFailure = records[at] != 0;
     if (tag == kTagProductId) extension.ProductId = Text((const char*)records + at, size);
     if (tag == kTagKeepObsolete && size >= 1) extension.KeepObsolete = records[at] != 0;
+    if (tag == kTagLanguage && size >= 1) extension.Language = records[at];
+    if (tag == kTagCodePage && size >= 2) extension.CodePage = (u16)GetLe16(records + at);
     at += size;
   }
 }
@@ -72,6 +74,8 @@ TBlockExtension ReadBlockExtension(FileHandle file, i32 blockStart, i32 blockLen
   extension.State = NoExtension;
   extension.KeepOnFailure = 0;
   extension.KeepObsolete = 0;
+  extension.Language = 0;
+  extension.CodePage = 0;
   i64 trailerAt = (i64)blockStart + blockLength - kExtensionTrailerLength;
   u8 trailer[kExtensionTrailerLength];
   bool trailerFound = blockLength >= kFixedPartLength + kExtensionMinLength &&

@@ -19,6 +19,10 @@ struct TBlockExtension {
   Text ProductId;
   // An upgrade keeps the earlier version's files this package does not hold.
   u8 KeepObsolete;
+  // The language the package asks for (common/language.h; 0: the user's).
+  u8 Language;
+  // The Windows code page of the package's texts; 0 when not recorded.
+  u16 CodePage;
 };
 
 // Reads the extension of the data block of blockLength bytes at blockStart

@@ -180,6 +180,8 @@ void SetStartValues() {
   s.KeepOnFailure = 0;
   s.ProductId.Clear();
   s.KeepObsolete = 0;
+  s.Language = 0;
+  s.CodePage = 0;
 }
 
 i32 LocateDataBlock(FileHandle file) {
@@ -247,6 +249,8 @@ i32 ReadDataBlock(FileHandle file) {
   Settings.KeepOnFailure = extension.KeepOnFailure;
   Settings.ProductId = extension.ProductId;
   Settings.KeepObsolete = extension.KeepObsolete;
+  Settings.Language = extension.Language;
+  Settings.CodePage = extension.CodePage;
 
   FolderMap.SetLines(Settings.FolderMap.c_str(), Settings.FolderMap.Length());
   if (Settings.PictureArchive > 0) {

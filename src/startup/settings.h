@@ -42,6 +42,8 @@ struct TSetupRec {
   u8 KeepOnFailure;
   Text ProductId;  // empty: the product name identifies the product
   u8 KeepObsolete;
+  u8 Language;   // the installer's own texts: common/language.h (0: the user's language)
+  u16 CodePage;  // of the texts above; 0: not recorded (the system's ANSI code page)
 };
 
 extern TSetupRec Settings;

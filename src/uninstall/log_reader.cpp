@@ -31,6 +31,8 @@ void AddEntry(LogSection section, const Text& key, const Text& value, TUninstall
     case SectionInstallation:
       if (SameTextIgnoringCase(key, "Name")) out.ProductName = value;
       if (SameTextIgnoringCase(key, "Date")) out.Date = value;
+      if (SameTextIgnoringCase(key, "Language")) out.Language = value;
+      if (SameTextIgnoringCase(key, "CodePage")) out.CodePage = value;
       break;
     case SectionFiles:
       if (!key.Empty()) out.Files.Add(LoggedFile{key, FileMarkFromText(value)});

@@ -22,6 +22,8 @@ struct TUninstallEntries {
   bool KnownSectionSeen = false;  // false: the text is no log of this installer
   Text ProductName;               // [Installation] Name
   Text Date;                      // [Installation] Date
+  Text Language;                  // [Installation] Language: the package's "auto", "zh-CN", "en"
+  Text CodePage;                  // [Installation] CodePage: of the Name (and the package's texts)
   ItemList<LoggedFile> Files;     // [Files], in the order written
   Text GroupFolder;               // [Group] Name
   TextList Links;                 // [Group] Link 1, Link 2, ... in the order written

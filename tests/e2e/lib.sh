@@ -81,7 +81,9 @@ while_running() {  # seconds command...
   return 1
 }
 
-# The test helper (see tests/helper/qxprobe); its output converted to UTF-8.
+# The test helper (see tests/helper/qxprobe); its output converted to UTF-8
+# (with QXPROBE_UTF8 set, the helper reads and writes UTF-8 itself: a test that
+# runs programs in a locale whose code page cannot hold their texts).
 # It is stopped a minute after its own --timeout (a window that never answers).
 # A probe that ends neither with its result (0, 1) nor stopped by that limit
 # never ran its command: once on a loaded machine one ended at once, without a
@@ -98,7 +100,7 @@ probe() {
     [ $rc -le 2 ] || [ $rc = 124 ] || [ -s "$raw" ] && break
     log "probe $1 ended with $rc and no output (try $try)" >&2
   done
-  iconv -f GBK -t UTF-8 <"$raw"
+  if [ -n "${QXPROBE_UTF8:-}" ]; then cat "$raw"; else iconv -f GBK -t UTF-8 <"$raw"; fi
   rm -f "$raw"
   return $rc
 }
@@ -172,6 +174,23 @@ window_field() {  # probe-output n
 }
 control_text() {  # probe-output id
   awk -F'\t' -v id="$2" '$1 == "control" && $3 == id { print $6; exit }' <<<"$1"
+}
+
+# From a relay trace (WINEDEBUG=+relay, limited by run.sh's RelayInclude): the
+# stub looked up its template BACKDLG and made a modeless dialog without an
+# owner (the first one it makes), which was created. (The 8-bit call where
+# Wine plays Windows 95, 98 or ME.)
+backdlg_shown() {  # trace
+  local call ret
+  grep -a -q -i 'Call kernel32.FindResourceExA(.*"BACKDLG"' "$1" || fail "the template BACKDLG was not looked up"
+  call=$(grep -a -m1 -E 'Call user32.CreateDialogIndirectParam[AW]' "$1") || fail "CreateDialogIndirectParam was not called"
+  log "$call"
+  # The arguments: module, template, owner, procedure, parameter.
+  [[ $call =~ CreateDialogIndirectParam[AW]\([0-9a-fA-F]+,[0-9a-fA-F]+,0+, ]] || fail "BACKDLG has an owner: $call"
+  ret=$(grep -a -m1 -E 'Ret  user32.CreateDialogIndirectParam[AW]' "$1") || fail "CreateDialogIndirectParam did not return"
+  log "$ret"
+  grep -qE 'retval=0+ ' <<<"$ret" && fail "BACKDLG could not be created: $ret"
+  return 0
 }
 
 # Turns the probe's escapes (\r \n \t \\ \xNN) back into the bytes they stand for.

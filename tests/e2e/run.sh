@@ -88,9 +88,11 @@ make_prefix() {
   timeout 180 "$WINE" wineboot -i >"$E2E_DIR/wineboot.log" 2>&1 || return 1
   # Without a window manager Wine draws the frames itself: captions show in screenshots.
   timeout 60 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
-  # What a relay trace (WINEDEBUG=+relay) records: only the dialog calls tests look for.
+  # What a relay trace (WINEDEBUG=+relay) records: only the dialog calls tests look
+  # for, and the search for a template by name and language that comes before each.
   timeout 60 "$WINE" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude \
-    /d 'user32.CreateDialogParamA;user32.DialogBoxParamA;user32.MessageBoxA' /f >/dev/null 2>&1
+    /d 'kernel32.FindResourceExA;user32.CreateDialogIndirectParamW;user32.DialogBoxIndirectParamW;user32.CreateDialogIndirectParamA;user32.DialogBoxIndirectParamA;user32.MessageBoxW' \
+    /f >/dev/null 2>&1
   timeout 30 "$WINESERVER" -w
 }
 

@@ -14,15 +14,14 @@ WINEDEBUG=+relay start_program "$E2E_OUT/win98only.exe"
 pid=$STARTED_PID
 trace=$E2E_OUT/win98only.wine.log
 deadline=$((SECONDS + 60))
-until grep -a -q -E 'Call user32.(CreateDialogParamA|MessageBoxA)' "$trace"; do
+until grep -a -q -E 'Call user32.(CreateDialogIndirectParam[AW]|MessageBoxW)' "$trace"; do
   kill -0 "$pid" 2>/dev/null || break
   [ $SECONDS -ge $deadline ] && fail "neither BACKDLG nor an end after 60 s"
   sleep 0.5
 done
 screenshot started
-grep -a 'Call user32.CreateDialogParamA' "$trace" | grep -q '"BACKDLG",00000000,' ||
-  fail "BACKDLG was not shown: $(grep -a 'Call user32' "$trace" | head -3)"
+backdlg_shown "$trace"
 log "BACKDLG was shown"
-if grep -a 'Call user32.MessageBoxA' "$trace" | grep -q 'Windows 98'; then
+if grep -a 'Call user32.MessageBoxW' "$trace" | grep -q 'Windows 98'; then
   fail "the refusal appeared"
 fi

@@ -2,10 +2,12 @@
 # cannot be read, so the run ends with exit code 2 (failed).
 #
 # How the test sees that BACKDLG was reached, with no test-only code in the stub:
-# Wine's relay trace, limited by run.sh (RelayInclude) to the dialog calls and
-# MessageBoxA, logs each call with its template name and owner and, when the call
-# returns, its result. CreateDialogParamA returns the window, 0 when the template
-# was missing. The window itself may be gone before any probe could look at it.
+# Wine's relay trace, limited by run.sh (RelayInclude) to the dialog calls, the
+# search for their templates and MessageBoxW, logs each call with its arguments
+# and, when the call returns, its result: FindResourceExA the template's name,
+# then CreateDialogIndirectParamW the owner, and the window it returns (0 when
+# it could not be made). The window itself may be gone before any probe could
+# look at it.
 source "$(dirname "$0")/lib.sh"
 
 cp "$STUB" "$E2E_OUT/bare.exe"
@@ -36,10 +38,5 @@ wait_exit "$pid" 10 || fail "the stub did not end"
 expect_eq "$EXIT_CODE" 2 "exit code"
 
 trace=$E2E_OUT/bare.wine.log
-call=$(grep -a -m1 'Call user32.CreateDialogParamA' "$trace") || fail "CreateDialogParamA was not called"
-log "$call"
-grep -q '"BACKDLG",00000000,' <<<"$call" || fail "not BACKDLG without an owner: $call"
-ret=$(grep -a -m1 'Ret  user32.CreateDialogParamA' "$trace") || fail "CreateDialogParamA did not return"
-log "$ret"
-grep -qE 'retval=0+ ' <<<"$ret" && fail "BACKDLG could not be created: $ret"
+backdlg_shown "$trace"
 log "BACKDLG was shown"

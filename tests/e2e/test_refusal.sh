@@ -24,9 +24,9 @@ expect_eq "$buttons" "1 " "buttons"
 probe click --exe refuse.exe --class '#32770' --id 1 >/dev/null || fail "could not press OK"
 wait_exit "$pid" 20 || fail "the stub did not end after OK"
 expect_eq "$EXIT_CODE" 3 "exit code"
-if grep -a -q -E 'Call user32.(CreateDialogParamA|DialogBoxParamA)' "$E2E_OUT/refuse.wine.log"; then
+if grep -a -q -E 'Call user32.(CreateDialogIndirectParam|DialogBoxIndirectParam)' "$E2E_OUT/refuse.wine.log"; then
   fail "the background window was shown after the refusal"
 fi
-grep -a 'Call user32.MessageBoxA' "$E2E_OUT/refuse.wine.log" |
-  grep -q 'MessageBoxA(00000000,.*,00000000) ret=' ||
+grep -a 'Call user32.MessageBoxW' "$E2E_OUT/refuse.wine.log" |
+  grep -q 'MessageBoxW(00000000,.*,00000000) ret=' ||
   fail "the message box has an owner or more than an OK button"

@@ -42,6 +42,8 @@ TSetupRec Sample() {
   s.KeepOnFailure = 1;
   s.ProductId = "HelloDemo";
   s.KeepObsolete = 1;
+  s.Language = 2;
+  s.CodePage = 1252;
   return s;
 }
 
@@ -62,6 +64,7 @@ void ExpectSameFields(const TSetupRec& a, const TSetupRec& b) {
   SAME(WaitForPostInstall); SAME(OsFlags); SAME(ReservedValue);
   SAME_TEXT(ReservedText3); SAME_TEXT(TempRunCommand); SAME(KeepOnFailure);
   SAME_TEXT(ProductId); SAME(KeepObsolete);
+  SAME(Language); SAME(CodePage);
 #undef SAME
 #undef SAME_TEXT
 }
@@ -139,8 +142,9 @@ TEST(BuilderDataBlock, EveryBitFlipFailsTheCheck) {
 // Another producer's block (no extension) reads as it stands and passes.
 TEST(BuilderDataBlock, BlockWithoutTheExtensionIsNotChecked) {
   std::vector<u8> block = WriteDataBlock(Sample(), BlockLayout::V26);
-  // The marks, the trailer and the records: on failure, the id, keep obsolete.
-  size_t extension = DataBlock::kExtensionMinLength + 4 + 3 + 9 + 4;
+  // The marks, the trailer and the records: on failure, language, code page,
+  // the id, keep obsolete.
+  size_t extension = DataBlock::kExtensionMinLength + 4 + 4 + 5 + 3 + 9 + 4;
   block.resize(block.size() - extension);
   PutLe32(block.data() + DataBlock::kBlockLength, (u32)block.size());
   TempFolder dir;
@@ -149,6 +153,8 @@ TEST(BuilderDataBlock, BlockWithoutTheExtensionIsNotChecked) {
   EXPECT_FALSE(DataBlockCheckFailed);
   EXPECT_EQ(Settings.KeepOnFailure, 0);
   EXPECT_TRUE(Settings.ProductId.Empty());
+  EXPECT_EQ(Settings.Language, 0);  // the user's language
+  EXPECT_EQ(Settings.CodePage, 0);  // the system's code page
   EXPECT_STREQ(Settings.TempRunCommand.c_str(), "temp.exe /s");
 }
 

@@ -58,6 +58,8 @@ TEST(BuilderProject, ErrorsNameFileLineFieldAndHint) {
       {"files = \"payload\"\n[product]\nversoin = \"1\"\n", "versoin: unknown key; hint: did you mean `version`?"},
       {"files = \"payload\"\n[product]\nversion = \"2\"\n[settings]\nDisplayVersion = \"1\"\n",
        "project.toml:3:11: version: the version is given twice"},
+      {"files = \"payload\"\nlanguage = \"de\"\n", "project.toml:2:12: language: unknown language; hint: \"auto\""},
+      {"files = \"payload\"\nlanguage = 2\n", "language: value is an integer, expected a string"},
       {"files = \"payload\"\n[pictures]\nside = \"a.bmp\"\n", "project.toml:3:8: side: unknown picture"},
       {"files = \"payload\"\n[pictures]\nbackground = \"payload/a.txt\"\n", "a.txt\": cannot read it as PNG, JPEG, GIF or BMP"},
       {"files = \"payload\"\n[pictures]\ndialog = \"core.bmp\"\n", "core.bmp\": cannot read it as PNG, JPEG, GIF or BMP"},
@@ -93,6 +95,7 @@ TEST(BuilderProject, ReadsEveryKindOfValue) {
   dir.Write("license.txt", "\xEF\xBB\xBFline one\nline \xE4\xB8\xAD\n");
   dir.Write("project.toml",
             "files = \"payload\"\nmethod = 1\nlevel = 9\nsolid = true\nlayout = \"2.50\"\non_failure = \"keep\"\n"
+            "language = \"en\"\n"
             "stub = \"stubs/setup.exe\"\n"
             "[settings]\n"
             "ProductName = \"\xE4\xB8\xAD\xE6\x96\x87\"\n"  // 中文
@@ -112,6 +115,7 @@ TEST(BuilderProject, ReadsEveryKindOfValue) {
   EXPECT_NO_THROW(CheckLayoutFields(p));
   const TSetupRec& s = p.settings;
   EXPECT_EQ(s.KeepOnFailure, 1);
+  EXPECT_EQ(s.Language, 2);  // "en"
   EXPECT_EQ(p.filesDir, dir / "payload");
   EXPECT_EQ(p.stub, dir / "stubs/setup.exe");
   EXPECT_EQ(p.method, 1);

@@ -8,6 +8,7 @@
 
 #include "builder/package/package_writer.h"
 #include "builder/package/stub_location.h"
+#include "builder/readback/package_reader.h"
 #include "builder/readback/settings_printer.h"
 #include "builder/util/entry_name_pages.h"
 #include "builder/util/failure.h"
@@ -115,6 +116,19 @@ TEST(BuilderTool, NamesThatReadDifferentlyOnAUsWindowsAreWarnedAbout) {
   EXPECT_THAT(western.warnings[0], HasSubstr("code page 437"));
   fs::remove(f.dir / "project/payload/\xC3\x98re.txt");
   EXPECT_TRUE(WritePackage(f.project, PackageOptions()).warnings.empty());
+}
+
+// The package records the code page it was built with; the readers take it
+// unless told another (earlier packages record none: 936).
+TEST(BuilderTool, ReadersTakeTheRecordedCodePage) {
+  SmallProject f;
+  f.project.codePage = 1252;
+  WritePackage(f.project, PackageOptions());
+  fs::path package = f.dir / "project/setup.exe";
+  EXPECT_EQ(ShownCodePage(package, 0), 1252);
+  EXPECT_EQ(ShownCodePage(package, 1250), 1250);
+  f.dir.Write("plain.exe", std::string(4096, 'M'));
+  EXPECT_EQ(ShownCodePage(f.dir / "plain.exe", 0), 936);
 }
 
 TEST(BuilderTool, NamesAreReadInTheOemPageOfTheCodePage) {

@@ -35,7 +35,7 @@ bool AskOrTell(HWND owner) {
   const TFinishMessage& message = kMessages[ask];
   Text text = LoadDialogText(message.Text);
   Text caption = LoadDialogText(message.Caption);
-  int answer = ShowMessageBox(owner, text.c_str(), caption.c_str(), message.Style);
+  int answer = ShowMessageBox(owner, text, caption, message.Style);
   return ask && answer == IDYES;
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/win32/post_install_host_win32.h"
 #include "app/win32/progress_host.h"
+#include "common/language.h"
+#include "common/message_format.h"
 #include "common/path_text.h"
 #include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
@@ -54,6 +56,10 @@ void StartUninstallLog(const Text& destination) {
   UninstallLog->WriteString("Installation", "Date", ShortDateToday());
   UninstallLog->WriteString("Installation", "Name", Settings.ProductName);
   if (!Settings.ProductId.Empty()) UninstallLog->WriteString("Installation", "Id", Settings.ProductId);
+  // The uninstaller speaks the package's language and reads the name in its code page.
+  const char* language = LanguageName(Settings.Language);
+  UninstallLog->WriteString("Installation", "Language", language ? language : "auto");
+  if (Settings.CodePage) UninstallLog->WriteString("Installation", "CodePage", FormatNumber("%d", Settings.CodePage));
 }
 
 TExtractionOutcome ExtractUnderProgress(HWND owner, TArchiveReader& reader, const ExtractOptions& options,
@@ -73,7 +79,7 @@ TExtractionOutcome ExtractUnderProgress(HWND owner, TArchiveReader& reader, cons
 bool RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize) {
   // What could not be written, a line each; every step runs regardless.
   Text failed;
-  InfoWindow = CreateDialogParamA(GetModuleHandleA(nullptr), kDlgPleaseWait, owner, InfoWindowProc, 0);
+  InfoWindow = OpenDialog(kDlgPleaseWait, owner, InfoWindowProc, 0);
   if (InfoWindow) ShowWindow(InfoWindow, SW_SHOWNORMAL);
   ShowInfoStatus(kStrPleaseWait, kNoArgument);
   WaitProcessingMessages(kPostInstallPause);
@@ -84,7 +90,7 @@ bool RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize) {
       failed += "\nthe program group or a shortcut";
     if (!RegisterUninstall(host, Settings, destination, totalSize)) failed += "\nthe installed-programs entry";
     if (!Settings.RegistryEntries.Empty()) {
-      ShowInfoStatus(kStrCreatingGroup, Settings.GroupName);
+      ShowInfoStatus(kStrCreatingGroup, ShownPackageText(Settings.GroupName));
       if (!ApplyRegistryEntries(host, Settings.RegistryEntries, destination)) failed += "\na registry entry";
       ShowInfoStatus(kStrDone, kNoArgument);
     }
@@ -97,7 +103,7 @@ bool RunPostInstallSteps(HWND owner, const Text& destination, u64 totalSize) {
   if (failed.Empty()) return true;
   Text text = "The files are installed, but this could not be written:";
   text += failed;
-  ShowMessageBox(owner, text.c_str(), LoadDialogText(kStrError).c_str(), MB_OK | MB_ICONERROR);
+  ShowMessageBox(owner, text, LoadDialogText(kStrError), MB_OK | MB_ICONERROR);
   return false;
 }
 

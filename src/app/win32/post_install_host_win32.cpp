@@ -37,8 +37,9 @@ Win32PostInstallHost::~Win32PostInstallHost() {
 
 Text Win32PostInstallHost::ProgramsFolder() { return SpecialFolderPath(owner_, CSIDL_PROGRAMS); }
 
+// The arguments are the package's group and shortcut names.
 void Win32PostInstallHost::ShowStatus(u32 textId, const Text& argument) {
-  ShowInfoStatus(textId, argument);
+  ShowInfoStatus(textId, ShownPackageText(argument));
 }
 
 bool Win32PostInstallHost::CreateShellLink(const TShellLink& link) {

@@ -11,11 +11,13 @@
 #include "app/win32/installation_steps.h"
 #include "archive/crc.h"
 #include "background/win32/background_window.h"
+#include "common/language.h"
 #include "common/resource_ids.h"
 #include "dialogs/install_outcome.h"
 #include "dialogs/win32/agreement_page.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/main_dialog.h"
+#include "platform/win32/ui_text.h"
 #include "postinstall/replace_at_restart.h"
 #include "postinstall/uninstall_log.h"
 #include "startup/command_line.h"
@@ -72,19 +74,21 @@ i32 ReadOwnSettings(TArchiveReader& reader, FileHandle& own) {
   path[length < (DWORD)kMaxPath ? length : kMaxPath - 1] = 0;
   FileHandle file = OpenOwnFile(path);
   if (!file) {
-    ShowMessageBox(nullptr, path, LoadDialogText(kStrCouldntOpenFile).c_str(), MB_OK);
+    ShowMessageBox(nullptr, ShownPath(path), LoadDialogText(kStrCouldntOpenFile), MB_OK);
     return -1;
   }
   own = file;
   PrepareCheckValues();
   i32 archiveStart = ReadDataBlock(file);
+  // Damaged settings are not trusted with the language either.
+  if (!DataBlockCheckFailed) ChooseUiLanguage(Settings.Language);
   // A flipped bit in the settings could change the folder, the commands or
   // the registry keys the installation writes.
   if (DataBlockCheckFailed) {
     Text text = LoadDialogText(kStrArchiveDamaged);
     text += '\n';
-    text += path;
-    ShowMessageBox(nullptr, text.c_str(), LoadDialogText(kStrReadError).c_str(), MB_OK | MB_ICONERROR);
+    text += ShownPath(path);
+    ShowMessageBox(nullptr, text, LoadDialogText(kStrReadError), MB_OK | MB_ICONERROR);
     return -1;
   }
   return archiveStart;
@@ -93,7 +97,7 @@ i32 ReadOwnSettings(TArchiveReader& reader, FileHandle& own) {
 void ShowRefusal() {
   Text text = LoadDialogText(kStrWindowsNotAllowed);
   text += AllowedWindowsList();
-  ShowMessageBox(nullptr, text.c_str(), LoadDialogText(kStrError).c_str(), MB_OK);
+  ShowMessageBox(nullptr, text, LoadDialogText(kStrError), MB_OK);
 }
 
 // Leaving before the installation is a cancellation, unless the scan already
@@ -151,7 +155,7 @@ i32 RunSetup(HWND background, i32 archiveStart) {
   ArchiveScan scan = ScanArchive(PackageReader, archiveStart);
   TDefaultDestination offered = DefaultDestination();
   if (offered.TempRunResult != PrivateFolderMade) {
-    ShowMessageBox(background, LoadDialogText(kStrNoPrivateFolder).c_str(), LoadDialogText(kStrError).c_str(),
+    ShowMessageBox(background, LoadDialogText(kStrNoPrivateFolder), LoadDialogText(kStrError),
                    MB_OK | MB_ICONSTOP);
     return kExitFailed;
   }
@@ -190,5 +194,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearchToSystem();
   PreloadSystemDlls();
   ReadSwitches();
+  // The user's language until the package's settings say otherwise.
+  ChooseUiLanguage(kLanguageAuto);
   return QuietRunExitCode(Run());
 }

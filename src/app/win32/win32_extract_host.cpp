@@ -7,6 +7,7 @@
 #include "dialogs/win32/file_exists_dialog.h"
 #include "dialogs/win32/next_volume_dialog.h"
 #include "dialogs/win32/password_dialogs.h"
+#include "platform/win32/ui_text.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/folder_map.h"
 #include "startup/startup_state.h"
@@ -26,13 +27,14 @@ UINT IconStyle(MessageIcon icon) {
   }
 }
 
+// As the user reads dates, in the UTF-8 of the dialogs' texts.
 Text DateText(const SYSTEMTIME& when) {
-  char date[128], time[128];
-  if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, nullptr, date, sizeof date)) date[0] = 0;
-  if (!GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &when, nullptr, time, sizeof time)) time[0] = 0;
-  Text text(date);
+  WCHAR date[128], time[128];
+  if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, nullptr, date, 128)) date[0] = 0;
+  if (!GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &when, nullptr, time, 128)) time[0] = 0;
+  Text text = Utf8FromWide(date, -1);
   text += ' ';
-  text += time;
+  text += Utf8FromWide(time, -1);
   return text;
 }
 
@@ -54,7 +56,7 @@ Text Win32ExtractHost::LoadText(u32 id) { return LoadDialogText(id); }
 
 void Win32ExtractHost::ShowMessage(u32 captionId, const Text& text, MessageIcon icon) {
   Text caption = LoadText(captionId);
-  ShowMessageBox(progress_, text.c_str(), caption.c_str(), MB_OK | IconStyle(icon));
+  ShowMessageBox(progress_, text, caption, MB_OK | IconStyle(icon));
 }
 
 // Without a wizard (the test helper) names keep their folders.
@@ -71,13 +73,15 @@ void Win32ExtractHost::DropKeepFolders() {
 
 void Win32ExtractHost::SetStatus(const Text& first, const Text& second) {
   if (!progress_) return;
-  SetDlgItemTextA(progress_, kIdcStatusLine1, first.c_str());
-  SetDlgItemTextA(progress_, kIdcStatusLine2, second.c_str());
+  SetUiItemText(progress_, kIdcStatusLine1, first);
+  SetUiItemText(progress_, kIdcStatusLine2, ShownPath(second));
 }
 
 void Win32ExtractHost::SetOwnerStatus(const Text& text) {
-  if (owner_) SetDlgItemTextA(owner_, kIdcInfoText, text.c_str());
+  if (owner_) SetUiItemText(owner_, kIdcInfoText, text);
 }
+
+Text Win32ExtractHost::ShownName(const Text& name) { return ShownPath(name); }
 
 void Win32ExtractHost::SetProgress(i32 percent) {
   if (progress_) SendDlgItemMessageA(progress_, kIdcProgressBar, PBM_SETPOS, (WPARAM)percent, 0);

@@ -18,6 +18,7 @@ class Win32ExtractHost : public ExtractHost {
   bool KeepFolders() override;
   void DropKeepFolders() override;
   void SetStatus(const Text& first, const Text& second) override;
+  Text ShownName(const Text& name) override;
   void SetOwnerStatus(const Text& text) override;
   void SetProgress(i32 percent) override;
   void ProcessMessages() override;

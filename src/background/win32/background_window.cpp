@@ -2,6 +2,7 @@
 
 #include "background/win32/pictures.h"
 #include "common/resource_ids.h"
+#include "platform/win32/ui_text.h"
 #include "startup/settings.h"
 #include "startup/win32/window_helpers.h"
 
@@ -12,6 +13,7 @@ HBITMAP WizardBitmap;
 bool BackgroundComposed;
 
 static void OnInitDialog(HWND window, const char* package) {
+  SetUiWindowText(window, LoadUiText(kStrFinishedCaption));  // "Setup", as the finish message's caption
   LoadPictures(package);
   if (!Settings.BackgroundCaption) {
     SetWindowLongPtrA(window, GWL_STYLE, WS_POPUP);
@@ -74,7 +76,7 @@ INT_PTR CALLBACK BackDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 HWND ShowBackground(const char* package) {
-  HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), kDlgBackground, nullptr, BackDlgProc, (LPARAM)package);
+  HWND window = OpenUiDialog(kDlgBackground, nullptr, BackDlgProc, (LPARAM)package);
   if (window) ShowComposed(window);
   return window;
 }

@@ -9,20 +9,22 @@ const int kTitleMargin = 28, kTitleBottom = 100;
 const int kBannerRight = 12, kBannerBottom = 10;
 const WCHAR kBannerText[] = L"Quorvix!\u00AE Setup";
 
-// The title is text in the system code page. Drawn through the wide-character
-// calls, it shows in that code page's letters whatever character set the font
-// was asked for. The buffer is not on the stack, where the stub's functions
-// take less than a page.
+// The title is text in the package's code page (the system's when the package
+// records none). Drawn through the wide-character calls, it shows in that code
+// page's letters whatever character set the font was asked for. The buffer is
+// not on the stack, where the stub's functions take less than a page.
 WCHAR WideTitle[2048];
 
 void ConvertTitle(const Text& text) {
-  int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), text.Length(), WideTitle, 2047);
+  int length = MultiByteToWideChar(Settings.CodePage ? Settings.CodePage : CP_ACP, 0, text.c_str(), text.Length(),
+                                   WideTitle, 2047);
+  if (length <= 0) length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), text.Length(), WideTitle, 2047);
   WideTitle[length > 0 ? length : 0] = 0;
 }
 
 HFONT CreateTitleFont() {
   TTitleFont titleFont = TitleFontFor(Settings.TitleFont, Settings.TitleFontSize, Settings.TitleFontStyle);
-  LOGFONTA font;
+  LOGFONTW font;
   ZeroMemory(&font, sizeof font);
   font.lfHeight = titleFont.Height;
   font.lfWeight = titleFont.Weight;
@@ -32,8 +34,10 @@ HFONT CreateTitleFont() {
   font.lfCharSet = ANSI_CHARSET;
   font.lfQuality = PROOF_QUALITY;
   font.lfPitchAndFamily = VARIABLE_PITCH;
-  lstrcpynA(font.lfFaceName, titleFont.Face.c_str(), LF_FACESIZE);
-  return CreateFontIndirectA(&font);
+  // The face is named in the package's code page, as the title is.
+  ConvertTitle(titleFont.Face);
+  lstrcpynW(font.lfFaceName, WideTitle, LF_FACESIZE);
+  return CreateFontIndirectW(&font);
 }
 
 HFONT CreateBannerFont() {
@@ -84,8 +88,8 @@ RECT DrawTitle(HDC dc, const RECT& client) {
   place.top = kTitleMargin;
   place.bottom = kTitleBottom;
 
-  ConvertTitle(Settings.BackgroundTitle);
   TextPen pen(dc, CreateTitleFont(), colors.TitleShadow);
+  ConvertTitle(Settings.BackgroundTitle);  // after the font, whose face passed through the same buffer
   // Only the title's own line breaks break it.
   RECT bounds = place;
   DrawTextW(dc, WideTitle, -1, &bounds, DT_CALCRECT | DT_NOPREFIX);

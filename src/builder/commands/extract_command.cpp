@@ -96,12 +96,14 @@ CLI::App* AddExtractCommand(CLI::App& app, ExtractArguments& args) {
                   "password is asked for on the terminal)")
       ->check(CLI::ExistingFile);
   cmd->add_option("--codepage", args.codePage,
-                  "the package's code page (default 936): its names are stored in the OEM page that goes with it (850 for "
+                  "the package's code page (default: the one it records, else 936): its names are stored in the OEM page that goes with it (850 for "
                   "1252), its password in this one; on Linux names are written as UTF-8");
   return cmd;
 }
 
-int RunExtract(const ExtractArguments& args) {
+int RunExtract(const ExtractArguments& given) {
+  ExtractArguments args = given;
+  args.codePage = ShownCodePage(fs::u8path(args.package), args.codePage);
   std::error_code error;
   fs::create_directories(args.output, error);
   fs::path destination = fs::absolute(args.output, error);

@@ -12,7 +12,9 @@ struct ExtractArguments {
   std::string output;
   std::string overwrite;  // always, never, newer, ask; empty: the package's policy
   std::string passwordFile;
-  int codePage = 936;  // the package's ANSI code page: how a password is given, how names are written on Linux
+  // The package's ANSI code page: how a password is given, how names are
+  // written on Linux. 0: the one the package records, else 936.
+  int codePage = 0;
 };
 
 // Registers the subcommand; the caller runs RunExtract when it was chosen.

@@ -14,6 +14,7 @@
 #include "builder/readback/settings_printer.h"
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
+#include "common/language.h"
 #include "common/text_case.h"
 #include "startup/data_block_layout.h"
 #include "startup/settings.h"
@@ -74,6 +75,12 @@ int RunInfo(const std::string& packageName, int codePage) {
     if (!s.ProductId.Empty())
       fmt::print("upgrade         {}\n", s.KeepObsolete ? "keeps the earlier version's files this one does not ship"
                                                         : "removes the earlier version's files this one does not ship");
+    const char* language = LanguageName(s.Language);
+    fmt::print("language        {}\n", !language ? fmt::format("{} (unknown: the user's language)", s.Language)
+                                       : s.Language == kLanguageAuto ? std::string("auto (the user's language)")
+                                                                     : std::string(language));
+    fmt::print("code page       {}\n", s.CodePage ? std::to_string(s.CodePage)
+                                                  : "not recorded (the target system's ANSI code page)");
     if (layout.blockDamaged) fmt::print("warning         a text of the data block runs past the end of the file\n");
     try {
       ArchiveWalk walk = WalkArchive(package, layout.archiveStart);

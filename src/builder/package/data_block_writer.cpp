@@ -58,8 +58,10 @@ void AppendExtension(const TSetupRec& s, std::vector<u8>& block) {
   using namespace DataBlock;
   size_t start = block.size();
   block.insert(block.end(), kExtensionMark, kExtensionMark + kExtensionMarkLength);
-  const u8 onFailure[] = {kTagOnFailure, 1, 0, s.KeepOnFailure};
-  block.insert(block.end(), onFailure, onFailure + sizeof onFailure);
+  const u8 records[] = {kTagOnFailure, 1, 0, s.KeepOnFailure,
+                        kTagLanguage,  1, 0, s.Language,
+                        kTagCodePage,  2, 0, (u8)s.CodePage, (u8)(s.CodePage >> 8)};
+  block.insert(block.end(), records, records + sizeof records);
   if (!s.ProductId.Empty()) {
     const u8 id[] = {kTagProductId, (u8)s.ProductId.Length(), (u8)(s.ProductId.Length() >> 8)};
     block.insert(block.end(), id, id + sizeof id);

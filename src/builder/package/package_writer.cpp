@@ -259,6 +259,7 @@ PackageSummary WritePackage(const Project& project, const PackageOptions& option
   }
   if (project.uninstaller) AddUninstaller(entries, uninstaller, project.projectFile, settings);
   settings.PictureArchive = (i32)pictures.size();
+  settings.CodePage = (u16)project.codePage;  // the one every text and name was converted with
   std::vector<u8> block = WriteDataBlock(settings, project.layout);
 
   summary.stubSize = stub.size();

@@ -18,6 +18,7 @@
 #include "builder/util/codepage.h"
 #include "builder/util/failure.h"
 #include "builder/util/nearest_name.h"
+#include "common/language.h"
 #include "common/text_case.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +28,7 @@ namespace {
 const std::vector<std::string>& TopLevelNames() {
   static const std::vector<std::string> names = {
       "files",         "stub",     "output",   "method",   "level",       "solid",        "volume_size",
-      "uninstaller",   "codepage", "layout",   "on_failure", "keep_obsolete", "product", "sign",     "password_file", "password_env", "password_prompt",
+      "uninstaller",   "codepage", "language", "layout",   "on_failure", "keep_obsolete", "product", "sign",     "password_file", "password_env", "password_prompt",
       "uninstall",     "settings", "pictures", "group",    "shortcut",    "registry",     "folders"};
   return names;
 }
@@ -171,6 +172,11 @@ class ProjectReader : TomlReader {
           Boolean(node, key, "true keeps the files an earlier version installed that this one no longer ships");
     } else if (key == "product") {
       product_.Read(node, project.codePage);
+    } else if (key == "language") {
+      const char* hint = "\"auto\" (the default) shows the installer in the user's language (Chinese for Chinese "
+                         "Windows, English otherwise); \"zh-CN\" or \"en\" always in that one";
+      if (!LanguageFromName(String(node, key, hint).c_str(), project.settings.Language))
+        Fail(Where(node), key, "unknown language", hint);
     } else if (key == "layout") {
       const char* hint = "one of \"2.6\", \"2.50\" or \"none\"";
       if (!ParseLayout(String(node, key, hint), project.layout))
@@ -183,8 +189,8 @@ class ProjectReader : TomlReader {
       Fail(Where(node), key, "unknown key",
            DidYouMean(key, TopLevelNames()) +
                "top-level keys are files, stub, output, method, level, solid, volume_size, uninstaller, codepage, "
-               "layout, on_failure, keep_obsolete, sign, password_file, password_env, password_prompt, uninstall, "
-               "[settings], [product], [pictures], [group], [[shortcut]], [[registry]] and [folders]");
+               "language, layout, on_failure, keep_obsolete, sign, password_file, password_env, password_prompt, "
+               "uninstall, [settings], [product], [pictures], [group], [[shortcut]], [[registry]] and [folders]");
     }
   }
 

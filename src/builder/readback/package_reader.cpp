@@ -48,6 +48,16 @@ PackageLayout ReadPackageSettings(const fs::path& package) {
   return layout;
 }
 
+int ShownCodePage(const fs::path& package, int requested) {
+  if (requested) return requested;
+  try {
+    ReadPackageSettings(package);
+  } catch (const BuildFailure&) {
+    return 936;  // the command reports the damage itself
+  }
+  return Settings.CodePage ? Settings.CodePage : 936;
+}
+
 namespace {
 
 ListedEntry FromHeader(const TBlockHeader& header) {

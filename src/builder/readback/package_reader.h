@@ -55,3 +55,8 @@ ArchiveWalk WalkArchive(const std::filesystem::path& package, i32 archiveStart, 
 void SetPackagePath(TArchiveReader& reader, const std::filesystem::path& package);
 
 std::string FormatDosTime(u32 dosTime);
+
+// The code page to show the package's texts and names in: the one asked for
+// (--codepage), else the one the package records, else 936 (packages of other
+// producers and of earlier builders record none).
+int ShownCodePage(const std::filesystem::path& package, int requested);

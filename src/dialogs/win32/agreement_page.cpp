@@ -4,6 +4,7 @@
 #include "dialogs/win32/dialog_icon.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/painting.h"
+#include "platform/win32/ui_text.h"
 #include "startup/settings.h"
 
 // The page's texts in the string table, for the agreement and the information mode.
@@ -30,7 +31,7 @@ static const TPageTexts& PageTexts() { return IsAgreement() ? kAgreementTexts : 
 static void OnInitDialog(HWND window) {
   const TPageTexts& texts = PageTexts();
   SetUpDialog(window, texts.Caption, texts.Controls, texts.ControlCount);
-  SetDlgItemTextA(window, kIdcPageText, Settings.AgreementText.c_str());
+  SetUiItemText(window, kIdcPageText, ShownPackageText(Settings.AgreementText));
 }
 
 // The white header band with the page's title, subtitle and the program icon.

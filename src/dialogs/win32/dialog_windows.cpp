@@ -3,24 +3,30 @@
 #include <string.h>
 
 #include "common/resource_ids.h"
+#include "platform/win32/ui_text.h"
+#include "startup/settings.h"
 #include "startup/win32/window_helpers.h"
 
 HWND InfoWindow;
 
 INT_PTR RunDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter) {
-  return DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, procedure, parameter);
+  return RunUiDialog(name, owner, procedure, parameter);
 }
 
-Text LoadDialogText(UINT id) {
-  char buffer[1024];
-  int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
-  return Text(buffer, n > 0 ? n : 0);
+HWND OpenDialog(LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter) {
+  return OpenUiDialog(name, owner, procedure, parameter);
 }
+
+Text LoadDialogText(UINT id) { return LoadUiText(id); }
+
+Text ShownPackageText(const Text& text) { return Utf8FromCodePage(text, Settings.CodePage); }
+
+Text ShownPath(const Text& path) { return Utf8FromCodePage(path, 0); }
 
 void SetUpDialog(HWND window, UINT caption, const TControlText* texts, int count) {
   CenterOnScreen(window);
-  SetWindowTextA(window, LoadDialogText(caption).c_str());
-  for (int i = 0; i < count; i++) SetDlgItemTextA(window, texts[i].Control, LoadDialogText(texts[i].StringId).c_str());
+  SetUiWindowText(window, LoadDialogText(caption));
+  for (int i = 0; i < count; i++) SetUiItemText(window, texts[i].Control, LoadDialogText(texts[i].StringId));
 }
 
 Text FormatDialogText(const Text& pattern, const Text& argument) {
@@ -37,7 +43,7 @@ Text FormatDialogText(const Text& pattern, const Text& argument) {
 }
 
 void SetFormattedText(HWND window, int control, UINT textId, const Text& argument) {
-  SetDlgItemTextA(window, control, FormatDialogText(LoadDialogText(textId), argument).c_str());
+  SetUiItemText(window, control, FormatDialogText(LoadDialogText(textId), argument));
 }
 
 void ShowInfoStatus(UINT textId, const Text& argument) {

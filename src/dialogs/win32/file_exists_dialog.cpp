@@ -5,6 +5,7 @@
 #include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "dialogs/win32/question_texts.h"
+#include "platform/win32/ui_text.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ void SetTexts(HWND window, const FileExistsQuestion& question) {
                                         {kIdcExistsReplaceText, kStrReplaceExisting},
                                         {kIdcExistsWithText, kStrReplaceWithThis}};
   SetUpDialog(window, kStrReplaceCaption, kTexts);
-  SetDlgItemTextA(window, kIdcExistsOldInfo, question.existingInfo.c_str());
-  SetDlgItemTextA(window, kIdcExistsNewInfo, question.newInfo.c_str());
-  SetFormattedText(window, kIdcExistsQuestion, kStrFileAlreadyExists, FileNamePart(question.path));
+  SetUiItemText(window, kIdcExistsOldInfo, question.existingInfo);
+  SetUiItemText(window, kIdcExistsNewInfo, question.newInfo);
+  SetFormattedText(window, kIdcExistsQuestion, kStrFileAlreadyExists, ShownPath(FileNamePart(question.path)));
 }
 
 // Both icon statics show the existing file's large shell icon.

@@ -4,6 +4,7 @@
 
 #include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
+#include "platform/win32/ui_text.h"
 #include "startup/macros.h"
 #include "startup/win32/window_helpers.h"
 
@@ -27,24 +28,24 @@ bool BrowseForFolder(HWND owner, const Text& startFolder, Text& path) {
   path.Clear();
   IMalloc* allocator = nullptr;
   if (SHGetMalloc(&allocator) != S_OK || !allocator) return false;
-  char displayName[kPathRoom];
+  WCHAR displayName[kPathRoom];
   displayName[0] = 0;
 
   LPITEMIDLIST root = nullptr;
   SHGetSpecialFolderLocation(owner, CSIDL_DRIVES, &root);
 
-  BROWSEINFOA info = {};
+  BROWSEINFOW info = {};
   info.hwndOwner = owner;
   info.pidlRoot = root;
   info.pszDisplayName = displayName;
-  Text title = LoadDialogText(kStrBrowseTitle);
+  WideText title(LoadDialogText(kStrBrowseTitle));
   info.lpszTitle = title.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   info.lpfn = BrowseCallback;
   info.lParam = (LPARAM)&startFolder;
 
   bool chosen = false;
-  LPITEMIDLIST item = SHBrowseForFolderA(&info);
+  LPITEMIDLIST item = SHBrowseForFolderW(&info);
   if (item) {
     // The display name buffer is only the item's name; the path wants its own room.
     char folder[MAX_PATH + 1];

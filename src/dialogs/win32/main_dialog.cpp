@@ -8,6 +8,7 @@
 #include "dialogs/win32/folder_browser.h"
 #include "dialogs/win32/main_dialog_paint.h"
 #include "extract/extraction.h"
+#include "platform/win32/ui_text.h"
 #include "startup/win32/window_helpers.h"
 
 namespace {
@@ -87,11 +88,11 @@ void Browse(HWND window) {
 
 void About(HWND window) {
   // Each text is held in a buffer of 100 characters.
-  char application[101], credit[101];
-  lstrcpynA(application, LoadDialogText(kStrAboutApp).c_str(), sizeof application);
-  lstrcpynA(credit, LoadDialogText(kStrAboutCredit).c_str(), sizeof credit);
+  WCHAR application[101], credit[101];
+  lstrcpynW(application, WideText(LoadDialogText(kStrAboutApp)).c_str(), 101);
+  lstrcpynW(credit, WideText(LoadDialogText(kStrAboutCredit)).c_str(), 101);
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kIconSetup));
-  ShellAboutA(window, application, credit, icon);
+  ShellAboutW(window, application, credit, icon);
 }
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {

@@ -31,10 +31,11 @@ void PaintMainDialog(HWND window) {
   GetControlRect(window, kIdcWizardTextBox, &box);
   RECT heading = box;
   heading.right -= kHeadingRightMargin;
-  DrawDialogText(window, dc, heading, kHeadingHeight, true, true, kStrWelcome, Settings.ProductName);
+  Text product = ShownPackageText(Settings.ProductName);
+  DrawDialogText(window, dc, heading, kHeadingHeight, true, true, kStrWelcome, product);
 
   box.top += kParagraphDrop;
-  DrawDialogText(window, dc, box, 0, false, true, kStrFolderParagraph, Settings.ProductName);
+  DrawDialogText(window, dc, box, 0, false, true, kStrFolderParagraph, product);
 
   RECT frame;
   GetControlRect(window, kIdcFolderFrame, &frame);

@@ -2,6 +2,7 @@
 
 #include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
+#include "platform/win32/ui_text.h"
 
 static void PaintWithBrush(HDC dc, const RECT& rect, COLORREF color, bool frame) {
   HBRUSH brush = CreateSolidBrush(color);
@@ -33,27 +34,27 @@ void DrawDialogText(HWND dialog, HDC dc, const RECT& rect, int height, bool bold
   // Everything selected into or set on the device context here is undone by RestoreDC.
   int saved = SaveDC(dc);
   // The font is derived from the dialog's (the system font for a dialog that has none).
-  HGDIOBJ dialogFont = (HGDIOBJ)SendMessageA(dialog, WM_GETFONT, 0, 0);
+  HGDIOBJ dialogFont = (HGDIOBJ)SendMessageW(dialog, WM_GETFONT, 0, 0);
   SelectObject(dc, dialogFont ? dialogFont : GetStockObject(SYSTEM_FONT));
-  TEXTMETRICA metrics;
-  if (!GetTextMetricsA(dc, &metrics)) ZeroMemory(&metrics, sizeof(metrics));
-  LOGFONTA logFont;
+  TEXTMETRICW metrics;
+  if (!GetTextMetricsW(dc, &metrics)) ZeroMemory(&metrics, sizeof(metrics));
+  LOGFONTW logFont;
   ZeroMemory(&logFont, sizeof(logFont));
-  GetTextFaceA(dc, LF_FACESIZE, logFont.lfFaceName);
+  GetTextFaceW(dc, LF_FACESIZE, logFont.lfFaceName);
   logFont.lfHeight = height != 0 ? height : metrics.tmHeight;
   logFont.lfWeight = bold ? FW_BOLD : 0;
   logFont.lfCharSet = metrics.tmCharSet;
   logFont.lfQuality = PROOF_QUALITY;
   logFont.lfPitchAndFamily = metrics.tmPitchAndFamily;
-  HFONT font = CreateFontIndirectA(&logFont);
+  HFONT font = CreateFontIndirectW(&logFont);
   if (font) SelectObject(dc, font);
 
   SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);
   if (!transparent) SetBkColor(dc, RGB(255, 255, 255));
   SetTextColor(dc, RGB(0, 0, 0));
   RECT box = rect;
-  Text text = FormatDialogText(LoadDialogText(textId), argument);
-  DrawTextA(dc, text.c_str(), -1, &box, DT_WORDBREAK);
+  WideText text(FormatDialogText(LoadDialogText(textId), argument));
+  DrawTextW(dc, text.c_str(), -1, &box, DT_WORDBREAK);
 
   RestoreDC(dc, saved);
   if (font) DeleteObject(font);

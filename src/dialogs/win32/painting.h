@@ -11,7 +11,8 @@ void FillSolidRect(HDC dc, const RECT& rect, COLORREF color);
 void FrameSolidRect(HDC dc, const RECT& rect, COLORREF color);
 // The control's window rectangle in the dialog's client coordinates.
 void GetControlRect(HWND dialog, int control, RECT* rect);
-// A string-table text with its "%s" replaced by the argument, in black,
+// A string-table text with its "%s" replaced by the argument (UTF-8, as the
+// dialogs show texts), in black,
 // word-wrapped and clipped to the rectangle, in the dialog's own font face:
 // `height` 0 keeps the dialog font's height. Opaque text is drawn on white.
 // The device context's font, colours and background mode are left as found.

@@ -20,13 +20,13 @@ void InitialiseUsePassword(HWND window, const Text& entryName) {
   static const TControlText kTexts[] = {
       {kIdcUsePwdYes, kStrYesButton}, {kIdcUsePwdNo, kStrNoButton}, {kIdcUsePwdYesToAll, kStrYesToAllPasswords}};
   SetUpDialog(window, kStrUsePasswordCaption, kTexts);
-  SetFormattedText(window, kIdcUsePwdQuestion, kStrKeepPassword, FileNamePart(entryName));
+  SetFormattedText(window, kIdcUsePwdQuestion, kStrKeepPassword, ShownPath(FileNamePart(entryName)));
 }
 
 void InitialisePassword(HWND window, const Text& entryName) {
   static const TControlText kTexts[] = {{kIdcOk, kStrOkButton}, {kIdcCancel, kStrCancelButton}};
   SetUpDialog(window, kStrPasswordCaption, kTexts);
-  SetFormattedText(window, kIdcPwdPrompt, kStrEnterPassword, StripTrailingNuls(entryName));
+  SetFormattedText(window, kIdcPwdPrompt, kStrEnterPassword, ShownPath(StripTrailingNuls(entryName)));
   SetFocus(GetDlgItem(window, kIdcPwdEdit));
 }
 

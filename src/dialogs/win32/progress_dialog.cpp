@@ -24,7 +24,7 @@ void Paint(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   if (!dc) return;
-  PaintHeaderBand(window, dc, kBand, Settings.ProductName);
+  PaintHeaderBand(window, dc, kBand, ShownPackageText(Settings.ProductName));
   EndPaint(window, &paint);
 }
 
@@ -53,7 +53,7 @@ INT_PTR CALLBACK InfoWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
 
 HWND OpenProgressDialog(HWND owner) {
   CancelPressed = false;
-  HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), kDlgProgress, owner, ProgressDialogProc, 0);
+  HWND window = OpenDialog(kDlgProgress, owner, ProgressDialogProc, 0);
   if (!window) return nullptr;
   if (owner) EnableWindow(owner, FALSE);
   ShowWindow(window, SW_SHOWNORMAL);

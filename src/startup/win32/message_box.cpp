@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "platform/win32/ui_text.h"
 #include "startup/startup_state.h"
 
 namespace {
@@ -42,10 +43,10 @@ int DefaultButton(UINT type) {
 
 }  // namespace
 
-int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  if (!QuietMode) return MessageBoxA(owner, text, caption, type);
+int ShowMessageBox(HWND owner, const Text& text, const Text& caption, UINT type) {
+  if (!QuietMode) return UiMessageBox(owner, text, caption, type);
   QuietRunFailed = 1;
-  AppendToLog(caption, text);
+  AppendToLog(CodePageFromUtf8(caption, 0).c_str(), CodePageFromUtf8(text, 0).c_str());
   return DefaultButton(type);
 }
 

@@ -5,10 +5,13 @@
 #pragma once
 #include <windows.h>
 
+#include "common/text.h"
 #include "common/types.h"
 
-// As MessageBoxA; in a quiet run, logs the box and returns its default button.
-int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type);
+// As MessageBoxW, with the texts in UTF-8 (platform/win32/ui_text.h); in a
+// quiet run, logs the box (in the system's code page) and returns its default
+// button.
+int ShowMessageBox(HWND owner, const Text& text, const Text& caption, UINT type);
 
 // The log of a quiet run; null or empty: none.
 void SetQuietLog(const char* path);

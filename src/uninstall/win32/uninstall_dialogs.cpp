@@ -1,16 +1,21 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <stdlib.h>
+
+#include "common/language.h"
+#include "platform/win32/ui_text.h"
 #include "uninstall/resources/uninstall_ids.h"
 #include "uninstall/win32/uninstall_win32.h"
 
 namespace {
 
-Text LoadText(u32 id) {
-  char buffer[512];
-  int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
-  return Text(buffer, n > 0 ? n : 0);
-}
+// The code page of the product name; 0: the system's.
+u32 NameCodePage;
+
+Text LoadText(u32 id) { return LoadUiText(id); }
+
+Text ShownPath(const Text& path) { return Utf8FromCodePage(path, 0); }
 
 // The string-table text with up to two "%s" filled in.
 Text FormatText(u32 id, const Text& a, const Text& b = Text()) {
@@ -29,9 +34,12 @@ Text FormatText(u32 id, const Text& a, const Text& b = Text()) {
   return out;
 }
 
-Text ShownName(const Text& productName) { return productName.Empty() ? LoadText(IDS_UN_NO_NAME) : productName; }
+Text ShownName(const Text& productName) {
+  return productName.Empty() ? LoadText(IDS_UN_NO_NAME) : Utf8FromCodePage(productName, NameCodePage);
+}
 
-void AddLine(Text& report, u32 id, const Text& what) { report += FormatText(id, what) + "\r\n"; }
+void AddLine(Text& report, u32 id, const Text& what) { report += FormatText(id, ShownPath(what)) + "\r\n"; }
+
 
 void PumpMessages() {
   MSG msg;
@@ -46,7 +54,7 @@ INT_PTR CALLBACK ProgressProc(HWND, UINT message, WPARAM, LPARAM) { return messa
 void ShowProgress(i32 done, i32 total, const RemovalStep& step, void* context) {
   HWND dialog = (HWND)context;
   SendDlgItemMessageA(dialog, IDC_UN_BAR, PBM_SETPOS, total ? (WPARAM)(done * 100 / total) : 0, 0);
-  if (done < total) SetDlgItemTextA(dialog, IDC_UN_PATH, step.Path.c_str());
+  if (done < total) SetUiItemText(dialog, IDC_UN_PATH, ShownPath(step.Path));
   PumpMessages();
 }
 
@@ -55,8 +63,10 @@ const Text* ReportBody;
 INT_PTR CALLBACK ReportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      SetDlgItemTextA(dialog, IDC_UN_HEAD, ((const Text*)lParam)->c_str());
-      SetDlgItemTextA(dialog, IDC_UN_LIST, ReportBody->c_str());
+      SetUiWindowText(dialog, LoadText(IDS_UN_CAPTION));
+      SetUiItemText(dialog, IDC_UN_HEAD, *(const Text*)lParam);
+      SetUiItemText(dialog, IDC_UN_LIST, *ReportBody);
+      SetUiItemText(dialog, IDOK, LoadText(IDS_UN_OK));
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDOK);
@@ -65,25 +75,32 @@ INT_PTR CALLBACK ReportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   return FALSE;
 }
 
+// A message box of the uninstaller: its caption, the text as given (UTF-8).
+int Ask(const Text& text, UINT type) {
+  return UiMessageBox(nullptr, text, LoadText(IDS_UN_CAPTION), type | MB_SETFOREGROUND);
+}
+
 }  // namespace
 
+void UseLoggedLanguage(const Text& language, const Text& codePage) {
+  u8 stored = kLanguageAuto;
+  if (LanguageFromName(language.c_str(), stored)) ChooseUiLanguage(stored);
+  NameCodePage = (u32)atoi(codePage.c_str());
+}
+
 bool ConfirmRemoval(const Text& productName) {
-  Text question = FormatText(IDS_UN_CONFIRM, ShownName(productName));
-  return MessageBoxA(nullptr, question.c_str(), LoadText(IDS_UN_CAPTION).c_str(),
-                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
+  return Ask(FormatText(IDS_UN_CONFIRM, ShownName(productName)), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void ShowMessage(u32 textId, const Text& a, const Text& b, bool warning) {
-  Text text = FormatText(textId, a, b);
-  MessageBoxA(nullptr, text.c_str(), LoadText(IDS_UN_CAPTION).c_str(),
-              (warning ? MB_ICONWARNING : MB_ICONINFORMATION) | MB_OK | MB_SETFOREGROUND);
+  Ask(FormatText(textId, ShownPath(a), ShownPath(b)), (warning ? MB_ICONWARNING : MB_ICONINFORMATION) | MB_OK);
 }
 
 void RunWithProgressDialog(TRemovalRun& run) {
-  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_UN_PROGRESS), nullptr,
-                                   ProgressProc, 0);
+  HWND dialog = OpenUiDialog(MAKEINTRESOURCEA(IDD_UN_PROGRESS), nullptr, ProgressProc, 0);
   if (dialog) {
-    SetDlgItemTextA(dialog, IDC_UN_STATUS, LoadText(IDS_UN_REMOVING).c_str());
+    SetUiWindowText(dialog, LoadText(IDS_UN_CAPTION));
+    SetUiItemText(dialog, IDC_UN_STATUS, LoadText(IDS_UN_REMOVING));
     SendDlgItemMessageA(dialog, IDC_UN_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     ShowWindow(dialog, SW_SHOW);
     PumpMessages();
@@ -111,11 +128,11 @@ Text ReportText(const TRemovalRun& run) {
 void ShowReport(const TRemovalRun& run) {
   Text report = ReportText(run);
   if (report.Empty()) {
-    ShowMessage(IDS_UN_DONE, ShownName(run.Plan->ProductName), Text(), false);
+    Ask(FormatText(IDS_UN_DONE, ShownName(run.Plan->ProductName)), MB_ICONINFORMATION | MB_OK);
     return;
   }
   if (run.RestartNeeded) report = LoadText(IDS_UN_RESTART_NOTE) + "\r\n\r\n" + report;
   Text head = LoadText(IDS_UN_REPORT_HEAD);
   ReportBody = &report;
-  DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_UN_REPORT), nullptr, ReportProc, (LPARAM)&head);
+  RunUiDialog(MAKEINTRESOURCEA(IDD_UN_REPORT), nullptr, ReportProc, (LPARAM)&head);
 }

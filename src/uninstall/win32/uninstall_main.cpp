@@ -6,12 +6,14 @@
 #include <commctrl.h>
 #include <stdlib.h>
 
+#include "common/language.h"
 #include "common/message_format.h"
 #include "common/path_text.h"
 #include "common/text_case.h"
 #include "common/written_keys.h"
 #include "platform/file_io.h"
 #include "platform/win32/private_folder.h"
+#include "platform/win32/ui_text.h"
 #include "postinstall/replace_at_restart.h"
 #include "startup/command_line.h"
 #include "startup/win32/dll_safety.h"
@@ -192,6 +194,7 @@ int Uninstall(const TCommandLine& cmd) {
   if (!found) return Refuse(IDS_UN_NO_LOG, logPath, Text());
   TUninstallEntries entries;
   ReadUninstallEntries(content.c_str(), content.Length(), entries);
+  UseLoggedLanguage(entries.Language, entries.CodePage);
   TSafetyFolders safety;
   GatherSafetyFolders(safety);
   TRemovalPlan plan;
@@ -236,6 +239,7 @@ int Uninstall(const TCommandLine& cmd) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearchToSystem();
   PreloadSystemDlls();
+  ChooseUiLanguage(kLanguageAuto);  // until the log names the installation's
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   TCommandLine cmd;

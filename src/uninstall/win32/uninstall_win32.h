@@ -33,8 +33,14 @@ void RunRemovalPlan(TRemovalRun& run, RunProgress progress, void* context);
 // deepest first.
 void DeferredFolders(const TRemovalRun& run, TextList& folders);
 
-// Dialogs and messages (texts from the string table).
+// Dialogs and messages (texts from the string table, shown through the wide
+// calls; paths are 8-bit in the system's code page).
+// The language and code page the log records for the installation (empty:
+// the user's language, the system's code page).
+void UseLoggedLanguage(const Text& language, const Text& codePage);
+// productName: as the log holds it, in the installation's code page.
 bool ConfirmRemoval(const Text& productName);
+// a and b: paths.
 void ShowMessage(u32 textId, const Text& a, const Text& b, bool warning);
 // Runs the plan under the progress dialog.
 void RunWithProgressDialog(TRemovalRun& run);

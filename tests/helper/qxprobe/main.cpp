@@ -9,6 +9,8 @@
 
 #include "probe.h"
 
+#include <shellapi.h>
+
 namespace {
 
 void Usage() {
@@ -141,11 +143,36 @@ int Act(const Options& o, HWND window) {
   return PostMessageA(control, BM_CLICK, 0, 0) ? 0 : 1;
 }
 
+// The command line in UTF-8, for QXPROBE_UTF8 (argv holds it in the ANSI code page).
+static std::vector<std::string> Utf8Arguments() {
+  std::vector<std::string> arguments;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 0; wide && i < count; i++) {
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string a(bytes > 0 ? bytes : 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, &a[0], bytes, nullptr, nullptr);
+    a.resize(a.size() - 1);
+    arguments.push_back(a);
+  }
+  LocalFree(wide);
+  return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Plain "\n" line ends, whatever the console does with text mode.
   _setmode(_fileno(stdout), _O_BINARY);
+  std::vector<std::string> utf8;
+  std::vector<char*> utf8Pointers;
+  const char* mode = std::getenv("QXPROBE_UTF8");
+  if (mode && *mode) {
+    TextCodePage = CP_UTF8;
+    utf8 = Utf8Arguments();
+    for (std::string& a : utf8) utf8Pointers.push_back(&a[0]);
+    if ((int)utf8Pointers.size() == argc) argv = utf8Pointers.data();
+  }
   if (argc == 3 && std::string(argv[1]) == "lnk") return PrintShellLink(argv[2]);
   Options o;
   if (!Parse(argc, argv, o)) {

@@ -40,6 +40,11 @@ void PrintWindow(const WindowInfo& w);
 void PrintControls(HWND parent);
 
 std::string WindowText(HWND hwnd);
+
+// How texts are read and printed, and how the command line is taken: the ANSI
+// code page, or UTF-8 when the environment sets QXPROBE_UTF8 (a test that
+// runs the installer in a locale whose code page cannot hold its texts).
+extern UINT TextCodePage;
 std::string ClassOf(HWND hwnd);
 
 // "lnk FILE": prints the shortcut's target, arguments, working folder and

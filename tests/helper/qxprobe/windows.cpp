@@ -6,7 +6,17 @@
 #include <algorithm>
 #include <cstdio>
 
+UINT TextCodePage = CP_ACP;
+
 namespace {
+
+std::string FromWide(const WCHAR* wide, int length) {
+  if (length <= 0) return std::string();
+  int bytes = WideCharToMultiByte(TextCodePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  std::string text(bytes > 0 ? bytes : 0, '\0');
+  if (bytes > 0) WideCharToMultiByte(TextCodePage, 0, wide, length, &text[0], bytes, nullptr, nullptr);
+  return text;
+}
 
 std::string ExeOfProcess(DWORD pid) {
   std::string name;
@@ -28,9 +38,7 @@ std::string ExeOfProcess(DWORD pid) {
 std::string Caption(HWND hwnd) {
   WCHAR wide[512];
   int length = InternalGetWindowText(hwnd, wide, 512);
-  char text[1024];
-  int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, text, sizeof text, nullptr, nullptr);
-  return std::string(text, bytes > 0 ? bytes : 0);
+  return FromWide(wide, length);
 }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
@@ -83,7 +91,7 @@ std::string Escape(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); i++) {
     unsigned char c = (unsigned char)text[i];
-    if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
+    if (TextCodePage == CP_ACP && IsDBCSLeadByte(c) && i + 1 < text.size()) {
       out += text[i];
       out += text[++i];
     } else if (c == '\\') {
@@ -145,15 +153,14 @@ bool ControlShows(HWND parent, int id, const std::string& pattern) {
 std::string WindowText(HWND hwnd) {
   // WM_GETTEXT reaches into other processes' controls, where GetWindowText does not.
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
     return std::string();
-  std::string text(length + 1, '\0');
+  std::wstring text(length + 1, L'\0');
   DWORD_PTR got = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), (LPARAM)&text[0], SMTO_ABORTIFHUNG,
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), (LPARAM)&text[0], SMTO_ABORTIFHUNG,
                            2000, &got))
     return std::string();
-  text.resize(std::min<size_t>(got, length));
-  return text;
+  return FromWide(text.c_str(), (int)std::min<size_t>(got, length));
 }
 
 std::string ClassOf(HWND hwnd) {
