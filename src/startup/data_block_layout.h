@@ -74,11 +74,10 @@ const i32 kRecordHeaderLength = 3;
 
 enum ExtensionTag : u8 {
   kTagOnFailure = 1,     // 1 byte: 0 roll a failed installation back, 1 keep what it installed
+  kTagLanguage = 2,      // 1 byte: the language of the installer's own texts (common/language.h)
+  kTagCodePage = 3,      // 2 bytes: the Windows code page the package's texts are stored in
   kTagProductId = 4,     // text (no terminator): the product's identity across versions, names the uninstall key
   kTagKeepObsolete = 5,  // 1 byte: 1 an upgrade keeps the earlier version's files the new one does not ship
-  kTagOnFailure = 1,  // 1 byte: 0 roll a failed installation back, 1 keep what it installed
-  kTagLanguage = 2,   // 1 byte: the language of the installer's own texts (common/language.h)
-  kTagCodePage = 3,   // 2 bytes: the Windows code page the package's texts are stored in
 };
 
 }  // namespace DataBlock
