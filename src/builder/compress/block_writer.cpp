@@ -97,7 +97,8 @@ void WriteBlocks(BitWriter& out, const LzToken* tokens, size_t count, size_t spl
   size_t done = 0;
   for (size_t b = 0; b < blocks; b++) {
     size_t size = (count - done) / (blocks - b);
-    if (splitGainBits != kNeverSplit)
+    // A run too short to split is not priced whole either.
+    if (splitGainBits != kNeverSplit && size >= 2 * kMinSplitBlock)
       WriteSplit(out, tokens + done, size, BlockBits(tokens + done, size), splitGainBits);
     else
       WriteBlock(out, tokens + done, size);
