@@ -36,12 +36,16 @@ std::vector<std::vector<uint8_t>> Entries(uint32_t seed) {
   return entries;
 }
 
-// Packs the entries as one solid run, with a kept index or without, dropping
-// the buffer's front a window at a time as the archive writer does; every
-// entry is decoded and compared. Returns the packed bytes in all.
-size_t PackRun(const std::vector<std::vector<uint8_t>>& entries, CompressOptions options, bool keepIndex) {
-  std::unique_ptr<HistoryIndex> index = keepIndex ? MakeHistoryIndex(options) : nullptr;
+enum class Index { Fresh, Kept, Live };
+
+// Packs the entries as one solid run: each indexing its history afresh, or
+// against a kept index, read only or extended by the packing itself,
+// dropping the buffer's front a window at a time as the archive writer
+// does; every entry is decoded and compared. Returns the packed bytes in all.
+size_t PackRun(const std::vector<std::vector<uint8_t>>& entries, CompressOptions options, Index how) {
+  std::unique_ptr<HistoryIndex> index = how != Index::Fresh ? MakeHistoryIndex(options) : nullptr;
   options.history = index.get();
+  options.extendHistory = how == Index::Live;
   size_t keep = std::max<size_t>((size_t)1 << (10 + options.maxDictExponent), index ? index->DropUnit() : 1);
   DecoderRun run(options.maxDictExponent);
   std::vector<uint8_t> buffer, out;
@@ -66,7 +70,7 @@ size_t PackRun(const std::vector<std::vector<uint8_t>>& entries, CompressOptions
   return total;
 }
 
-TEST(HistoryIndex, SolidRunsDecodeAndPackAsSmallAsAFreshIndex) {
+TEST(HistoryIndex, SolidRunsDecodeAndPackAsSmallAsWithAFreshIndex) {
   std::vector<std::vector<uint8_t>> entries = Entries(1);
   for (int level : {1, 3, 6, 9}) {
     for (int exponent : {2, 12}) {  // 4 KB: the buffer's front is dropped many times
@@ -74,10 +78,10 @@ TEST(HistoryIndex, SolidRunsDecodeAndPackAsSmallAsAFreshIndex) {
       CompressOptions options;
       options.level = level;
       options.maxDictExponent = exponent;
-      size_t kept = PackRun(entries, options, true);
-      size_t fresh = PackRun(entries, options, false);
+      size_t fresh = PackRun(entries, options, Index::Fresh);
       // The greedy level may take a longer, farther match now and then.
-      EXPECT_LE(kept, fresh + fresh / 50);
+      EXPECT_LE(PackRun(entries, options, Index::Kept), fresh + fresh / 50);
+      EXPECT_LE(PackRun(entries, options, Index::Live), fresh + fresh / 50);
     }
   }
 }

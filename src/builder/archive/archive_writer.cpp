@@ -93,7 +93,8 @@ void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t 
   if (options_.method != kMethodStored && size > 0) {
     window_.resize(historyLength_);
     window_.insert(window_.end(), data, data + size);
-    if (TryCompress(fields, window_.data(), historyLength_, window_.size(), entry, history_.get())) {
+    bool kept = TryCompress(fields, window_.data(), historyLength_, window_.size(), entry, history_.get());
+    if (kept) {
       data = entry.packed.data();
       size = entry.packed.size();
       // The stub's dictionary holds what the entry's LZ77 segments decoded to.
@@ -101,6 +102,9 @@ void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t 
         std::copy(entry.dictionaryBytes.begin(), entry.dictionaryBytes.end(),
                   window_.begin() + (std::ptrdiff_t)historyLength_);
     }
+    // Filtered bytes in the index, the file's own in the dictionary.
+    if (entry.historyExtended && !kept && !entry.dictionaryBytes.empty())
+      history_->Rebuild(window_.data(), window_.size());
     RememberHistory();
   }
   EmitEntry(fields, data, size);
@@ -142,9 +146,10 @@ void ArchiveWriter::PutPacked(const u8* data, size_t size) {
 }
 
 bool ArchiveWriter::TryCompress(FileHeaderFields& fields, const u8* window, size_t history, size_t total,
-                                PackedEntry& entry, const HistoryIndex* index) const {
+                                PackedEntry& entry, HistoryIndex* index) const {
   CompressOptions compress = CompressOptionsFor();
   compress.history = index;
+  compress.extendHistory = index != nullptr;
   entry = CompressEntry(window, history, total, compress, options_.method != kMethodLz);
   if (!KeepsPacked(options_.method, total - history, entry.packed.size())) return false;
   // A plain LZ77 stream reads the same under method 2.

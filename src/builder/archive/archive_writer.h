@@ -90,7 +90,7 @@ class ArchiveWriter {
   void SetPlainFields(FileHeaderFields& fields, const u8* data, size_t size) const;
   // Packs window[history, total); false when that would not make it smaller.
   bool TryCompress(FileHeaderFields& fields, const u8* window, size_t history, size_t total,
-                   PackedEntry& entry, const HistoryIndex* index = nullptr) const;
+                   PackedEntry& entry, HistoryIndex* index = nullptr) const;
   CompressOptions CompressOptionsFor() const;
   void RememberHistory();
   FileHeaderFields FieldsFor(const EntryInfo& entry) const;

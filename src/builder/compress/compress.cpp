@@ -105,22 +105,31 @@ std::unique_ptr<HistoryIndex> MakeHistoryIndex(const CompressOptions& options) {
 // Short matches reach this far back at most.
 const size_t kShortReach = 8192;
 
-// The entry's own finder, with the history before it: the caller's index
-// where there is one, and in chains of the finder's own the bytes it lacks
-// (every byte of the window without an index).
-static MatchFinder EntryFinder(const uint8_t* data, size_t historyLength, size_t totalLength, uint32_t window,
-                               const LevelPlan& plan, const HistoryIndex* index) {
-  size_t from = historyLength > window ? historyLength - window : 0;
-  size_t begin = from;
-  if (index && historyLength) begin = std::clamp(index->IndexedEnd(), from, historyLength);
-  MatchFinder finder(data, totalLength, window - 1, plan.parse.finder, begin);
-  if (begin > from) {
-    finder.NoteShortMatches(std::max(from, historyLength > kShortReach ? historyLength - kShortReach : 0), begin);
-    finder.SearchHistoryIn(index);
+// The finder an entry is packed with: the caller's index itself when this
+// packing extends it, else one of the entry's own with the history before
+// it: the caller's index where there is one, and in chains of the finder's
+// own the bytes the index lacks (every byte of the window without one).
+struct EntryFinder {
+  EntryFinder(const uint8_t* data, size_t historyLength, size_t totalLength, uint32_t window, const LevelPlan& plan,
+              const CompressOptions& options) {
+    HistoryIndex* index = options.history;
+    if (index && options.extendHistory) finder = index->LiveFinder(data, historyLength, totalLength);
+    if (finder) return;
+    size_t from = historyLength > window ? historyLength - window : 0;
+    size_t begin = from;
+    if (index && historyLength) begin = std::clamp(index->IndexedEnd(), from, historyLength);
+    own.reset(new MatchFinder(data, totalLength, window - 1, plan.parse.finder, begin));
+    finder = own.get();
+    if (begin > from) {
+      finder->NoteShortMatches(std::max(from, historyLength > kShortReach ? historyLength - kShortReach : 0), begin);
+      finder->SearchHistoryIn(index);
+    }
+    finder->InsertHistory(begin, historyLength);
   }
-  finder.InsertHistory(begin, historyLength);
-  return finder;
-}
+
+  std::unique_ptr<MatchFinder> own;
+  MatchFinder* finder = nullptr;
+};
 
 void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
                   const CompressOptions& options, const PackedSink& sink,
@@ -130,7 +139,8 @@ void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
   uint32_t window = 1u << (10 + EntryDictExponent(historyLength, totalLength, options));
   uint32_t maxDistance = window - 1;
 
-  MatchFinder finder = EntryFinder(data, historyLength, totalLength, window, plan, options.history);
+  EntryFinder entryFinder(data, historyLength, totalLength, window, plan, options);
+  MatchFinder& finder = *entryFinder.finder;
 
   ParseState state{data, totalLength, maxDistance, &finder, RecentDistances()};
   Encoder encoder(sink, plan.splitGainBits);
@@ -172,7 +182,8 @@ struct LzSegmentParser::Impl {
   Impl(const uint8_t* data, size_t historyLength, size_t totalLength, const CompressOptions& options)
       : plan(PlanFor(options)),
         window(1u << (10 + EntryDictExponent(historyLength, totalLength, options))),
-        finder(EntryFinder(data, historyLength, totalLength, window, plan, options.history)),
+        entryFinder(data, historyLength, totalLength, window, plan, options),
+        finder(*entryFinder.finder),
         state{data, totalLength, window - 1, &finder, RecentDistances()},
         options(options) {
     InitialPrices(prices);
@@ -191,7 +202,8 @@ struct LzSegmentParser::Impl {
 
   const LevelPlan& plan;
   uint32_t window;
-  MatchFinder finder;
+  EntryFinder entryFinder;
+  MatchFinder& finder;
   ParseState state;
   SymbolPrices prices;
   ChunkMatches matches;

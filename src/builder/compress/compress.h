@@ -25,8 +25,13 @@ struct CompressOptions {
   // A solid archive's index of the bytes before the entry, kept from entry
   // to entry (MakeHistoryIndex): the entry searches it instead of indexing
   // its history again. Its positions are those of the data packed; it is
-  // read, never changed, and ignored for an entry without history.
-  const HistoryIndex* history = nullptr;
+  // only read, and ignored for an entry without history, unless:
+  HistoryIndex* history = nullptr;
+  // This packing is the entry's only one and its bytes are those the
+  // dictionary will hold: the index itself finds the entry's matches and
+  // takes in its bytes as it goes (levels with trees), so that no byte is
+  // indexed twice.
+  bool extendHistory = false;
 };
 
 const int kMaxLzDictExponent = 12;

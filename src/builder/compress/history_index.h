@@ -25,6 +25,16 @@ class HistoryIndex {
   // Positions below this are in the index.
   size_t IndexedEnd() const { return indexed_; }
 
+  // The finder of an entry that is packed once, with the bytes the
+  // dictionary will hold: the index itself, trees only (nullptr else). The
+  // history's last positions go in first; the entry's go in as the packing
+  // finds its matches, so that no byte is indexed twice. data[0, total) is
+  // the window as for Extend, the entry after the history.
+  MatchFinder* LiveFinder(const uint8_t* data, size_t historyLength, size_t totalLength);
+  // The bytes an entry packed with LiveFinder was indexed with are not what
+  // the dictionary holds (it was stored after all): indexes the window anew.
+  void Rebuild(const uint8_t* data, size_t end);
+
   // Matches at pos longer than `best`, within maxDistance; data has the
   // index's positions, with the history's bytes, and a match may cover
   // data[pos, end). Safe from several threads while nothing extends it.
@@ -35,5 +45,6 @@ class HistoryIndex {
 
  private:
   MatchFinder finder_;
+  uint32_t maxDistance_;
   size_t indexed_ = 0;
 };

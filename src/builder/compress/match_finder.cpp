@@ -83,6 +83,12 @@ void MatchFinder::Rebase() {
   base_ += kRebaseStep;
 }
 
+void MatchFinder::Forget() {
+  for (std::vector<uint32_t>* table : {&head4_, &head3_, &head2_, &historyHead_})
+    std::fill(table->begin(), table->end(), 0);
+  historyEnd_ = 0;
+}
+
 void MatchFinder::Insert(size_t pos) {
   if (pos + 4 > end_) return;
   while (pos - base_ >= 2 * (size_t)kRebaseStep) Rebase();

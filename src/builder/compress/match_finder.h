@@ -84,6 +84,8 @@ class MatchFinder {
   // multiple of LinkSpan(); every position moves down by that much.
   void Drop(size_t count) { base_ -= count; }
   size_t LinkSpan() const { return chainSize_; }
+  // Empties the finder: nothing inserted before is found again.
+  void Forget();
 
   // Matches at pos longer than `best`, looked up without changing the finder
   // and every candidate compared in full (so the bytes after the indexed
