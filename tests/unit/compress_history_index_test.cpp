@@ -120,4 +120,38 @@ TEST(HistoryIndex, MatchesAreRealWhereTheBytesAfterTheIndexedOnesChanged) {
   }
 }
 
+// An entry packed with the index extended by its filtered bytes and then
+// stored as it is: the index is built anew from what the dictionary holds,
+// and the next entry, whose tree grows on it, still decodes.
+TEST(HistoryIndex, RebuiltIndexServesTheNextEntry) {
+  std::vector<std::vector<uint8_t>> entries = Entries(3);
+  for (int level : {6, 9}) {
+    CompressOptions options;
+    options.level = level;
+    std::unique_ptr<HistoryIndex> index = MakeHistoryIndex(options);
+    options.history = index.get();
+    options.extendHistory = true;
+    DecoderRun run(12);
+    std::vector<uint8_t> buffer, out;
+    for (size_t e = 0; e < 60; e++) {
+      size_t history = buffer.size();
+      buffer.insert(buffer.end(), entries[e].begin(), entries[e].end());
+      if (e % 4 == 3) {  // indexed with other bytes, then "stored"
+        std::vector<uint8_t> filtered = buffer;
+        for (size_t i = history; i < filtered.size(); i += 5) filtered[i] ^= 1;
+        CompressLz(filtered.data(), history, filtered.size(), options);
+        index->Rebuild(buffer.data(), buffer.size());
+        std::vector<uint8_t> stored = entries[e];
+        ASSERT_TRUE(run.Decode(stored, stored.size(), out, kMethodStored) || stored.empty());
+        continue;
+      }
+      std::vector<uint8_t> packed = CompressLz(buffer.data(), history, buffer.size(), options);
+      index->Extend(buffer.data(), buffer.size());
+      if (entries[e].empty()) continue;
+      ASSERT_TRUE(run.Decode(packed, entries[e].size(), out) && out == entries[e])
+          << "level " << level << " entry " << e;
+    }
+  }
+}
+
 }  // namespace
