@@ -63,6 +63,7 @@ size_t PackRun(const std::vector<std::vector<uint8_t>>& entries, CompressOptions
     if (index) index->Extend(buffer.data(), buffer.size());
     if (buffer.size() >= 2 * keep) {
       size_t drop = (buffer.size() - keep) / keep * keep;
+      if (index) drop = std::min(drop, index->Droppable());
       buffer.erase(buffer.begin(), buffer.begin() + (std::ptrdiff_t)drop);
       if (index) index->Drop(drop);
     }

@@ -174,7 +174,7 @@ void ArchiveWriter::RememberHistory() {
   history_->Extend(window_.data(), window_.size());
   size_t keep = std::max((size_t)1 << (10 + options_.dictExponent), history_->DropUnit());
   if (window_.size() >= 2 * keep) {
-    size_t drop = (window_.size() - keep) / keep * keep;
+    size_t drop = std::min((window_.size() - keep) / keep * keep, history_->Droppable());
     window_.erase(window_.begin(), window_.begin() + (std::ptrdiff_t)drop);
     history_->Drop(drop);
   }

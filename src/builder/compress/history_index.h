@@ -18,10 +18,16 @@ class HistoryIndex {
   // indexes the positions not yet indexed that have the bytes after them
   // the index orders by (the last few wait for the next entry).
   void Extend(const uint8_t* data, size_t end);
-  // The caller dropped `count` bytes, a multiple of DropUnit(), from the
-  // front of its buffer; only positions beyond the window may go.
+  // The caller dropped `count` bytes, at most Droppable(), from the front of
+  // its buffer; every position moves down by that much.
   void Drop(size_t count);
   size_t DropUnit() const { return finder_.LinkSpan(); }
+  // The most the caller may drop: whole units that no position still to be
+  // indexed or searched can reach.
+  size_t Droppable() const {
+    size_t unit = DropUnit();
+    return indexed_ > maxDistance_ ? (indexed_ - maxDistance_) / unit * unit : 0;
+  }
   // Positions below this are in the index.
   size_t IndexedEnd() const { return indexed_; }
 
