@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "builder/archive/crc_helpers.h"
+#include "builder/compress/history_index.h"
 #include "builder/compress/mode_choice.h"
 #include "builder/util/failure.h"
 #include "decode/format.h"
@@ -33,6 +34,17 @@ ArchiveWriter::ArchiveWriter(std::ostream& out, const ArchiveOptions& options)
   start_ = out_.tellp();
   std::vector<u8> main = EncodeMainHeader(MainFlags(), options_.pictureArchive, options_.endBlock);
   Put(main.data(), main.size());
+  if (options_.solid && options_.method != kMethodStored) history_ = MakeHistoryIndex(CompressOptionsFor());
+}
+
+ArchiveWriter::~ArchiveWriter() = default;
+
+CompressOptions ArchiveWriter::CompressOptionsFor() const {
+  CompressOptions compress;
+  compress.level = options_.level;
+  compress.maxDictExponent = options_.dictExponent;
+  compress.findMatchesAside = options_.findMatchesAside;
+  return compress;
 }
 
 void ArchiveWriter::Finish() {
@@ -81,7 +93,8 @@ void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t 
   if (options_.method != kMethodStored && size > 0) {
     window_.resize(historyLength_);
     window_.insert(window_.end(), data, data + size);
-    if (TryCompress(fields, window_.data(), historyLength_, window_.size(), entry)) {
+    bool kept = TryCompress(fields, window_.data(), historyLength_, window_.size(), entry, history_.get());
+    if (kept) {
       data = entry.packed.data();
       size = entry.packed.size();
       // The stub's dictionary holds what the entry's LZ77 segments decoded to.
@@ -89,6 +102,9 @@ void ArchiveWriter::WriteEntry(FileHeaderFields& fields, const u8* data, size_t 
         std::copy(entry.dictionaryBytes.begin(), entry.dictionaryBytes.end(),
                   window_.begin() + (std::ptrdiff_t)historyLength_);
     }
+    // Filtered bytes in the index, the file's own in the dictionary.
+    if (entry.historyExtended && !kept && !entry.dictionaryBytes.empty())
+      history_->Rebuild(window_.data(), window_.size());
     RememberHistory();
   }
   EmitEntry(fields, data, size);
@@ -130,11 +146,10 @@ void ArchiveWriter::PutPacked(const u8* data, size_t size) {
 }
 
 bool ArchiveWriter::TryCompress(FileHeaderFields& fields, const u8* window, size_t history, size_t total,
-                                PackedEntry& entry) const {
-  CompressOptions compress;
-  compress.level = options_.level;
-  compress.maxDictExponent = options_.dictExponent;
-  compress.findMatchesAside = options_.findMatchesAside;
+                                PackedEntry& entry, HistoryIndex* index) const {
+  CompressOptions compress = CompressOptionsFor();
+  compress.history = index;
+  compress.extendHistory = index != nullptr;
   entry = CompressEntry(window, history, total, compress, options_.method != kMethodLz);
   if (!KeepsPacked(options_.method, total - history, entry.packed.size())) return false;
   // A plain LZ77 stream reads the same under method 2.
@@ -146,16 +161,23 @@ bool ArchiveWriter::TryCompress(FileHeaderFields& fields, const u8* window, size
   return true;
 }
 
-// A solid archive keeps the last dictionary's worth of bytes for the next
-// entry; the stub's decoder holds the same bytes, stored entries included.
+// A solid archive keeps at least the last dictionary's worth of bytes for the
+// next entry; the stub's decoder holds the same bytes, stored entries
+// included. They are indexed once, and dropped from the front a whole
+// window at a time (the index's positions move by what is dropped).
 void ArchiveWriter::RememberHistory() {
   if (!options_.solid) {
     historyLength_ = 0;
     window_.clear();
     return;
   }
-  size_t keep = (size_t)1 << (10 + options_.dictExponent);
-  if (window_.size() > keep) window_.erase(window_.begin(), window_.end() - (std::ptrdiff_t)keep);
+  history_->Extend(window_.data(), window_.size());
+  size_t keep = std::max((size_t)1 << (10 + options_.dictExponent), history_->DropUnit());
+  if (window_.size() >= 2 * keep) {
+    size_t drop = std::min((window_.size() - keep) / keep * keep, history_->Droppable());
+    window_.erase(window_.begin(), window_.begin() + (std::ptrdiff_t)drop);
+    history_->Drop(drop);
+  }
   historyLength_ = window_.size();
 }
 

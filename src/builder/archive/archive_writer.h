@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "builder/archive/block_headers.h"
 #include "builder/archive/entry_cipher.h"
 #include "builder/archive/method_setting.h"
+#include "builder/compress/compress.h"
 #include "common/types.h"
 #include "decode/format.h"
 
@@ -52,6 +54,7 @@ struct PackedFile {
 };
 
 struct PackedEntry;
+class HistoryIndex;
 
 class ArchiveWriter {
  public:
@@ -59,6 +62,7 @@ class ArchiveWriter {
   using Progress = std::function<void(u64 bytes)>;
 
   ArchiveWriter(std::ostream& out, const ArchiveOptions& options);
+  ~ArchiveWriter();
 
   void AddFolder(const EntryInfo& entry);
   // Reads the file in pieces; throws BuildFailure when it cannot be read.
@@ -86,7 +90,8 @@ class ArchiveWriter {
   void SetPlainFields(FileHeaderFields& fields, const u8* data, size_t size) const;
   // Packs window[history, total); false when that would not make it smaller.
   bool TryCompress(FileHeaderFields& fields, const u8* window, size_t history, size_t total,
-                   PackedEntry& entry) const;
+                   PackedEntry& entry, HistoryIndex* index = nullptr) const;
+  CompressOptions CompressOptionsFor() const;
   void RememberHistory();
   FileHeaderFields FieldsFor(const EntryInfo& entry) const;
   void Put(const void* data, size_t count);
@@ -96,9 +101,12 @@ class ArchiveWriter {
   std::ostream& out_;
   ArchiveOptions options_;
   // The compressor's input: in a solid archive the previous entries' bytes
-  // (at most the dictionary's worth) followed by the entry being packed.
+  // (the dictionary's worth at least, twice that at most) followed by the
+  // entry being packed.
   std::vector<u8> window_;
   size_t historyLength_ = 0;
+  // A solid archive's index of window_'s history, kept from entry to entry.
+  std::unique_ptr<HistoryIndex> history_;
   std::vector<WrittenEntry> written_;
   std::streamoff start_ = 0;  // where the main header begins
   u32 entries_ = 0;

@@ -9,6 +9,7 @@
 namespace {
 
 const size_t kMinSplitBlock = 512;
+const size_t kFlatterCodesBelow = 4096;
 
 void Count(const LzToken* tokens, size_t count, uint32_t* mainFreq, uint32_t* lengthFreq) {
   std::fill(mainFreq, mainFreq + kMainSymbols, 0);
@@ -48,26 +49,49 @@ void WriteSplit(BitWriter& out, const LzToken* tokens, size_t count, size_t whol
   WriteBlock(out, tokens, count);
 }
 
-}  // namespace
-
-void FitCodes(const LzToken* tokens, size_t count, BlockCodes& codes) {
-  uint32_t mainFreq[kMainSymbols], lengthFreq[kLengthSymbols];
-  Count(tokens, count, mainFreq, lengthFreq);
-  BuildCodeLengths(mainFreq, kMainSymbols, kLzTableBits, codes.mainLengths);
-  BuildCodeLengths(lengthFreq, kLengthSymbols, kLzTableBits, codes.lengthLengths);
+// Both tables and the symbols' bits, extra bits left out.
+size_t CodedBits(const uint32_t* freq, int alphabet, const uint8_t* lengths) {
+  size_t bits = CodeTableBits(lengths, alphabet);
+  for (int s = 0; s < alphabet; s++) bits += (size_t)freq[s] * lengths[s];
+  return bits;
 }
 
-size_t BlockBits(const LzToken* tokens, size_t count) {
+// The code lengths for one alphabet of a block that cost least with their
+// table: a small block's table weighs as much as its symbols, and a flatter
+// code (a lower length limit) sends its widths in fewer bits.
+size_t FitAlphabet(const uint32_t* freq, int alphabet, uint8_t* lengths) {
+  BuildCodeLengths(freq, alphabet, kLzTableBits, lengths);
+  size_t best = CodedBits(freq, alphabet, lengths);
+  size_t used = 0, symbols = 0;
+  for (int s = 0; s < alphabet; s++) used += freq[s] != 0, symbols += freq[s];
+  // Only where the table is a fair share of the block is a flatter one worth pricing.
+  if (symbols > kFlatterCodesBelow) return best;
+  int floor = 1;
+  while (((size_t)1 << floor) < std::max<size_t>(used, 2)) floor++;
+  uint8_t trial[kMainSymbols];
+  int longest = *std::max_element(lengths, lengths + alphabet);
+  for (int limit = longest - 1; limit >= std::max(floor, 2); limit--) {
+    BuildCodeLengths(freq, alphabet, limit, trial);
+    size_t bits = CodedBits(freq, alphabet, trial);
+    if (bits >= best) break;  // flatter still costs the symbols more than the table saves
+    best = bits;
+    std::copy(trial, trial + alphabet, lengths);
+  }
+  return best;
+}
+
+}  // namespace
+
+void FitCodes(const LzToken* tokens, size_t count, BlockCodes& codes) { BlockBits(tokens, count, &codes); }
+
+size_t BlockBits(const LzToken* tokens, size_t count, BlockCodes* fitted) {
   uint32_t mainFreq[kMainSymbols], lengthFreq[kLengthSymbols];
   Count(tokens, count, mainFreq, lengthFreq);
   BlockCodes codes;
-  BuildCodeLengths(mainFreq, kMainSymbols, kLzTableBits, codes.mainLengths);
-  BuildCodeLengths(lengthFreq, kLengthSymbols, kLzTableBits, codes.lengthLengths);
-  size_t bits = CodeTableBits(codes.mainLengths, kMainSymbols) +
-                CodeTableBits(codes.lengthLengths, kLengthSymbols) + kSymbolCountBits;
-  for (int s = 0; s < kMainSymbols; s++) bits += (size_t)mainFreq[s] * codes.mainLengths[s];
-  for (int s = 0; s < kLengthSymbols; s++) bits += (size_t)lengthFreq[s] * codes.lengthLengths[s];
+  size_t bits = FitAlphabet(mainFreq, kMainSymbols, codes.mainLengths) +
+                FitAlphabet(lengthFreq, kLengthSymbols, codes.lengthLengths) + kSymbolCountBits;
   for (size_t i = 0; i < count; i++) bits += tokens[i].extraBits;
+  if (fitted) *fitted = codes;
   return bits;
 }
 
@@ -97,7 +121,8 @@ void WriteBlocks(BitWriter& out, const LzToken* tokens, size_t count, size_t spl
   size_t done = 0;
   for (size_t b = 0; b < blocks; b++) {
     size_t size = (count - done) / (blocks - b);
-    if (splitGainBits != kNeverSplit)
+    // A run too short to split is not priced whole either.
+    if (splitGainBits != kNeverSplit && size >= 2 * kMinSplitBlock)
       WriteSplit(out, tokens + done, size, BlockBits(tokens + done, size), splitGainBits);
     else
       WriteBlock(out, tokens + done, size);

@@ -14,11 +14,13 @@ struct BlockCodes {
   uint8_t lengthLengths[kLengthSymbols];
 };
 
-// Code lengths fitted to the tokens (two codes at least in each table).
+// Code lengths fitted to the tokens, the fewest bits for tables and symbols
+// together (two codes at least in each table).
 void FitCodes(const LzToken* tokens, size_t count, BlockCodes& codes);
 
-// Total bits of one block of these tokens, tables included.
-size_t BlockBits(const LzToken* tokens, size_t count);
+// Total bits of one block of these tokens, tables included; the codes
+// FitCodes gives them in `fitted` when set.
+size_t BlockBits(const LzToken* tokens, size_t count, BlockCodes* fitted = nullptr);
 
 // One block: 1..kMaxBlockSymbols tokens.
 void WriteBlock(BitWriter& out, const LzToken* tokens, size_t count);

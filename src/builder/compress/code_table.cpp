@@ -14,6 +14,8 @@ struct WidthToken {
   uint8_t run;   // run length - 4 for a run
 };
 
+const int kLowsTried = 2, kUpsTried = 6;
+
 // The last index fits kWidthLastBits: no alphabet sends more symbols.
 const int kMaxSymbols = 1 << kWidthLastBits;
 
@@ -106,8 +108,11 @@ const TablePlan& BestPlan(const uint8_t* lengths, int alphabet, TablePlan (&slot
   assert(maxLen > 0);
   const TablePlan* best = nullptr;
   int scratch = 0;
-  for (int low = 0; low < minLen && low <= 15; low++) {
-    for (int up = maxLen - low + 1; up <= 15; up++) {
+  // The cheapest plans lie near the least offset and modulus: a search of
+  // the neighbourhood finds the same ones on small files' tables and
+  // programs' alike, in a third of the time.
+  for (int low = std::max(0, minLen - kLowsTried); low < minLen && low <= 15; low++) {
+    for (int up = maxLen - low + 1; up <= 15 && up <= maxLen - low + kUpsTried; up++) {
       TablePlan& plan = slots[scratch];
       PlanFor(lengths, last, low, up, plan);
       if (!best || plan.bits < best->bits) best = &plan, scratch ^= 1;

@@ -6,6 +6,7 @@
 #include "builder/compress/bit_writer.h"
 #include "builder/compress/block_writer.h"
 #include "builder/compress/chunk_match_source.h"
+#include "builder/compress/history_index.h"
 #include "builder/compress/parse.h"
 
 namespace {
@@ -96,6 +97,40 @@ int EntryDictExponent(size_t historyLength, size_t totalLength, const CompressOp
   return std::min(DictExponentFor(totalLength), limit);
 }
 
+std::unique_ptr<HistoryIndex> MakeHistoryIndex(const CompressOptions& options) {
+  uint32_t window = 1u << (10 + EntryDictExponent(0, SIZE_MAX, options));
+  return std::unique_ptr<HistoryIndex>(new HistoryIndex(window - 1, PlanFor(options).parse.finder));
+}
+
+// Short matches reach this far back at most.
+const size_t kShortReach = 8192;
+
+// The finder an entry is packed with: the caller's index itself when this
+// packing extends it, else one of the entry's own with the history before
+// it: the caller's index where there is one, and in chains of the finder's
+// own the bytes the index lacks (every byte of the window without one).
+struct EntryFinder {
+  EntryFinder(const uint8_t* data, size_t historyLength, size_t totalLength, uint32_t window, const LevelPlan& plan,
+              const CompressOptions& options) {
+    HistoryIndex* index = options.history;
+    if (index && options.extendHistory) finder = index->LiveFinder(data, historyLength, totalLength);
+    if (finder) return;
+    size_t from = historyLength > window ? historyLength - window : 0;
+    size_t begin = from;
+    if (index && historyLength) begin = std::clamp(index->IndexedEnd(), from, historyLength);
+    own.reset(new MatchFinder(data, totalLength, window - 1, plan.parse.finder, begin));
+    finder = own.get();
+    if (begin > from) {
+      finder->NoteShortMatches(std::max(from, historyLength > kShortReach ? historyLength - kShortReach : 0), begin);
+      finder->SearchHistoryIn(index);
+    }
+    finder->InsertHistory(begin, historyLength);
+  }
+
+  std::unique_ptr<MatchFinder> own;
+  MatchFinder* finder = nullptr;
+};
+
 void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
                   const CompressOptions& options, const PackedSink& sink,
                   const std::vector<LzToken>& leading) {
@@ -104,8 +139,8 @@ void CompressLzTo(const uint8_t* data, size_t historyLength, size_t totalLength,
   uint32_t window = 1u << (10 + EntryDictExponent(historyLength, totalLength, options));
   uint32_t maxDistance = window - 1;
 
-  MatchFinder finder(data, totalLength, maxDistance, plan.parse.finder);
-  finder.InsertHistory(historyLength > window ? historyLength - window : 0, historyLength);
+  EntryFinder entryFinder(data, historyLength, totalLength, window, plan, options);
+  MatchFinder& finder = *entryFinder.finder;
 
   ParseState state{data, totalLength, maxDistance, &finder, RecentDistances()};
   Encoder encoder(sink, plan.splitGainBits);
@@ -147,11 +182,11 @@ struct LzSegmentParser::Impl {
   Impl(const uint8_t* data, size_t historyLength, size_t totalLength, const CompressOptions& options)
       : plan(PlanFor(options)),
         window(1u << (10 + EntryDictExponent(historyLength, totalLength, options))),
-        finder(data, totalLength, window - 1, plan.parse.finder),
+        entryFinder(data, historyLength, totalLength, window, plan, options),
+        finder(*entryFinder.finder),
         state{data, totalLength, window - 1, &finder, RecentDistances()},
         options(options) {
     InitialPrices(prices);
-    finder.InsertHistory(historyLength > window ? historyLength - window : 0, historyLength);
     inserted = historyLength;
   }
 
@@ -167,7 +202,8 @@ struct LzSegmentParser::Impl {
 
   const LevelPlan& plan;
   uint32_t window;
-  MatchFinder finder;
+  EntryFinder entryFinder;
+  MatchFinder& finder;
   ParseState state;
   SymbolPrices prices;
   ChunkMatches matches;

@@ -10,6 +10,8 @@
 
 #include "builder/compress/lz_format.h"
 
+class HistoryIndex;
+
 struct CompressOptions {
   // 1 = fastest (greedy), 9 = smallest (optimal parse, several passes).
   int level = 6;
@@ -20,6 +22,16 @@ struct CompressOptions {
   // Levels 6 to 9: find the matches on a thread of their own, a chunk ahead
   // of the parse (the same output; for callers that pack one entry at a time).
   bool findMatchesAside = false;
+  // A solid archive's index of the bytes before the entry, kept from entry
+  // to entry (MakeHistoryIndex): the entry searches it instead of indexing
+  // its history again. Its positions are those of the data packed; it is
+  // only read, and ignored for an entry without history, unless:
+  HistoryIndex* history = nullptr;
+  // This packing is the entry's only one and its bytes are those the
+  // dictionary will hold: the index itself finds the entry's matches and
+  // takes in its bytes as it goes (levels with trees), so that no byte is
+  // indexed twice.
+  bool extendHistory = false;
 };
 
 const int kMaxLzDictExponent = 12;
@@ -30,6 +42,10 @@ int DictExponentFor(size_t windowNeeded);
 // The exponent an entry packed with these arguments needs, for the low four
 // bits of MethodParams. Solid archives: the history counts as window.
 int EntryDictExponent(size_t historyLength, size_t totalLength, const CompressOptions& options);
+
+// The index for a solid archive whose entries are packed with these options:
+// the level's finder over the window the options allow.
+std::unique_ptr<HistoryIndex> MakeHistoryIndex(const CompressOptions& options);
 
 // Receives packed bytes in order; called many times for one entry.
 using PackedSink = std::function<void(const uint8_t* bytes, size_t count)>;

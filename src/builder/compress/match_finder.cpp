@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "builder/compress/history_index.h"
+
 #include "decode/format.h"
 
 namespace {
@@ -34,15 +36,16 @@ inline void Report(Match* out, int& found, Match m) {
 }  // namespace
 
 MatchFinder::MatchFinder(const uint8_t* data, size_t end, uint32_t maxDistance,
-                         const MatchFinderConfig& config)
+                         const MatchFinderConfig& config, size_t begin)
     : data_(data), end_(end), maxDistance_(maxDistance), config_(config) {
   // Links for the window, or for the whole input when that is shorter; head
   // tables sized to the input, so that small entries start quickly.
-  size_t span = std::min<size_t>((size_t)maxDistance + 1, std::max<size_t>(end, 1));
+  size_t input = end > begin ? end - begin : 0;
+  size_t span = std::min<size_t>((size_t)maxDistance + 1, std::max<size_t>(input, 1));
   chainSize_ = RoundUpPow2((uint32_t)span);
   windowMask_ = (uint32_t)chainSize_ - 1;
   hash4Bits_ = 10;
-  while (hash4Bits_ < kMaxHash4Bits && ((size_t)1 << hash4Bits_) < end) hash4Bits_++;
+  while (hash4Bits_ < kMaxHash4Bits && ((size_t)1 << hash4Bits_) < input) hash4Bits_++;
   head4_.assign((size_t)1 << hash4Bits_, 0);
   chainLinks_ = chainSize_ * (config_.binaryTree ? 2 : 1);
   chain_.reset(new uint32_t[chainLinks_]);
@@ -53,9 +56,11 @@ MatchFinder::MatchFinder(const uint8_t* data, size_t end, uint32_t maxDistance,
   }
 }
 
-uint32_t MatchFinder::Hash4(size_t pos) const {
-  return (Read32(data_ + pos) * 2654435761u) >> (32 - hash4Bits_);
-}
+uint32_t MatchFinder::Hash4(size_t pos) const { return HashAt(data_ + pos); }
+
+uint32_t MatchFinder::HashAt(const uint8_t* p) const { return (Read32(p) * 2654435761u) >> (32 - hash4Bits_); }
+
+uint32_t MatchFinder::InsertLookahead() const { return config_.binaryTree ? kTreeLimit : 4; }
 
 uint32_t MatchFinder::Hash3(uint32_t three) const { return (three * 506832829u) >> (32 - shortBits_); }
 
@@ -76,6 +81,12 @@ void MatchFinder::Rebase() {
       historyChain_[i] = historyChain_[i] > kRebaseStep ? historyChain_[i] - kRebaseStep : 0;
   for (size_t i = 0; i < chainLinks_; i++) chain_[i] = chain_[i] > kRebaseStep ? chain_[i] - kRebaseStep : 0;
   base_ += kRebaseStep;
+}
+
+void MatchFinder::Forget() {
+  for (std::vector<uint32_t>* table : {&head4_, &head3_, &head2_, &historyHead_})
+    std::fill(table->begin(), table->end(), 0);
+  historyEnd_ = 0;
 }
 
 void MatchFinder::Insert(size_t pos) {
@@ -259,6 +270,7 @@ int MatchFinder::FindAll(size_t pos, uint32_t maxLength, Match* out) {
         found = TreeWalk(pos, maxLength, out, found, best);
       }
       if (historyEnd_) found = HistorySearch(pos, maxLength, out, found, best);
+      found = IndexSearch(pos, maxLength, out, found, best);
       UpdateShortHeads(pos);
       return found;
     }
@@ -273,6 +285,7 @@ int MatchFinder::FindAll(size_t pos, uint32_t maxLength, Match* out) {
       if (next >= stamp) break;  // the link was overwritten by a newer position
       stamp = next;
     }
+    found = IndexSearch(pos, maxLength, out, found, best);
   }
   Insert(pos);
   return found;
@@ -299,7 +312,56 @@ Match MatchFinder::FindLongest(size_t pos, uint32_t maxLength) {
       if (next >= stamp) break;
       stamp = next;
     }
+    Match longer[kMaxMatches];
+    int found = IndexSearch(pos, maxLength, longer, 0, bestLen);
+    if (found) best = longer[found - 1];
   }
   Insert(pos);
   return best;
+}
+
+// The history a solid archive indexes once for all its entries, searched
+// last: its candidates are the farthest, so only longer matches count.
+int MatchFinder::IndexSearch(size_t pos, uint32_t maxLength, Match* out, int found, uint32_t& best) {
+  if (!index_ || best >= maxLength || best >= (uint32_t)config_.niceLength) return found;
+  return index_->Search(data_, pos, end_, maxLength, maxDistance_, out, found, best);
+}
+
+int MatchFinder::SearchFrozen(const uint8_t* data, size_t pos, size_t end, uint32_t maxLength,
+                              uint32_t maxDistance, Match* out, int found, uint32_t& best) const {
+  if (pos + 4 > end) return found;
+  const uint8_t* here = data + pos;
+  uint32_t limit = (uint32_t)std::min<size_t>(end - pos, kTreeLimit);
+  uint32_t stamp = head4_[HashAt(here)];
+  for (int depth = config_.chainDepth; stamp && depth > 0 && best < maxLength; depth--) {
+    size_t candidate = base_ + stamp - 1;
+    if (pos - candidate > maxDistance) break;  // also a position dropped from the front
+    if (!config_.binaryTree) {
+      if (here[best] == data[candidate + best]) {
+        uint32_t len = MatchLength(here, data + candidate, maxLength);
+        if (len > best && len >= 4) {
+          best = len;
+          Report(out, found, {len, (uint32_t)(pos - candidate)});
+          if (len >= (uint32_t)config_.niceLength) break;
+        }
+      }
+      uint32_t next = chain_[candidate & windowMask_];
+      if (next >= stamp) break;
+      stamp = next;
+      continue;
+    }
+    // Compared in full, not from the bounds of the sides (those hold for
+    // the bytes the tree was built on, which an entry may have replaced
+    // after the last indexed position).
+    uint32_t len = MatchLength(here, data + candidate, limit);
+    uint32_t reported = std::min(len, maxLength);
+    if (reported > best) {
+      best = reported;
+      Report(out, found, {reported, (uint32_t)(pos - candidate)});
+    }
+    if (len >= limit) break;
+    const uint32_t* links = &chain_[2 * (candidate & windowMask_)];
+    stamp = data[candidate + len] < here[len] ? links[1] : links[0];
+  }
+  return found;
 }

@@ -38,10 +38,15 @@ inline uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t limit) 
   return n;
 }
 
+class HistoryIndex;
+
 class MatchFinder {
  public:
   // data[0, end) is all the finder may read; distances stay within maxDistance.
-  MatchFinder(const uint8_t* data, size_t end, uint32_t maxDistance, const MatchFinderConfig& config);
+  // Positions below `begin` are never inserted (the links are sized to the
+  // span from there): an entry whose history is indexed elsewhere starts there.
+  MatchFinder(const uint8_t* data, size_t end, uint32_t maxDistance, const MatchFinderConfig& config,
+              size_t begin = 0);
 
   // Adds position pos to the chains (positions must come in increasing order).
   void Insert(size_t pos);
@@ -52,6 +57,11 @@ class MatchFinder {
   // longer matches: a solid archive's history is a whole window long for
   // every entry, and a chain link costs far less than a tree descent.
   void InsertHistory(size_t from, size_t to);
+  // Only the 2- and 3-byte heads for positions [from, to) of the history
+  // (which an index searched with SearchHistoryIn holds for longer matches).
+  void NoteShortMatches(size_t from, size_t to) {
+    for (size_t pos = from; pos < to && pos + 4 <= end_; pos++) UpdateShortHeads(pos);
+  }
 
   // Matches at pos with strictly increasing lengths (each the nearest found
   // for its length), up to maxLength; inserts pos. Returns the count.
@@ -60,10 +70,39 @@ class MatchFinder {
   // The longest match at pos (length 0 when none of 4 bytes or more); inserts pos.
   Match FindLongest(size_t pos, uint32_t maxLength);
 
+  // Searches `history` too, after the finder's own positions and history
+  // chains: the index a solid archive keeps of the bytes before the entry.
+  void SearchHistoryIn(const HistoryIndex* history) { index_ = history; }
+
+  // For a finder kept across entries: the caller's buffer moved or grew
+  // (data[0, end) as before, with the same bytes where they were indexed).
+  void Rebind(const uint8_t* data, size_t end) {
+    data_ = data;
+    end_ = end;
+  }
+  // The caller dropped `count` bytes from the front of its buffer, a
+  // multiple of LinkSpan(); every position moves down by that much.
+  void Drop(size_t count) { base_ -= count; }
+  size_t LinkSpan() const { return chainSize_; }
+  // Empties the finder: nothing inserted before is found again.
+  void Forget();
+
+  // Matches at pos longer than `best`, looked up without changing the finder
+  // and every candidate compared in full (so the bytes after the indexed
+  // ones may differ from those the finder was built on). data has the
+  // finder's positions; data[pos, end) is what a match may cover.
+  int SearchFrozen(const uint8_t* data, size_t pos, size_t end, uint32_t maxLength, uint32_t maxDistance,
+                   Match* out, int found, uint32_t& best) const;
+
+  // Positions the tree (or chain) holds are those with this many bytes after them.
+  uint32_t InsertLookahead() const;
+
   static const int kMaxMatches = 64;
 
  private:
   uint32_t Hash4(size_t pos) const;
+  uint32_t HashAt(const uint8_t* p) const;
+  int IndexSearch(size_t pos, uint32_t maxLength, Match* out, int found, uint32_t& best);
   uint32_t Hash3(uint32_t three) const;  // of the low 3 bytes
   uint32_t Hash2(uint32_t three) const;  // of the low 2 bytes
   void Rebase();
@@ -93,4 +132,5 @@ class MatchFinder {
   size_t historyEnd_ = 0;
   std::vector<uint32_t> historyHead_;
   std::unique_ptr<uint32_t[]> historyChain_;
+  const HistoryIndex* index_ = nullptr;
 };

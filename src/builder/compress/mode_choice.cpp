@@ -197,29 +197,46 @@ Verdict Probe(const uint8_t* entry, size_t size, const std::vector<Segment>& pla
 
 PackedEntry CompressEntry(const uint8_t* data, size_t historyLength, size_t totalLength,
                           const CompressOptions& options, bool allowModes) {
-  PackedEntry best;
-  bool packed = false, plainNeeded = true;
   const uint8_t* entry = data + historyLength;
   size_t size = totalLength - historyLength;
+  // Pieces packed on their own know nothing of the history.
+  CompressOptions alone = options;
+  alone.history = nullptr;
+  alone.extendHistory = false;
+  std::vector<std::vector<Segment>> plans;
+  bool plainNeeded = true;
   if (allowModes) {
-    for (const std::vector<Segment>& plan : CandidatePlans(entry, size, options)) {
-      Verdict verdict = Probe(entry, size, plan, options);
+    for (std::vector<Segment>& plan : CandidatePlans(entry, size, alone)) {
+      Verdict verdict = Probe(entry, size, plan, alone);
       if (verdict == Verdict::Skip) continue;
       if (verdict == Verdict::Take) plainNeeded = false;
-      ModeStream stream = WriteModeStream(data, historyLength, totalLength, plan, options);
-      if (packed && stream.packed.size() >= best.packed.size()) continue;
-      packed = true;
-      best.method = kMethodLzModes;
-      best.packed.swap(stream.packed);
-      best.modes = ModeNames(plan);
-      best.dictionaryBytes.swap(stream.dictionaryBytes);
+      plans.push_back(std::move(plan));
     }
   }
+  // Only a packing that is the entry's only one may extend the history's index.
+  bool only = plans.size() + (plainNeeded ? 1 : 0) == 1;
+  CompressOptions trial = options;
+  trial.extendHistory = options.extendHistory && only;
+
+  PackedEntry best;
+  best.historyExtended = trial.extendHistory;
+  bool packed = false;
+  for (const std::vector<Segment>& plan : plans) {
+    ModeStream stream = WriteModeStream(data, historyLength, totalLength, plan, trial);
+    if (packed && stream.packed.size() >= best.packed.size()) continue;
+    packed = true;
+    best.method = kMethodLzModes;
+    best.packed.swap(stream.packed);
+    best.modes = ModeNames(plan);
+    best.dictionaryBytes.swap(stream.dictionaryBytes);
+  }
   if (plainNeeded) {
-    std::vector<uint8_t> plain = CompressLz(data, historyLength, totalLength, options);
+    std::vector<uint8_t> plain = CompressLz(data, historyLength, totalLength, trial);
     if (!packed || plain.size() <= best.packed.size()) {
+      bool extended = best.historyExtended;
       best = PackedEntry();
       best.packed.swap(plain);
+      best.historyExtended = extended;
     }
   }
   return best;

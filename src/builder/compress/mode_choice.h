@@ -20,6 +20,9 @@ struct PackedEntry {
   // the entry's bytes (the call filter's and delta blocks' LZ77 segments hold
   // filtered bytes); a solid archive's next entry is packed against these.
   std::vector<uint8_t> dictionaryBytes;
+  // The packing extended the history's index with the entry's bytes (the
+  // dictionary bytes above where there are any).
+  bool historyExtended = false;
 };
 
 // data[0, historyLength) is the dictionary's content before the entry, as
