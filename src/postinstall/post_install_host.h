@@ -37,5 +37,9 @@ class PostInstallHost {
   // empty name is the key's default value.
   virtual bool WriteString(const char* name, const Text& value) = 0;
   virtual bool WriteNumber(const char* name, u32 value) = 0;
+  // A text of the package (its product name, version, publisher), stored in
+  // the package's code page: written so that Windows shows it right whatever
+  // the system's code page. Paths go through WriteString.
+  virtual bool WritePackageText(const char* name, const Text& value) { return WriteString(name, value); }
   virtual void CloseKey() = 0;
 };

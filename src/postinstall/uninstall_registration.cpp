@@ -32,7 +32,7 @@ void WriteListDetails(PostInstallHost& host, const TSetupRec& settings, const Te
   static const char* const kTextValues[] = {"DisplayVersion", "Publisher", "URLInfoAbout"};
   for (const char* name : kTextValues) {
     Text value = InstalledListValue(settings.ReservedText1, name);
-    if (!value.Empty()) host.WriteString(name, value);
+    if (!value.Empty()) host.WritePackageText(name, value);
   }
   Text quiet = InstalledListValue(settings.ReservedText1, "QuietUninstallString");
   if (!quiet.Empty()) host.WriteString("QuietUninstallString", AbsoluteUninstallCommand(quiet, destination));
@@ -91,7 +91,7 @@ bool RegisterUninstall(PostInstallHost& host, const TSetupRec& settings, const T
   key += keyName;
   if (!host.OpenKey(RootLocalMachine, key)) return false;
   Text command = AbsoluteUninstallCommand(settings.UninstallCommand, destination);
-  bool written = host.WriteString("DisplayName", settings.ProductName) &&
+  bool written = host.WritePackageText("DisplayName", settings.ProductName) &&
                  host.WriteString("UninstallString", command);
   if (written && UninstallLogEnabled && UninstallLog)
     UninstallLog->WriteString("Uninstall", "Key", keyName);

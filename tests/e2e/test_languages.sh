@@ -52,4 +52,22 @@ AgreementText = "Voilà: déjà vu, naïve façade."
 AgreementMode = false'
 wizard_in western zh_CN.UTF-8 "信息" "Voilà: déjà vu, naïve façade." "选择目的位置" \
   1 "下一步(&N)" "Next button"
+
+# 5. The same package's installed-programs entry under zh_CN: the name and the
+# publisher in the registry as UTF-16, read back from an export (reg query
+# prints in the console's code page, which lacks these letters).
+PACKAGE_TOP='codepage = 1252
+uninstaller = true
+[product]
+id = "QxCafe"
+publisher = "Société Générale de Café"' make_install_package westernentry 'ProductName = "Café Crème"
+DefaultDir = "C:\\qxcafe"'
+LANG=zh_CN.UTF-8 run_to_end "$E2E_OUT/westernentry.exe" 90 /AUTO
+expect_eq "$EXIT_CODE" 0 "exit code of the 1252 package"
+timeout 60 "$WINE" reg export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QxCafe' \
+  'C:\entry.reg' >/dev/null 2>&1 || true
+entry=$(iconv -f UTF-16LE -t UTF-8 "$DRIVE_C/entry.reg" 2>/dev/null | tr -d '\r')
+log "entry: $(grep -E 'DisplayName|Publisher' <<<"$entry" | tr '\n' ' ')"
+grep -qF '"DisplayName"="Café Crème"' <<<"$entry" || fail "DisplayName does not read Café Crème"
+grep -qF '"Publisher"="Société Générale de Café"' <<<"$entry" || fail "Publisher does not read right"
 log "done"

@@ -92,7 +92,7 @@ log "the uninstall log:"
 iconv -f GBK -t UTF-8 <"$log_file"
 actual=$(iconv -f GBK -t UTF-8 <"$log_file" | sed -E '2s/^Date=[0-9]{4}\/[0-9]{1,2}\/[0-9]{1,2}\r$/Date=<today>\r/')
 expected=$(printf '%s\r\n' \
-  '[Installation]' 'Date=<today>' 'Name=QX Post 1.0' 'Language=auto' 'CodePage=936' '' \
+  '[Installation]' 'Date=<today>' 'Name=QX Post 1.0' 'Id=QX Post 1.0' 'Language=auto' 'CodePage=936' '' \
   '[Files]' \
   'C:\qx post\docs=<new>' 'C:\qx post\docs\guide.txt=<new>' 'C:\qx post\qxmarker.exe=<new>' \
   'C:\qx post\readme.txt=<new>' \

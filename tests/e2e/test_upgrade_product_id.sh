@@ -58,9 +58,11 @@ log "QuietUninstallString: $quiet"
 program=$(sed 's/^"\([^"]*\)".*/\1/; t; s/ .*//' <<<"$quiet")
 run_uninstaller 90 "$program" /AUTO
 expect_eq "$EXIT_CODE" 0 "exit code of the uninstallation"
-for f in readme.txt docs qxmarker.exe only-v1 uninstall.exe '!sfxunst.ini'; do
+for f in readme.txt docs qxmarker.exe only-v1 '!sfxunst.ini'; do
   [ -e "$app/$f" ] && fail "$f is still there"
 done
+# The uninstaller's own file goes once its private copy has ended.
+wait_gone "$app/uninstall.exe" 30 "uninstall.exe"
 reg_key_exists "$branch\\QxIdApp" && fail "the installed-programs entry is still there"
 log "ok: both versions removed whole"
 

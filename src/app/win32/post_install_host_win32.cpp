@@ -7,6 +7,8 @@
 #include "common/resource_ids.h"
 #include "dialogs/win32/dialog_windows.h"
 #include "platform/win32/registry_root.h"
+#include "platform/win32/ui_text.h"
+#include "startup/settings.h"
 
 namespace {
 
@@ -80,6 +82,18 @@ bool Win32PostInstallHost::WriteString(const char* name, const Text& value) {
   if (!key_) return false;
   return RegSetValueExA(key_, name, 0, REG_SZ, (const BYTE*)value.c_str(), (DWORD)value.Length() + 1) ==
          ERROR_SUCCESS;
+}
+
+// Converted from the code page the package records; Windows 95, 98 and ME
+// take it in the system's code page.
+bool Win32PostInstallHost::WritePackageText(const char* name, const Text& value) {
+  if (!key_) return false;
+  if (!Settings.CodePage) return WriteString(name, value);
+  Text utf8 = Utf8FromCodePage(value, Settings.CodePage);
+  if (GetVersion() & 0x80000000) return WriteString(name, CodePageFromUtf8(utf8, 0));
+  WideText wideName((Text(name))), wideValue(utf8);
+  DWORD bytes = (DWORD)(lstrlenW(wideValue.c_str()) + 1) * sizeof(WCHAR);
+  return RegSetValueExW(key_, wideName.c_str(), 0, REG_SZ, (const BYTE*)wideValue.c_str(), bytes) == ERROR_SUCCESS;
 }
 
 bool Win32PostInstallHost::WriteNumber(const char* name, u32 value) {

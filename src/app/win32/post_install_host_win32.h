@@ -21,6 +21,7 @@ class Win32PostInstallHost : public PostInstallHost {
   bool OpenKey(RegistryRoot root, const Text& path) override;
   bool WriteString(const char* name, const Text& value) override;
   bool WriteNumber(const char* name, u32 value) override;
+  bool WritePackageText(const char* name, const Text& value) override;
   void CloseKey() override;
 
  private:
