@@ -26,6 +26,12 @@ FileHandle FileCreateNew(const char* path);
 // deleted again and nullptr returned. Where the system cannot tell the final
 // path of an open file it is FileCreateNew.
 FileHandle FileCreateNewBelow(const char* path, i32 trustedLength);
+// Deletes the file, or the folder when it is empty, as itself (a link at its
+// end goes as a link) and only where its text says below the first
+// trustedLength characters, as FileCreateNewBelow checks it; false otherwise.
+// For deletions a standard user could redirect: a log or a folder they may
+// write to.
+bool FileDeleteBelow(const char* path, i32 trustedLength);
 // Writes what the system still holds of the file to the disk.
 bool FileFlush(FileHandle file);
 bool FileClose(FileHandle file);

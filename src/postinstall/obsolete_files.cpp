@@ -22,8 +22,9 @@ bool RemoveAsItself(const Text& path, const Text& folder) {
   if (!FileExists(path.c_str())) return true;
   bool isFolder = IsFolder(path.c_str());
   if (PassesThroughLink(path, folder.Length(), isFolder)) return false;
-  if (isFolder) return RemoveEmptyFolder(path.c_str());
-  return (IsRegularFile(path.c_str()) || IsLink(path.c_str())) && FileDelete(path.c_str());
+  // By its handle: a folder swapped for a junction since the check would
+  // otherwise lead the deletion elsewhere.
+  return FileDeleteBelow(path.c_str(), folder.Length() + 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/file_io.h"
@@ -34,5 +35,25 @@ TEST(FileCreateNewBelow, RefusesWhatALinkBelowTheTrustedFolderLeadsElsewhere) {
   EXPECT_TRUE(fs::is_empty(root / "outside"));
   EXPECT_TRUE(fs::exists(root / "dest/in/a.qxnew"));
   EXPECT_TRUE(fs::exists(root / "dest/in/d.qxnew"));
+  fs::remove_all(root);
+}
+
+TEST(FileDeleteBelow, DeletesOnlyWhereTheNameSays) {
+  char pattern[] = "/tmp/qx-below-XXXXXX";
+  fs::path root = mkdtemp(pattern);
+  fs::create_directories(root / "dest/in/empty");
+  fs::create_directories(root / "outside");
+  for (const char* f : {"dest/in/a.txt", "outside/b.txt"}) std::ofstream(root / f) << f;
+  fs::create_directory_symlink(root / "outside", root / "dest/link");
+  std::string trusted = (root / "dest").string() + "\\";
+  struct Case {
+    const char* rest;
+    bool deleted;
+  } cases[] = {{"in\\a.txt", true}, {"in\\empty", true}, {"link\\b.txt", false}, {"in\\missing.txt", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(FileDeleteBelow((trusted + c.rest).c_str(), (i32)trusted.size()), c.deleted) << c.rest;
+  EXPECT_FALSE(fs::exists(root / "dest/in/a.txt"));
+  EXPECT_FALSE(fs::exists(root / "dest/in/empty"));
+  EXPECT_TRUE(fs::exists(root / "outside/b.txt"));
   fs::remove_all(root);
 }

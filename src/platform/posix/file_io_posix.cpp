@@ -57,6 +57,27 @@ FileHandle FileCreateNewBelow(const char* path, i32 trustedLength) {
   return nullptr;
 }
 
+// Here the item's folder is resolved and compared before the deletion: the
+// builder and the tests are no elevated programs, so the window between the
+// two is no way to anyone's rights.
+bool FileDeleteBelow(const char* path, i32 trustedLength) {
+  Text native = NativePath(path);
+  i32 slash = native.FindLast('/');
+  char trusted[PATH_MAX], parent[PATH_MAX];
+  Text folder = NativePath(Text(path).Left(trustedLength).c_str());
+  if (slash < 0 || !realpath(folder.Empty() ? "." : folder.c_str(), trusted) ||
+      !realpath(native.Left(slash).c_str(), parent))
+    return false;
+  Text expected(trusted), actual(parent);
+  if (expected.Last() != '/') expected += '/';
+  Text rest = NativePath(path + trustedLength);
+  expected += rest[0] == '/' ? rest.From(1) : rest;
+  actual += native.From(slash);
+  struct stat st;
+  if (!(expected == actual) || lstat(native.c_str(), &st) != 0) return false;
+  return (S_ISDIR(st.st_mode) ? rmdir(native.c_str()) : unlink(native.c_str())) == 0;
+}
+
 bool FileFlush(FileHandle file) { return file && fsync(ToFd(file)) == 0; }
 
 bool FileClose(FileHandle file) { return file && close(ToFd(file)) == 0; }

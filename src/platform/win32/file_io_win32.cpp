@@ -7,6 +7,28 @@ namespace {
 
 FileHandle Wrap(HANDLE h) { return h == INVALID_HANDLE_VALUE ? nullptr : (FileHandle)h; }
 
+enum Placement { LiesThere, LiesElsewhere, CannotTell };
+
+// Whether the open item lies where path says: its final path is the final
+// path of the first trustedLength characters (a folder, which may itself be a
+// link) followed by the rest of the path, in its long form.
+Placement LiesBelow(HANDLE item, const char* path, i32 trustedLength) {
+  Text actual = FinalPathOf(item);
+  if (actual.Empty()) return CannotTell;
+  Text trusted = Text(path).Left(trustedLength);
+  HANDLE folder = CreateFileA(trusted.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return LiesElsewhere;
+  Text expected = FinalPathOf(folder);
+  CloseHandle(folder);
+  Text longTrusted = LongPathOf(trusted), longPath = LongPathOf(Text(path));
+  if (longTrusted.Last() != '\\') longTrusted += '\\';
+  if (expected.Empty() || longPath.Length() <= longTrusted.Length() ||
+      !SameFinalPath(longPath.Left(longTrusted.Length()), longTrusted))
+    return LiesElsewhere;
+  return SameFinalPath(actual, expected + "\\" + longPath.From(longTrusted.Length())) ? LiesThere : LiesElsewhere;
+}
+
 }  // namespace
 
 FileHandle FileOpenRead(const char* path) {
@@ -32,29 +54,23 @@ FileHandle FileCreateNewBelow(const char* path, i32 trustedLength) {
   HANDLE file = CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
-  Text created = FinalPathOf(file);
-  if (created.Empty()) return (FileHandle)file;  // no way to tell
-  Text trusted = Text(path).Left(trustedLength);
-  HANDLE folder = CreateFileA(trusted.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  Text expected;
-  if (folder != INVALID_HANDLE_VALUE) {
-    expected = FinalPathOf(folder);
-    CloseHandle(folder);
-    // The rest in its long form, as the final path gives it.
-    Text longTrusted = LongPathOf(trusted), longPath = LongPathOf(Text(path));
-    if (longTrusted.Last() != '\\') longTrusted += '\\';
-    Text rest = longPath.From(longTrusted.Length());
-    if (longPath.Length() > longTrusted.Length() && SameFinalPath(longPath.Left(longTrusted.Length()), longTrusted))
-      expected = expected + "\\" + rest;
-    else
-      expected.Clear();
-  }
-  if (!expected.Empty() && SameFinalPath(created, expected)) return (FileHandle)file;
+  if (LiesBelow(file, path, trustedLength) != LiesElsewhere) return (FileHandle)file;
   // Deleted through this handle: the name may lead elsewhere by now.
   MarkForDeletion(file);
   CloseHandle(file);
   return nullptr;
+}
+
+bool FileDeleteBelow(const char* path, i32 trustedLength) {
+  HANDLE item = CreateFileA(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (item == INVALID_HANDLE_VALUE) return false;
+  Placement placement = LiesBelow(item, path, trustedLength);
+  bool deleted = placement == LiesThere && MarkForDeletion(item);
+  CloseHandle(item);
+  if (placement != CannotTell) return deleted;
+  // Windows before Vista: the path's text is all there is to go by.
+  return IsFolder(path) ? RemoveEmptyFolder(path) : FileDelete(path);
 }
 
 bool FileFlush(FileHandle file) { return file && FlushFileBuffers((HANDLE)file); }

@@ -6,6 +6,7 @@ namespace {
 
 typedef DWORD(WINAPI* FinalPathFn)(HANDLE, LPSTR, DWORD, DWORD);
 typedef BOOL(WINAPI* SetInformationFn)(HANDLE, int, LPVOID, DWORD);
+const int kFileBasicInfo = 0;
 const int kFileDispositionInfo = 4;
 
 Text WithoutTrailingBackslash(const Text& path) {
@@ -31,8 +32,22 @@ Text FinalPathOf(HANDLE file) {
 bool MarkForDeletion(HANDLE file) {
   static SetInformationFn setInformation =
       (SetInformationFn)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle");
+  if (!setInformation) return false;
   BOOLEAN deleteFile = TRUE;
-  return setInformation && setInformation(file, kFileDispositionInfo, &deleteFile, sizeof deleteFile) != 0;
+  if (setInformation(file, kFileDispositionInfo, &deleteFile, sizeof deleteFile)) return true;
+  // A read-only file loses the attribute first (the handle needs
+  // FILE_WRITE_ATTRIBUTES for that).
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information) || !(information.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
+    return false;
+  struct {
+    LARGE_INTEGER CreationTime, LastAccessTime, LastWriteTime, ChangeTime;  // 0: unchanged
+    DWORD FileAttributes;
+  } basic = {};
+  basic.FileAttributes = (information.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY) ? information.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY
+                                                                                   : FILE_ATTRIBUTE_NORMAL;
+  return setInformation(file, kFileBasicInfo, &basic, sizeof basic) &&
+         setInformation(file, kFileDispositionInfo, &deleteFile, sizeof deleteFile);
 }
 
 Text LongPathOf(const Text& path) {

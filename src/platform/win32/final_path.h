@@ -12,8 +12,9 @@
 // no "\\?\" prefix and no trailing "\"; empty where the system cannot tell
 // (Windows before Vista, or a failure).
 Text FinalPathOf(HANDLE file);
-// The file goes when its last handle closes (opened with DELETE access).
-// False where the system lacks the call (before Vista) or refuses.
+// The file goes when its last handle closes (opened with DELETE access; a
+// read-only one also needs FILE_WRITE_ATTRIBUTES). False where the system
+// lacks the call (before Vista) or refuses.
 bool MarkForDeletion(HANDLE file);
 // The path with every part in its long form, as far as the parts exist; the
 // text itself when that fails.

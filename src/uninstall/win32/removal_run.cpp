@@ -52,29 +52,15 @@ StepOutcome Schedule(const Text& path, bool isFolder, Scheduled& scheduled) {
 // it resolved, is the same path) and is deleted through that handle. Windows
 // before Vista lacks the two functions: there paths are checked and deleted
 // as text.
-typedef DWORD(WINAPI* FinalPathFn)(HANDLE, LPSTR, DWORD, DWORD);
-typedef BOOL(WINAPI* SetInformationFn)(HANDLE, int, LPVOID, DWORD);
-typedef DWORD(WINAPI* LongPathFn)(LPCSTR, LPSTR, DWORD);
-const int kFileBasicInfo = 0;
-const int kFileDispositionInfo = 4;
-
-struct TBasicInfo {
-  LARGE_INTEGER CreationTime, LastAccessTime, LastWriteTime, ChangeTime;  // 0: unchanged
-  DWORD FileAttributes;
-};
-
+// (platform/win32/final_path.h).
 struct THandleApi {
-  FinalPathFn FinalPath;  // null: paths are checked and deleted as text
-  SetInformationFn SetInformation;
-  LongPathFn LongPath;
+  bool ByHandle;  // false: paths are checked and deleted as text
 };
 
 THandleApi HandleApi() {
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
-  THandleApi api = {(FinalPathFn)(void*)GetProcAddress(kernel, "GetFinalPathNameByHandleA"),
-                    (SetInformationFn)(void*)GetProcAddress(kernel, "SetFileInformationByHandle"),
-                    (LongPathFn)(void*)GetProcAddress(kernel, "GetLongPathNameA")};
-  if (!api.FinalPath || !api.SetInformation || !api.LongPath) api.FinalPath = nullptr;
+  THandleApi api = {GetProcAddress(kernel, "GetFinalPathNameByHandleA") != nullptr &&
+                    GetProcAddress(kernel, "SetFileInformationByHandle") != nullptr};
   return api;
 }
 
@@ -92,7 +78,7 @@ TOpenedPath OpenAsItself(const THandleApi& api, const Text& path) {
     opened.Error = GetLastError();
     return opened;
   }
-  if (!api.FinalPath) return opened;
+  if (!api.ByHandle) return opened;
   HANDLE file = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -122,15 +108,7 @@ bool DeleteThrough(const THandleApi& api, TOpenedPath& opened, const Text& path)
       SetFileAttributesA(path.c_str(), opened.Attributes & ~FILE_ATTRIBUTE_READONLY);
     return isFolder ? RemoveDirectoryA(path.c_str()) != 0 : DeleteFileA(path.c_str()) != 0;
   }
-  if (!isFolder && !link && (opened.Attributes & FILE_ATTRIBUTE_READONLY)) {
-    TBasicInfo basic;
-    ZeroMemory(&basic, sizeof basic);
-    basic.FileAttributes = (opened.Attributes & ~FILE_ATTRIBUTE_READONLY) ? (opened.Attributes & ~FILE_ATTRIBUTE_READONLY)
-                                                                          : FILE_ATTRIBUTE_NORMAL;
-    api.SetInformation(opened.Handle, kFileBasicInfo, &basic, sizeof basic);
-  }
-  BOOLEAN deleteFile = TRUE;
-  return api.SetInformation(opened.Handle, kFileDispositionInfo, &deleteFile, sizeof deleteFile) != 0;
+  return MarkForDeletion(opened.Handle);
 }
 
 StepOutcome DeleteOneFile(const THandleApi& api, const Text& path, Scheduled& scheduled) {
